@@ -1,0 +1,33 @@
+# make test  - install what is missing, build Release and Debug, run every test in both
+# make run   - install what is missing, build and start the game
+# make bench - build Release and run the benchmarks
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: deps release debug test run bench install clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j $(JOBS)
+
+debug: deps
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build/debug -j $(JOBS)
+
+test: release debug
+	ctest --test-dir build/release --output-on-failure -j $(JOBS)
+	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+run: release
+	./build/release/feltwick
+
+bench: release
+	./build/release/feltwick_bench
+
+install: release
+	cmake --install build/release
+
+clean:
+	rm -rf build

@@ -1,0 +1,3 @@
+// Placeholder until the computer opponent lands.
+#include "ai/computer.h"
+void computerTurn(float) {}

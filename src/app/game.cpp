@@ -1,0 +1,82 @@
+// The two global records and the state update of one game frame.
+#include "app/game.h"
+
+#include <cstring>
+
+#include "ai/computer.h"
+#include "audio/sound.h"
+#include "platform/platform.h"
+#include "rules/referee.h"
+
+Game game;
+App app;
+uint32_t backBuffer[kTableW * kTableH];
+
+void resetGlobals() {
+  std::memset(&game, 0, sizeof game);
+  std::memset(&app, 0, sizeof app);
+  app.menuHover = -1;
+  app.guideMode = 2;
+  app.computerPhase = Think;
+  app.viewScale = 1.0f;
+  app.soundEnabled = 1;
+  app.noiseSeed = 12345u;
+  rng.state = kRngSeed;
+}
+
+float capFrameTime(double seconds) {
+  if (seconds > 0.05) return kFrameTimeCap;
+  return static_cast<float>(seconds);
+}
+
+bool isHuman(int player) { return game.playerLevel[player] <= 0; }
+
+// Fixed steps for the frame's time; the first step at rest is judged and no
+// further step runs in this frame.
+static void updateRolling(float t) {
+  app.stepAccumulator += t;
+  bool judged = false;
+  for (int steps = 0; app.stepAccumulator >= kStep && steps < kMaxStepsPerFrame; ++steps) {
+    advanceShot(game);
+    app.stepAccumulator -= kStep;
+    if (ballsAtRest(game)) {
+      app.stepAccumulator = 0.0f;
+      judgeShot();
+      consumeFoulCue();
+      judged = true;
+      break;
+    }
+  }
+  if (!judged && app.stepAccumulator > kAccumulatorDrop) app.stepAccumulator = 0.0f;
+}
+
+static void updateHumanAiming(float t) {
+  if (app.charging) {
+    float p = app.power + t / 1.5f;
+    app.power = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
+  }
+  float rate = 0.55f;
+  if (platformKeyHeld(HeldKey::Ctrl)) {
+    rate = 0.03f;
+  } else if (platformKeyHeld(HeldKey::Shift)) {
+    rate = 0.09f;
+  }
+  if (platformKeyHeld(HeldKey::Left)) game.aimAngle -= rate * t;
+  if (platformKeyHeld(HeldKey::Right)) game.aimAngle += rate * t;
+}
+
+void updateGame(float t) {
+  // Read once: a shot judged in this frame may hand the turn over, but the
+  // rest of the frame still acts for the player who was to play.
+  const int level = game.playerLevel[game.currentPlayer];
+  const GameState state = game.state;
+  if (state == Rolling) {
+    updateRolling(t);
+  } else if ((state == BallInHand || state == Aiming) && level > 0) {
+    computerTurn(t);
+  } else if (state == Aiming) {
+    updateHumanAiming(t);
+  }
+  app.humanToAct = (game.state == BallInHand || game.state == Aiming) && level <= 0;
+  consumeSoundCues();
+}

@@ -1,0 +1,24 @@
+// Platform-neutral input: a backend turns its window events into these
+// calls. They only change game and app; nothing is drawn here.
+#pragma once
+
+enum class Key {
+  Other,
+  Num1, Num2, Num3, Num4,
+  Escape, Enter, Space,
+  A, C, H, M, S, X,
+};
+
+// firstPress is false for an auto-repeat of a held key.
+void onKeyDown(Key key, bool firstPress);
+void onKeyUp(Key key);
+// Client-area coordinates, as the window reports them (signed 16-bit).
+void onMouseMove(int x, int y);
+void onLeftButtonDown(int x, int y);
+void onLeftButtonUp(int x, int y);
+void onRightButtonDown();
+void onFocusLost();
+// The window's close button: the loop ends after this iteration.
+void onCloseRequested();
+// The window was uncovered: show the last frame again without rendering.
+void onExposed();

@@ -1,0 +1,106 @@
+// The cue strike and the re-spotting of colours: the two physics operations
+// that act on the live game and draw from the game's generator.
+#include <cmath>
+
+#include "app/game.h"
+#include "physics/physics.h"
+
+namespace {
+
+constexpr float kMinStrikeSpeed = 60.0f;     // px/s at power 0
+constexpr float kStrikeSpeedRange = 1440.0f; // px/s added at power 1
+constexpr float kTopSpinFactor = 0.6f;
+constexpr float kSideSpinFactor = 0.5f;
+constexpr float kMiscueThreshold = 0.8f;     // tip offset, ball radii
+constexpr float kMiscueChance = 0.35f;
+constexpr float kMiscueSpread = 0.6f;        // rad per unit beyond the threshold
+constexpr int kRandomSpotTries = 2000;
+
+void placeBall(Ball& b, float x, float y) {
+  b.x = x;
+  b.y = y;
+  b.onTable = 1;
+}
+
+}  // namespace
+
+void strikeCue(float power) {
+  app.charging = false;
+  float a = game.aimAngle;
+  float offset = std::sqrt(game.spinSide * game.spinSide + game.spinTop * game.spinTop);
+  if (offset > kMiscueThreshold) {
+    float u1 = rngUniform();
+    if (u1 < kMiscueChance) {
+      float u2 = rngUniform();
+      a = a + (offset - kMiscueThreshold) * ((u2 - 0.5f) * 2.0f) * kMiscueSpread;
+    }
+  }
+  float p = power < 0.0f ? 0.0f : (power > 1.0f ? 1.0f : power);
+  float speed = kMinStrikeSpeed + kStrikeSpeedRange * p;
+
+  Ball& cue = game.balls[kCueBall];
+  cue.vx = speed * std::cos(a);
+  cue.vy = speed * std::sin(a);
+  cue.topSpin = kTopSpinFactor * speed * game.spinTop;
+  cue.sideSpin = kSideSpinFactor * speed * game.spinSide;
+
+  game.shot.redsBefore = game.redsLeft;
+  game.shot.colourOnBefore = game.colourOn;
+  game.shot.colourIndexBefore = game.colourIndex;
+  game.shot.firstHit = -1;
+  game.shot.pottedCount = 0;
+  game.shot.cuePotted = 0;
+  game.shot.elapsed = 0.0f;
+
+  game.soundStrike = 1;
+  game.state = Rolling;
+  game.computerPower = 0.0f;
+  app.computerPhase = Think;
+  app.computerTimer = 0.0f;
+}
+
+void respotBall(int id) {
+  Ball& b = game.balls[id];
+  b.vx = 0.0f;
+  b.vy = 0.0f;
+  b.topSpin = 0.0f;
+  b.sideSpin = 0.0f;
+
+  const Spot own = (id >= kFirstColour && id < kBlackBall) ? kColourSpots[id - kFirstColour]
+                                                            : kColourSpots[5];
+  if (isSpotFree(own.x, own.y, id)) {
+    placeBall(b, own.x, own.y);
+    return;
+  }
+  for (int k = 5; k >= 0; --k) {
+    if (isSpotFree(kColourSpots[k].x, kColourSpots[k].y, id)) {
+      placeBall(b, kColourSpots[k].x, kColourSpots[k].y);
+      return;
+    }
+  }
+  // Along the spot's row: first towards the baulk end, then the other way.
+  for (float x = own.x; x > kBallMinX; x -= 1.0f) {
+    if (x <= kBallMaxX && isSpotFree(x, own.y, id)) {
+      placeBall(b, x, own.y);
+      return;
+    }
+  }
+  for (float x = own.x; x < kBallMaxX; x += 1.0f) {
+    if (x >= kBallMinX && isSpotFree(x, own.y, id)) {
+      placeBall(b, x, own.y);
+      return;
+    }
+  }
+  float x = own.x;
+  float y = own.y;
+  for (int tries = 0; tries < kRandomSpotTries; ++tries) {
+    float ux = rngUniform();
+    float uy = rngUniform();
+    x = kBallMinX + 886.0f * ux;
+    y = kBallMinY + 436.0f * uy;
+    if (x < kBallMinX || x > kBallMaxX || y < kBallMinY || y > kBallMaxY) continue;
+    if (isSpotFree(x, y, id)) break;
+  }
+  // After 2000 failed draws the ball goes on the last point drawn.
+  placeBall(b, x, y);
+}

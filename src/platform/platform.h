@@ -1,0 +1,94 @@
+// platform: the one seam between the game and the outside world.
+//
+// The core (src/app .. src/audio) calls only these functions; a backend
+// implements them. Two backends exist: sdl/ for the desktop game and
+// headless/ for tests and tools (scripted clock, keys and events; captured
+// text, questions and sounds). Input goes the other way: a backend turns its
+// events into the platform-neutral calls of app/input.h.
+#pragma once
+
+#include <cstdint>
+
+// ---- Window and presentation ------------------------------------------------
+
+// Creates the window (hidden), titled, with a client area of w x h pixels
+// centred on the screen. icon is a square 0x00RRGGBB image with its own
+// alpha mask (0 = transparent pixel), or null. Returns false when no display
+// is available.
+bool platformCreateWindow(const char* title, int w, int h,
+                          const uint32_t* iconPixels, const uint8_t* iconAlpha,
+                          int iconSize);
+
+// Shows the window created above.
+void platformShowWindow();
+
+// Current client-area size in the units of mouse coordinates; 0 x 0 while
+// minimized.
+void platformClientSize(int* w, int* h);
+
+// How one present maps the back buffer into the client area.
+struct PresentPlan {
+  int clientW, clientH;  // client area, px
+  float scale;           // client px per back-buffer px
+  int offX, offY;        // top-left of the image in the client area
+  int dw, dh;            // image size in the client area
+  bool oneToOne;         // plain 1:1 copy at (0, 0)
+  bool barsX;            // black bars left and right
+  bool barsY;            // black bars above and below
+  bool skip;             // minimized: present nothing
+};
+
+// Copies the 1100 x 740 0x00RRGGBB back buffer into the window as planned.
+void platformPresent(const uint32_t* pixels, const PresentPlan& plan);
+
+// Delivers every pending event to the input calls of app/input.h.
+void platformPumpEvents();
+
+// Keeps mouse events coming while a button is held outside the window.
+void platformCaptureMouse(bool capture);
+
+// ---- Live keyboard state ------------------------------------------------------
+
+enum class HeldKey { Shift, Ctrl, Left, Right };
+bool platformKeyHeld(HeldKey key);
+
+// ---- Modal Yes/No question ------------------------------------------------------
+
+// Asks a Yes/No question in a modal box with a question icon. True on Yes.
+bool platformAskYesNo(const char* title, const char* text);
+
+// ---- Text --------------------------------------------------------------------
+
+// Draws one line of text into the 1100 x 740 back buffer with a transparent
+// background, vertically centred in the half-open rectangle (left, top,
+// right, bottom): align 0 left, 1 centre, anything else right. font is an
+// index into the game's five fonts, colour 0xRRGGBB. No shadow: the caller
+// draws it.
+void platformDrawText(uint32_t* pixels, int left, int top, int right,
+                      int bottom, int align, int font, uint32_t colour,
+                      const char* text);
+
+// ---- Sound voices ---------------------------------------------------------------
+
+constexpr int kVoiceCount = 8;
+constexpr int kSampleRate = 22050;  // Hz, mono, signed 16-bit
+
+// Opens voice v (0..7) for 22050 Hz mono 16-bit playback; false on failure.
+bool platformVoiceOpen(int v);
+// Starts count samples on voice v; the samples must outlive the playback.
+void platformVoiceStart(int v, const int16_t* samples, int count);
+// True once the buffer last started on v has finished playing.
+bool platformVoiceDone(int v);
+// Releases the buffer last started on v (before reuse or at shut-down).
+void platformVoiceRelease(int v);
+// Stops playback on v at once.
+void platformVoiceReset(int v);
+// Closes voice v.
+void platformVoiceClose(int v);
+
+// ---- Clock -------------------------------------------------------------------
+
+// Monotonic high-resolution time in seconds.
+double platformSeconds();
+// Sleeps for about ms milliseconds.
+void platformSleepMs(int ms);

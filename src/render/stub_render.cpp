@@ -1,0 +1,4 @@
+// Placeholder until the renderer lands.
+#include "render/render.h"
+void paintTableBackground() {}
+void renderFrame() {}

@@ -1,0 +1,96 @@
+// Table constants, ball values, the placement tests and the generator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+
+#include "app/game.h"
+
+namespace {
+
+struct TableTest : ::testing::Test {
+  void SetUp() override { resetGlobals(); }
+  void putBall(int id, float x, float y) {
+    game.balls[id].x = x;
+    game.balls[id].y = y;
+    game.balls[id].onTable = 1;
+  }
+};
+
+TEST_F(TableTest, BallValues) {
+  const int ids[] = {0, 1, 15, 16, 17, 18, 19, 20, 21};
+  const int values[] = {0, 1, 1, 2, 3, 4, 5, 6, 7};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(ballValue(ids[k]), values[k]) << "id " << ids[k];
+  EXPECT_STREQ(kBallNames[ballValue(20)], "pink");
+}
+
+TEST_F(TableTest, GeneratorStartsWithTheKnownSequence) {
+  EXPECT_EQ(rngNext(), 8748534153485358512ull);
+  EXPECT_EQ(rngNext(), 3040900993826735515ull);
+  EXPECT_EQ(rngNext(), 3453997556048239312ull);
+  rng.state = kRngSeed;
+  const float expected[] = {12549058.0f, 16106904.0f, 4516435.0f};
+  for (float e : expected) EXPECT_EQ(rngUniform(), e * 5.9604645e-8f);
+}
+
+TEST_F(TableTest, UniformStaysBelowOne) {
+  rng.state = 0xFFFFFFFFFFFFFFFFull;
+  for (int i = 0; i < 100000; ++i) {
+    float u = rngUniform();
+    ASSERT_GE(u, 0.0f);
+    ASSERT_LT(u, 1.0f);
+  }
+}
+
+TEST_F(TableTest, LegalCuePlace) {
+  struct Case {
+    const char* name;
+    float x, y;
+    bool legal;
+  };
+  const Case cases[] = {
+      {"centre of the D", 280.0f, 375.0f, true},
+      {"just past the baulk line", 285.86f, 375.0f, false},
+      {"on the baulk line", 285.85f, 375.0f, true},
+      {"outside the arc", 212.0f, 375.0f, false},
+      {"just inside the arc", 285.85f - 73.5f, 375.0f, true},
+      {"left of the cushion limit", 106.0f, 375.0f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isLegalCuePlace(c.x, c.y), c.legal) << c.name;
+
+  // Object balls block within 14.3; the cue ball itself never does.
+  putBall(0, 280.0f, 375.0f);
+  EXPECT_TRUE(isLegalCuePlace(280.0f, 375.0f));
+  putBall(18, 280.0f, 375.0f + 14.29f);
+  EXPECT_FALSE(isLegalCuePlace(280.0f, 375.0f));
+  game.balls[18].y = 375.0f + 14.31f;
+  EXPECT_TRUE(isLegalCuePlace(280.0f, 375.0f));
+}
+
+TEST_F(TableTest, SpotFreeIsStrictAndCountsEveryBallOnTheTable) {
+  // At the origin 14.3 is exact enough that its square equals the limit.
+  putBall(5, 14.3f, 0.0f);
+  EXPECT_TRUE(isSpotFree(0.0f, 0.0f, 19)) << "exactly 14.3 away does not block";
+  game.balls[5].x = 14.29f;
+  EXPECT_FALSE(isSpotFree(0.0f, 0.0f, 19));
+  EXPECT_TRUE(isSpotFree(0.0f, 0.0f, 5)) << "a ball never blocks itself";
+  game.balls[5].onTable = 0;
+  putBall(0, 552.0f, 376.0f);
+  EXPECT_FALSE(isSpotFree(550.0f, 375.0f, 19)) << "the cue ball blocks a spot";
+}
+
+TEST_F(TableTest, CornerOfTheCushionLimitsIsInsideTheCornerPocket) {
+  float dx = kBallMinX - kPockets[0].x;
+  float dy = kBallMinY - kPockets[0].y;
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 12.73f, 0.01f);
+  EXPECT_LT(dx * dx + dy * dy, kPockets[0].radius * kPockets[0].radius);
+}
+
+TEST(Records, PlainData) {
+  static_assert(std::is_trivially_copyable_v<Game>);
+  static_assert(sizeof(Ball) == 28);
+  EXPECT_EQ(offsetof(Game, balls), 0u);
+}
+
+}  // namespace
