@@ -1,0 +1,32 @@
+# The desktop backend on SDL2, and the tests that need its real devices.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
+endif()
+if(NOT SDL2_FOUND)
+  message(STATUS "SDL2 not found: the desktop game is not built")
+  return()
+endif()
+
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
+list(FILTER SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(feltwick_sdl OBJECT ${SDL_SOURCES})
+target_link_libraries(feltwick_sdl PUBLIC feltwick_core PkgConfig::SDL2)
+if(TARGET feltwick_text)
+  target_link_libraries(feltwick_sdl PUBLIC feltwick_text)
+endif()
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
+  add_executable(feltwick ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
+  target_link_libraries(feltwick PRIVATE feltwick_sdl feltwick_core)
+endif()
+
+# Tests of the real SDL devices (audio capture, window under Xvfb).
+file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sdl/*.cpp)
+if(SDL_TEST_SOURCES)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(feltwick_sdl_tests ${SDL_TEST_SOURCES})
+  target_link_libraries(feltwick_sdl_tests PRIVATE feltwick_sdl feltwick_core GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(feltwick_sdl_tests DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
+endif()
