@@ -1,0 +1,68 @@
+// A full-rack break simulated to rest must give the same bytes in every
+// build, and the computer's look-ahead copy must evolve exactly like the
+// live record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/game.h"
+
+namespace {
+
+uint64_t fnv1a(const void* data, size_t size) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// The rack with the cue ball in the D, aimed at the apex red with some side
+// and follow, struck at full power.
+void setUpBreak() {
+  resetGlobals();
+  for (int id = 0; id < kBallCount; ++id) {
+    game.balls[id] = Ball{kRack[id].x, kRack[id].y, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+  }
+  game.redsLeft = 15;
+  game.winner = -1;
+  game.state = Aiming;
+  game.balls[0].x = 270.0f;
+  game.balls[0].y = 390.0f;
+  game.aimAngle = std::atan2(375.0f - 390.0f, 789.3f - 270.0f);
+  game.spinSide = 0.3f;
+  game.spinTop = 0.4f;
+}
+
+int simulateToRest(Game& g) {
+  int steps = 0;
+  do {
+    advanceShot(g);
+    ++steps;
+  } while (!ballsAtRest(g));
+  return steps;
+}
+
+TEST(Determinism, BreakShotGivesTheRecordedBytes) {
+  setUpBreak();
+  strikeCue(1.0f);
+  int steps = simulateToRest(game);
+  uint64_t digest = fnv1a(&game, sizeof game);
+  // Recorded once; any change to the step's arithmetic or evaluation order,
+  // or a build that contracts or reorders float operations, changes it.
+  EXPECT_EQ(steps, 1832);
+  EXPECT_EQ(digest, 0xbbaddef5212f70c9ull) << std::hex << digest;
+}
+
+TEST(Determinism, LookaheadCopyEvolvesLikeTheLiveRecord) {
+  setUpBreak();
+  strikeCue(0.8f);
+  app.lookahead = game;
+  for (int i = 0; i < 3000; ++i) {
+    stepPhysics(game);
+    stepPhysics(app.lookahead);
+  }
+  EXPECT_EQ(std::memcmp(&game, &app.lookahead, sizeof game), 0);
+}
+
+}  // namespace
