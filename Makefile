@@ -1,9 +1,9 @@
-# make test  - install what is missing, build Release and Debug, run every test in both
+# make test  - install what is missing, build Release, Debug and a sanitizer build, run every test in each
 # make run   - install what is missing, build and start the game
 # make bench - build Release and run the benchmarks
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps release debug test run bench install clean
+.PHONY: deps release debug sanitize test run bench install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,9 +16,15 @@ debug: deps
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build/debug -j $(JOBS)
 
-test: release debug
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite.
+sanitize: deps
+	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_SANITIZE=ON
+	cmake --build build/sanitize -j $(JOBS)
+
+test: release debug sanitize
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+	ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
 
 run: release
 	./build/release/feltwick
