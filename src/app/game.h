@@ -139,6 +139,9 @@ void returnToMenu();
 // The player to play gives up the frame (after confirmation): the other
 // player wins it, scores and breaks stay as they are.
 void concedeFrame();
+// The main-menu row (0-3) containing back-buffer point (x, y), else -1.
+// Pure; the menu hover and menu clicks use it.
+int menuRowAt(int x, int y);
 
 // ---- Program --------------------------------------------------------------------
 
