@@ -143,6 +143,21 @@ void concedeFrame();
 // Pure; the menu hover and menu clicks use it.
 int menuRowAt(int x, int y);
 
+// ---- Window and presentation ------------------------------------------------------
+
+struct PresentPlan;
+
+// How the back buffer maps into a client area of w x h px: scale =
+// min(w / 1100, h / 740), the image trunc(scale * size) centred, a 1:1 copy
+// when that is 1100 x 740 with at most one spare pixel each way, black bars
+// on the sides with two or more spare pixels; skip when w or h is not above 0.
+PresentPlan planPresent(int w, int h);
+
+// Shows backBuffer in the window, scaled to fit, and stores the mapping in
+// app.viewScale, app.viewOffsetX, app.viewOffsetY (the mouse uses it). A
+// minimized window presents nothing and keeps the last mapping.
+void present();
+
 // ---- Program --------------------------------------------------------------------
 
 // The back buffer every frame is drawn into: 1100 x 740, 0x00RRGGBB, top row
@@ -150,5 +165,10 @@ int menuRowAt(int x, int y);
 extern uint32_t backBuffer[kTableW * kTableH];
 
 // Start-up, the main loop and shut-down over the platform seam; returns the
-// process exit status.
+// process exit status (0, or 1 when no window can be opened).
 int runGame();
+
+// Pacing of one loop iteration that took elapsedMs so far: the rest of the
+// 15 ms period in whole milliseconds, at least 1; 0 (no sleep) once the
+// period is used up.
+int frameSleepMs(double elapsedMs);

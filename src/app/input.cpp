@@ -1,0 +1,251 @@
+// Input: window events turned into changes of game and app. Nothing is drawn
+// here; the main loop renders every iteration. Continuous input (power
+// growth, arrow-key aim) is the frame update's job.
+#include "app/input.h"
+
+#include <cmath>
+
+#include "app/game.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr const char* kTitle = "Feltwick";
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.28318531f;
+
+constexpr int kSpinCentreX = 1000;    // spin widget centre, px
+constexpr int kSpinCentreY = 690;
+constexpr int kSpinGrabSq = 1156;     // a press within radius 34 grabs the dot
+constexpr float kSpinScale = 26.0f;   // px per unit of spin
+constexpr float kSpinLimit = 0.95f;   // spin offset stays within this radius
+constexpr float kAimDeadZoneSq = 100.0f;  // no aiming within 10 px of the cue ball
+constexpr float kFineAimRate = 0.12f;     // cue turn per mouse turn with Shift
+constexpr float kMinShotPower = 0.04f;    // a shorter charge is dropped
+constexpr float kAimPointX = 802.0f;      // where the cue points after placement
+constexpr float kAimPointY = 375.0f;
+
+// Main-menu rows: the boxes the menu draws, hit-tested inclusively.
+int menuRowAt(int x, int y) {
+  if (x < 360 || x > 739) return -1;
+  for (int row = 0; row < 4; ++row) {
+    const int top = 292 + 60 * row;
+    if (y >= top && y <= top + 47) return row;
+  }
+  return -1;
+}
+
+// Menu row (or key 1-4) to the level of the match: Easy, Medium, Hard, then
+// two players.
+constexpr int kRowLevel[4] = {1, 2, 3, 0};
+
+bool humanToPlay() { return isHuman(game.currentPlayer); }
+
+bool humanAiming() {
+  return app.inGame && game.state == Aiming && humanToPlay() && !app.helpVisible;
+}
+
+// Client coordinates to back-buffer pixels with the last present's mapping.
+void mapMouse(int x, int y) {
+  app.mouseX = static_cast<int>((static_cast<float>(x) - app.viewOffsetX) / app.viewScale);
+  app.mouseY = static_cast<int>((static_cast<float>(y) - app.viewOffsetY) / app.viewScale);
+}
+
+void beginCharge() {
+  if (!humanAiming() || app.charging) return;
+  app.charging = true;
+  app.power = 0.0f;
+}
+
+void releaseCharge() {
+  const float p = app.power;
+  app.charging = false;
+  if (p > kMinShotPower && humanAiming()) strikeCue(p);
+}
+
+// Dragging up gives top spin, down screw, sideways side; the dot stays
+// inside the widget's disc however far the mouse goes.
+void applySpinFromMouse() {
+  float sx = static_cast<float>(app.mouseX - kSpinCentreX) / kSpinScale;
+  float sy = static_cast<float>(app.mouseY - kSpinCentreY) / kSpinScale;
+  const float r = std::sqrt(sx * sx + sy * sy);
+  if (r > kSpinLimit) {
+    const float k = kSpinLimit / r;
+    sx = sx * k;
+    sy = sy * k;
+  }
+  game.spinSide = sx;
+  game.spinTop = -sy;
+}
+
+void aimFromMouse() {
+  const float dx = static_cast<float>(app.mouseX) - game.balls[kCueBall].x;
+  const float dy = static_cast<float>(app.mouseY) - game.balls[kCueBall].y;
+  if (dx * dx + dy * dy < kAimDeadZoneSq) return;
+  const float a = std::atan2(dy, dx);
+  if (platformKeyHeld(HeldKey::Shift)) {
+    float d = a - app.lastMouseAngle;
+    while (d > kPi) d -= kTwoPi;
+    while (d < -kPi) d += kTwoPi;
+    game.aimAngle += kFineAimRate * d;
+  } else {
+    game.aimAngle = a;
+  }
+  app.lastMouseAngle = a;
+}
+
+// The press point is pulled into the baulk area first, so a click right of
+// the D tries the nearest point on the baulk line.
+void placeCueBall() {
+  float x = app.mouseX > 106 ? static_cast<float>(app.mouseX) : 107.0f;
+  if (x > kBaulkX) x = kBaulkX;
+  float y = app.mouseY > 156 ? static_cast<float>(app.mouseY) : 157.0f;
+  if (y > 593.0f) y = 593.0f;
+  if (!isLegalCuePlace(x, y)) return;
+  Ball& cue = game.balls[kCueBall];
+  cue.x = x;
+  cue.y = y;
+  cue.vx = 0.0f;
+  cue.vy = 0.0f;
+  cue.onTable = 1;
+  game.state = Aiming;
+  game.aimAngle = std::atan2(kAimPointY - y, kAimPointX - x);
+  app.lastMouseAngle = game.aimAngle;
+}
+
+void menuKey(Key key) {
+  switch (key) {
+    case Key::Num1: startMatch(kRowLevel[0]); break;
+    case Key::Num2: startMatch(kRowLevel[1]); break;
+    case Key::Num3: startMatch(kRowLevel[2]); break;
+    case Key::Num4: startMatch(kRowLevel[3]); break;
+    case Key::Escape: app.quitRequested = true; break;
+    default: break;
+  }
+}
+
+void frameOverKey(Key key) {
+  if (key == Key::M) {
+    returnToMenu();
+  } else if (key == Key::Enter) {
+    app.nextBreaker = 1 - app.nextBreaker;
+    newFrame(app.nextBreaker);
+    app.computerPhase = Think;
+    app.computerTimer = 0.0f;
+    app.stepAccumulator = 0.0f;
+  }
+}
+
+void playKey(Key key) {
+  switch (key) {
+    case Key::A:
+      app.guideMode = (app.guideMode + 1) % 3;
+      break;
+    case Key::C:
+      if (game.state == Aiming && humanToPlay() &&
+          platformAskYesNo(kTitle, "Concede this frame?")) {
+        concedeFrame();
+      }
+      break;
+    case Key::S:
+      app.soundEnabled = !app.soundEnabled;
+      break;
+    case Key::X:
+      game.spinSide = 0.0f;
+      game.spinTop = 0.0f;
+      break;
+    case Key::Space:
+      beginCharge();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void onKeyDown(Key key, bool firstPress) {
+  if (!app.inGame) {
+    menuKey(key);
+    return;
+  }
+  if (key == Key::H && firstPress) {
+    app.helpVisible = !app.helpVisible;
+    return;
+  }
+  if (app.helpVisible) {
+    if (key == Key::Escape) app.helpVisible = false;
+    return;
+  }
+  if (key == Key::Escape && firstPress) {
+    if (app.charging) {
+      app.charging = false;
+    } else if (game.state == FrameOver) {
+      returnToMenu();
+    } else if (platformAskYesNo(kTitle, "Leave this frame and return to the main menu?")) {
+      returnToMenu();
+    }
+    return;
+  }
+  if (game.state == FrameOver) {
+    frameOverKey(key);
+    return;
+  }
+  if (firstPress) playKey(key);
+}
+
+void onKeyUp(Key key) {
+  if (key == Key::Space && app.charging) releaseCharge();
+}
+
+void onMouseMove(int x, int y) {
+  mapMouse(x, y);
+  if (!app.inGame) {
+    app.menuHover = menuRowAt(app.mouseX, app.mouseY);
+    return;
+  }
+  if (app.spinDragging) {
+    applySpinFromMouse();
+    return;
+  }
+  if (humanAiming()) aimFromMouse();
+}
+
+void onLeftButtonDown(int x, int y) {
+  platformCaptureMouse(true);
+  mapMouse(x, y);
+  if (!app.inGame) {
+    const int row = menuRowAt(app.mouseX, app.mouseY);
+    if (row >= 0) startMatch(kRowLevel[row]);
+    return;
+  }
+  if (app.helpVisible || game.state == FrameOver || !humanToPlay()) return;
+  const int dx = app.mouseX - kSpinCentreX;
+  const int dy = app.mouseY - kSpinCentreY;
+  if (dx * dx + dy * dy < kSpinGrabSq) {
+    app.spinDragging = true;
+    applySpinFromMouse();
+  } else if (game.state == Aiming) {
+    beginCharge();
+  } else if (game.state == BallInHand) {
+    placeCueBall();
+  }
+}
+
+void onLeftButtonUp(int x, int y) {
+  platformCaptureMouse(false);
+  mapMouse(x, y);
+  app.spinDragging = false;
+  if (app.charging) releaseCharge();
+}
+
+void onRightButtonDown() { app.charging = false; }
+
+void onFocusLost() {
+  app.charging = false;
+  app.spinDragging = false;
+}
+
+void onCloseRequested() { app.quitRequested = true; }
+
+void onExposed() { present(); }

@@ -1,0 +1,47 @@
+// Presentation: the mapping of the back buffer into the window's client area
+// and the copy itself (done by the platform).
+#include "app/game.h"
+#include "platform/platform.h"
+
+PresentPlan planPresent(int w, int h) {
+  PresentPlan plan{};
+  plan.clientW = w;
+  plan.clientH = h;
+  if (w <= 0 || h <= 0) {
+    plan.skip = true;
+    return plan;
+  }
+  const float sx = static_cast<float>(w) / static_cast<float>(kTableW);
+  const float sy = static_cast<float>(h) / static_cast<float>(kTableH);
+  plan.scale = sx < sy ? sx : sy;
+  plan.dw = static_cast<int>(plan.scale * static_cast<float>(kTableW));
+  plan.dh = static_cast<int>(plan.scale * static_cast<float>(kTableH));
+  const int spareX = w - plan.dw;
+  const int spareY = h - plan.dh;
+  plan.offX = spareX / 2;
+  plan.offY = spareY / 2;
+  // One spare pixel either way is tolerated: the common window size stays a
+  // plain copy even when the window system rounds the client area up.
+  if (plan.dw == kTableW && plan.dh == kTableH && spareX >= -1 && spareX <= 1 && spareY >= -1 &&
+      spareY <= 1) {
+    plan.oneToOne = true;
+    return plan;
+  }
+  plan.barsX = spareX >= 2;
+  plan.barsY = spareY >= 2;
+  return plan;
+}
+
+void present() {
+  int w = 0;
+  int h = 0;
+  platformClientSize(&w, &h);
+  const PresentPlan plan = planPresent(w, h);
+  // Minimized: keep the mapping of the last present, so the mouse still maps
+  // the way the player last saw the table.
+  if (plan.skip) return;
+  app.viewScale = plan.scale;
+  app.viewOffsetX = static_cast<float>(plan.offX);
+  app.viewOffsetY = static_cast<float>(plan.offY);
+  platformPresent(backBuffer, plan);
+}

@@ -1,0 +1,358 @@
+// Mouse and keyboard rules: placement in the D, charging and releasing,
+// auto-repeat, the question boxes, spin dragging, aiming and the menu.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr float kBrownX = 285.85f;
+constexpr float kBrownY = 375.0f;
+const char* const kLeaveText = "Leave this frame and return to the main menu?";
+
+struct InputTest : ::testing::Test {
+  void SetUp() override {
+    resetGlobals();
+    headless::reset();
+    app.inGame = true;
+    game.playerLevel[1] = 1;
+    game.winner = -1;
+  }
+  void ballInHand() { game.state = BallInHand; }
+  void aimingFrom(float x, float y) {
+    game.state = Aiming;
+    game.balls[kCueBall] = {x, y, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+  }
+  void putBrown() { game.balls[18] = {kBrownX, kBrownY, 0.0f, 0.0f, 1, 0.0f, 0.0f}; }
+  size_t questionCount() const { return headless::questions().size(); }
+};
+
+TEST_F(InputTest, PlacementClicksInTheD) {
+  struct Case {
+    const char* name;
+    bool brownOn;
+    int x, y;
+    bool placed;
+    float px, py;
+  };
+  const Case cases[] = {
+      {"right of the D goes to the baulk line", false, 400, 375, true, 285.85f, 375.0f},
+      {"left of the D is refused", false, 50, 375, false, 0, 0},
+      {"inside the D", false, 250, 395, true, 250.0f, 395.0f},
+      {"on the brown is refused", true, 285, 375, false, 0, 0},
+      {"the same spot with the brown off", false, 285, 375, true, 285.0f, 375.0f},
+      {"above the table clamps onto the cushion line, outside the D", false, 250, 20, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ballInHand();
+    if (c.brownOn) putBrown();
+    onLeftButtonDown(c.x, c.y);
+    onLeftButtonUp(c.x, c.y);
+    const Ball& cue = game.balls[kCueBall];
+    if (!c.placed) {
+      EXPECT_EQ(game.state, BallInHand);
+      EXPECT_EQ(cue.onTable, 0);
+      continue;
+    }
+    EXPECT_EQ(game.state, Aiming);
+    EXPECT_EQ(cue.onTable, 1);
+    EXPECT_EQ(cue.x, c.px);
+    EXPECT_EQ(cue.y, c.py);
+    EXPECT_EQ(game.aimAngle, std::atan2(375.0f - c.py, 802.0f - c.px));
+    EXPECT_EQ(app.lastMouseAngle, game.aimAngle);
+    EXPECT_FALSE(app.charging) << "the placing click does not charge";
+  }
+}
+
+TEST_F(InputTest, ComputerTurnRefusesPressesButNotKeys) {
+  game.currentPlayer = 1;
+  ballInHand();
+  onLeftButtonDown(250, 375);
+  EXPECT_EQ(game.state, BallInHand);
+  aimingFrom(250.0f, 375.0f);
+  onLeftButtonDown(700, 375);
+  EXPECT_FALSE(app.charging);
+  onKeyDown(Key::Space, true);
+  EXPECT_FALSE(app.charging);
+  onKeyDown(Key::C, true);
+  EXPECT_EQ(questionCount(), 0u);
+  onKeyDown(Key::A, true);
+  EXPECT_EQ(app.guideMode, 0);
+  onKeyDown(Key::S, true);
+  EXPECT_EQ(app.soundEnabled, 0);
+}
+
+// A charge of 0.04 or less is dropped; above it the release strikes, from the
+// left button or from Space alike.
+TEST_F(InputTest, ReleaseStrikesOnlyAboveTheThreshold) {
+  struct Case {
+    bool space;
+    float power;
+    bool shot;
+  };
+  const Case cases[] = {{false, 0.04f, false}, {false, 0.041f, true}, {true, 0.04f, false},
+                        {true, 0.5f, true},    {false, 0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.space ? "space " : "button ") << c.power);
+    SetUp();
+    aimingFrom(250.0f, 375.0f);
+    if (c.space) onKeyDown(Key::Space, true);
+    else onLeftButtonDown(700, 375);
+    ASSERT_TRUE(app.charging);
+    EXPECT_EQ(app.power, 0.0f);
+    app.power = c.power;
+    if (c.space) onKeyUp(Key::Space);
+    else onLeftButtonUp(700, 375);
+    EXPECT_FALSE(app.charging);
+    EXPECT_EQ(game.state, c.shot ? Rolling : Aiming);
+    EXPECT_EQ(game.balls[kCueBall].vx != 0.0f, c.shot);
+  }
+}
+
+TEST_F(InputTest, MouseIsCapturedWhileTheLeftButtonIsHeld) {
+  aimingFrom(250.0f, 375.0f);
+  onLeftButtonDown(700, 375);
+  EXPECT_TRUE(headless::mouseCaptured());
+  onLeftButtonUp(1500, -40);
+  EXPECT_FALSE(headless::mouseCaptured());
+}
+
+TEST_F(InputTest, RightButtonAndFocusLossDropTheCharge) {
+  aimingFrom(250.0f, 375.0f);
+  onLeftButtonDown(700, 375);
+  app.power = 0.6f;
+  onRightButtonDown();
+  EXPECT_FALSE(app.charging);
+  onLeftButtonUp(700, 375);
+  EXPECT_EQ(game.state, Aiming) << "a cancelled charge never shoots";
+
+  onKeyDown(Key::Space, true);
+  app.power = 0.6f;
+  onFocusLost();
+  onKeyUp(Key::Space);
+  EXPECT_EQ(game.state, Aiming);
+
+  onLeftButtonDown(1000, 690);
+  EXPECT_TRUE(app.spinDragging);
+  onFocusLost();
+  EXPECT_FALSE(app.spinDragging);
+}
+
+TEST_F(InputTest, AutoRepeatNeverRestartsAChargeOrReopensAQuestion) {
+  aimingFrom(250.0f, 375.0f);
+  onKeyDown(Key::Space, true);
+  app.power = 0.3f;
+  for (int i = 0; i < 5; ++i) onKeyDown(Key::Space, false);
+  EXPECT_TRUE(app.charging);
+  EXPECT_EQ(app.power, 0.3f);
+  onKeyUp(Key::Space);
+
+  game.state = Aiming;
+  onKeyDown(Key::H, true);
+  EXPECT_TRUE(app.helpVisible);
+  onKeyDown(Key::H, false);
+  EXPECT_TRUE(app.helpVisible) << "a held H does not toggle again";
+  onKeyDown(Key::H, true);
+  EXPECT_FALSE(app.helpVisible);
+
+  onKeyDown(Key::Escape, true);
+  EXPECT_EQ(questionCount(), 1u);
+  for (int i = 0; i < 5; ++i) onKeyDown(Key::Escape, false);
+  onKeyDown(Key::C, true);
+  EXPECT_EQ(questionCount(), 2u);
+  for (int i = 0; i < 5; ++i) onKeyDown(Key::C, false);
+  EXPECT_EQ(questionCount(), 2u);
+}
+
+TEST_F(InputTest, EscapeWhileChargingOnlyCancels) {
+  aimingFrom(250.0f, 375.0f);
+  onLeftButtonDown(700, 375);
+  onKeyDown(Key::Escape, true);
+  EXPECT_FALSE(app.charging);
+  EXPECT_EQ(questionCount(), 0u);
+  EXPECT_TRUE(app.inGame);
+
+  onKeyDown(Key::Escape, true);
+  ASSERT_EQ(questionCount(), 1u);
+  EXPECT_EQ(headless::questions()[0].title, "Feltwick");
+  EXPECT_EQ(headless::questions()[0].text, kLeaveText);
+}
+
+TEST_F(InputTest, EscapeInFrameOverAndInTheMenuAskNothing) {
+  game.state = FrameOver;
+  onKeyDown(Key::Escape, true);
+  EXPECT_EQ(questionCount(), 0u);
+
+  app.inGame = false;
+  onKeyDown(Key::Escape, true);
+  EXPECT_TRUE(app.quitRequested);
+  EXPECT_EQ(questionCount(), 0u);
+}
+
+TEST_F(InputTest, HelpPanelSwallowsKeysUntilEscape) {
+  aimingFrom(250.0f, 375.0f);
+  onKeyDown(Key::H, true);
+  onKeyDown(Key::A, true);
+  onKeyDown(Key::Space, true);
+  onLeftButtonDown(700, 375);
+  EXPECT_EQ(app.guideMode, 2);
+  EXPECT_FALSE(app.charging);
+  onKeyDown(Key::Escape, false);
+  EXPECT_FALSE(app.helpVisible) << "Esc closes help even auto-repeated";
+  EXPECT_EQ(questionCount(), 0u);
+}
+
+TEST_F(InputTest, ConcedeOnlyInAHumansAiming) {
+  struct Case {
+    const char* name;
+    GameState state;
+    int player;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"human aiming", Aiming, 0, true},
+      {"computer aiming", Aiming, 1, false},
+      {"rolling", Rolling, 0, false},
+      {"ball in hand", BallInHand, 0, false},
+      {"frame over", FrameOver, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    aimingFrom(250.0f, 375.0f);
+    game.state = c.state;
+    game.currentPlayer = c.player;
+    onKeyDown(Key::C, true);
+    ASSERT_EQ(questionCount(), c.asks ? 1u : 0u);
+    if (c.asks) {
+      EXPECT_EQ(headless::questions()[0].title, "Feltwick");
+      EXPECT_EQ(headless::questions()[0].text, "Concede this frame?");
+    }
+  }
+}
+
+TEST_F(InputTest, FrameOverKeysAcceptAutoRepeat) {
+  game.state = FrameOver;
+  app.computerPhase = BuildPower;
+  app.computerTimer = 2.0f;
+  app.stepAccumulator = 0.01f;
+  onKeyDown(Key::Enter, false);
+  EXPECT_EQ(app.nextBreaker, 1);
+  EXPECT_EQ(app.computerPhase, Think);
+  EXPECT_EQ(app.computerTimer, 0.0f);
+  EXPECT_EQ(app.stepAccumulator, 0.0f);
+  game.state = FrameOver;
+  onKeyDown(Key::A, true);
+  EXPECT_EQ(app.guideMode, 2) << "other keys do nothing in FRAME OVER";
+}
+
+TEST_F(InputTest, ToggleKeys) {
+  aimingFrom(250.0f, 375.0f);
+  const int guides[] = {0, 1, 2, 0};
+  for (int g : guides) {
+    onKeyDown(Key::A, true);
+    EXPECT_EQ(app.guideMode, g);
+  }
+  onKeyDown(Key::S, true);
+  EXPECT_EQ(app.soundEnabled, 0);
+  onKeyDown(Key::S, true);
+  EXPECT_EQ(app.soundEnabled, 1);
+  game.spinSide = 0.4f;
+  game.spinTop = -0.3f;
+  onKeyDown(Key::X, true);
+  EXPECT_EQ(game.spinSide, 0.0f);
+  EXPECT_EQ(game.spinTop, 0.0f);
+}
+
+TEST_F(InputTest, SpinDragIsLimitedToTheDisc) {
+  game.state = Rolling;  // the widget works while the balls roll
+  onLeftButtonDown(1013, 690);
+  EXPECT_TRUE(app.spinDragging);
+  EXPECT_EQ(game.spinSide, 0.5f);
+  EXPECT_EQ(game.spinTop, 0.0f);
+  onMouseMove(1000, 703);
+  EXPECT_EQ(game.spinTop, -0.5f) << "down is screw";
+  onMouseMove(1000 + 300, 690 - 400);
+  const float len = std::sqrt(game.spinSide * game.spinSide + game.spinTop * game.spinTop);
+  EXPECT_NEAR(len, 0.95f, 1e-6f);
+  EXPECT_NEAR(game.spinSide, 0.95f * 0.6f, 1e-6f);
+  EXPECT_NEAR(game.spinTop, 0.95f * 0.8f, 1e-6f);
+  onLeftButtonUp(1300, 290);
+  EXPECT_FALSE(app.spinDragging);
+  onMouseMove(1000, 690);
+  EXPECT_NEAR(game.spinTop, 0.95f * 0.8f, 1e-6f) << "no drag after the release";
+  // Just outside the grab radius (34) the press is no spin grab.
+  game.state = Aiming;
+  onLeftButtonDown(1034, 690);
+  EXPECT_FALSE(app.spinDragging);
+  EXPECT_TRUE(app.charging);
+}
+
+TEST_F(InputTest, FineAimTurnsAtATenthOfTheMouse) {
+  aimingFrom(500.0f, 375.0f);
+  onMouseMove(600, 375);
+  EXPECT_EQ(game.aimAngle, 0.0f);
+  headless::setKeyHeld(HeldKey::Shift, true);
+  onMouseMove(500, 475);
+  const float quarter = std::atan2(100.0f, 0.0f);
+  EXPECT_FLOAT_EQ(game.aimAngle, 0.12f * quarter);
+  EXPECT_EQ(app.lastMouseAngle, quarter);
+  // Across the -pi/pi seam the shorter way round is taken.
+  onMouseMove(400, 376);
+  const float nearPi = std::atan2(1.0f, -100.0f);
+  onMouseMove(400, 374);
+  const float nearMinusPi = std::atan2(-1.0f, -100.0f);
+  const float before = 0.12f * quarter + 0.12f * (nearPi - quarter);
+  EXPECT_NEAR(game.aimAngle, before + 0.12f * (nearMinusPi - nearPi + 6.28318531f), 1e-5f);
+  headless::setKeyHeld(HeldKey::Shift, false);
+  onMouseMove(500, 275);
+  EXPECT_EQ(game.aimAngle, std::atan2(-100.0f, 0.0f)) << "without Shift the cue points at the mouse";
+}
+
+TEST_F(InputTest, DeadZoneAroundTheCueBall) {
+  aimingFrom(500.0f, 375.0f);
+  game.aimAngle = 1.0f;
+  app.lastMouseAngle = 2.0f;
+  onMouseMove(506, 382);  // 36 + 49 < 100
+  EXPECT_EQ(game.aimAngle, 1.0f);
+  EXPECT_EQ(app.lastMouseAngle, 2.0f);
+  onMouseMove(500, 385);  // exactly 10 px away: aims
+  EXPECT_EQ(game.aimAngle, std::atan2(10.0f, 0.0f));
+}
+
+TEST_F(InputTest, MouseMapsThroughTheLastPresent) {
+  app.inGame = false;
+  app.viewScale = 1.5f;
+  app.viewOffsetY = 185.0f;
+  onMouseMove(825, 747);
+  EXPECT_EQ(app.mouseX, 550);
+  EXPECT_EQ(app.mouseY, 374);
+  app.viewScale = 2.0f;
+  app.viewOffsetX = 550.0f;
+  app.viewOffsetY = 0.0f;
+  onMouseMove(549, -3);
+  EXPECT_EQ(app.mouseX, 0) << "truncated towards zero";
+  EXPECT_EQ(app.mouseY, -1);
+}
+
+TEST_F(InputTest, MenuRowsUnderTheMouse) {
+  struct Case {
+    int x, y, row;
+  };
+  const Case cases[] = {{360, 292, 0}, {739, 339, 0}, {359, 300, -1}, {740, 300, -1},
+                        {500, 340, -1}, {500, 352, 1}, {500, 459, 2}, {500, 519, 3},
+                        {500, 520, -1}, {500, 291, -1}};
+  app.inGame = false;
+  for (const Case& c : cases) {
+    onMouseMove(c.x, c.y);
+    EXPECT_EQ(app.menuHover, c.row) << c.x << ", " << c.y;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The main loop over the headless backend: start-up order, one render and
+// present per iteration, the frame-time cap, pacing and the way out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+struct MainLoopTest : ::testing::Test {
+  void SetUp() override {
+    resetGlobals();
+    headless::reset();
+    headless::setTime(100.0);
+  }
+};
+
+TEST_F(MainLoopTest, StartsUpIntoTheMenuWithTheWindowShown) {
+  bool shownBeforeFirstPump = false;
+  int presentsBeforeFirstPump = -1;
+  headless::queueEvent([&] {
+    shownBeforeFirstPump = headless::windowShown();
+    presentsBeforeFirstPump = static_cast<int>(headless::presents().size());
+    onCloseRequested();
+  });
+  EXPECT_EQ(runGame(), 0);
+  EXPECT_TRUE(shownBeforeFirstPump);
+  EXPECT_EQ(presentsBeforeFirstPump, 0);
+  EXPECT_EQ(headless::windowRequest().title, "Feltwick");
+  EXPECT_EQ(headless::windowRequest().w, 1100);
+  EXPECT_EQ(headless::windowRequest().h, 740);
+  EXPECT_FALSE(app.inGame);
+  EXPECT_EQ(app.guideMode, 2);
+  EXPECT_EQ(app.menuHover, -1);
+  EXPECT_EQ(app.viewScale, 1.0f);
+}
+
+TEST_F(MainLoopTest, NoDisplayEndsWithAFailureAndNoWindow) {
+  headless::setDisplayAvailable(false);
+  testing::internal::CaptureStderr();
+  EXPECT_NE(runGame(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+  EXPECT_FALSE(headless::windowShown());
+  EXPECT_TRUE(headless::presents().empty());
+}
+
+// A close arriving while events drain still lets the iteration render and
+// present before the loop ends.
+TEST_F(MainLoopTest, CloseDuringDrainingFinishesTheIteration) {
+  headless::queueEvent([] { onCloseRequested(); });
+  EXPECT_EQ(runGame(), 0);
+  EXPECT_EQ(headless::presents().size(), 1u);
+  EXPECT_EQ(headless::sleeps(), std::vector<int>{15});
+}
+
+// In the menu nothing is simulated, but every iteration presents and sleeps
+// out its 15 ms.
+TEST_F(MainLoopTest, MenuRedrawsEveryIterationAndSimulatesNothing) {
+  int iterations = 0;
+  std::function<void()> tick = [&] {
+    if (iterations == 0) {
+      game.state = Rolling;
+      game.balls[5].onTable = 1;
+      game.balls[5].x = 500.0f;
+      game.balls[5].vx = 300.0f;
+    }
+    if (++iterations == 4) onCloseRequested();
+    else headless::queueEvent(tick);
+  };
+  headless::queueEvent(tick);
+  EXPECT_EQ(runGame(), 0);
+  EXPECT_EQ(headless::presents().size(), 4u);
+  EXPECT_EQ(headless::sleeps(), (std::vector<int>{15, 15, 15, 15}));
+  EXPECT_EQ(game.balls[5].x, 500.0f);
+  EXPECT_EQ(game.balls[5].vx, 300.0f);
+}
+
+// A 0.2 s stall reaches the game as 0.05 s: a charge grows by 0.05 / 1.5.
+TEST_F(MainLoopTest, StallIsCappedAtOneTwentiethOfASecond) {
+  headless::queueEvent([] {
+    app.inGame = true;
+    game.state = Aiming;
+    game.balls[kCueBall].onTable = 1;
+    app.charging = true;
+    app.power = 0.0f;
+    headless::advanceTime(0.2);
+    onCloseRequested();
+  });
+  EXPECT_EQ(runGame(), 0);
+  EXPECT_EQ(app.power, 0.05f / 1.5f);
+  EXPECT_TRUE(app.humanToAct);
+}
+
+TEST_F(MainLoopTest, SleepsTheRestOfFifteenMilliseconds) {
+  struct Case {
+    double elapsedMs;
+    int sleepMs;
+  };
+  const Case cases[] = {{0.0, 15}, {0.4, 14}, {3.7, 11}, {13.0, 2},  {13.5, 1},
+                        {14.2, 1}, {14.99, 1}, {15.0, 0}, {40.0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(frameSleepMs(c.elapsedMs), c.sleepMs) << c.elapsedMs;
+}
+
+// An uncovered window shows the last frame again: a present, no new frame.
+TEST_F(MainLoopTest, ExposeOnlyPresentsAgain) {
+  backBuffer[0] = 0x123456u;
+  onExposed();
+  ASSERT_EQ(headless::presents().size(), 1u);
+  EXPECT_TRUE(headless::presents()[0].oneToOne);
+  EXPECT_EQ(backBuffer[0], 0x123456u);
+}
+
+}  // namespace
