@@ -25,16 +25,6 @@ constexpr float kMinShotPower = 0.04f;    // a shorter charge is dropped
 constexpr float kAimPointX = 802.0f;      // where the cue points after placement
 constexpr float kAimPointY = 375.0f;
 
-// Main-menu rows: the boxes the menu draws, hit-tested inclusively.
-int menuRowAt(int x, int y) {
-  if (x < 360 || x > 739) return -1;
-  for (int row = 0; row < 4; ++row) {
-    const int top = 292 + 60 * row;
-    if (y >= top && y <= top + 47) return row;
-  }
-  return -1;
-}
-
 // Menu row (or key 1-4) to the level of the match: Easy, Medium, Hard, then
 // two players.
 constexpr int kRowLevel[4] = {1, 2, 3, 0};
