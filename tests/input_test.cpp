@@ -182,14 +182,19 @@ TEST_F(InputTest, EscapeWhileChargingOnlyCancels) {
   ASSERT_EQ(questionCount(), 1u);
   EXPECT_EQ(headless::questions()[0].title, "Feltwick");
   EXPECT_EQ(headless::questions()[0].text, kLeaveText);
+  EXPECT_TRUE(app.inGame) << "answered No";
+
+  headless::queueAnswer(true);
+  onKeyDown(Key::Escape, true);
+  EXPECT_FALSE(app.inGame);
 }
 
 TEST_F(InputTest, EscapeInFrameOverAndInTheMenuAskNothing) {
   game.state = FrameOver;
   onKeyDown(Key::Escape, true);
   EXPECT_EQ(questionCount(), 0u);
+  EXPECT_FALSE(app.inGame) << "straight back to the menu";
 
-  app.inGame = false;
   onKeyDown(Key::Escape, true);
   EXPECT_TRUE(app.quitRequested);
   EXPECT_EQ(questionCount(), 0u);
@@ -234,7 +239,51 @@ TEST_F(InputTest, ConcedeOnlyInAHumansAiming) {
       EXPECT_EQ(headless::questions()[0].title, "Feltwick");
       EXPECT_EQ(headless::questions()[0].text, "Concede this frame?");
     }
+    EXPECT_EQ(game.state, c.state) << "No, or not asked: nothing changes";
   }
+}
+
+TEST_F(InputTest, ConcedeOnYesGivesTheFrameAway) {
+  aimingFrom(250.0f, 375.0f);
+  game.score[0] = 12;
+  headless::queueAnswer(true);
+  onKeyDown(Key::C, true);
+  EXPECT_EQ(game.state, FrameOver);
+  EXPECT_EQ(game.winner, 1);
+  EXPECT_EQ(game.framesWon[1], 1);
+  EXPECT_EQ(game.score[0], 12);
+  EXPECT_STREQ(game.message, "You conceded - Computer wins the frame");
+}
+
+TEST_F(InputTest, MenuKeysAndRowsStartMatches) {
+  struct Case {
+    bool click;
+    Key key;
+    int x, y;
+    int level;
+  };
+  const Case cases[] = {
+      {false, Key::Num1, 0, 0, 1},     {false, Key::Num2, 0, 0, 2},
+      {false, Key::Num3, 0, 0, 3},     {false, Key::Num4, 0, 0, 0},
+      {true, Key::Other, 500, 300, 1}, {true, Key::Other, 500, 380, 2},
+      {true, Key::Other, 500, 440, 3}, {true, Key::Other, 500, 500, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.click ? "row for level " : "key for level ") << c.level);
+    SetUp();
+    app.inGame = false;
+    game.playerLevel[1] = 7;
+    if (c.click) onLeftButtonDown(c.x, c.y);
+    else onKeyDown(c.key, true);
+    EXPECT_TRUE(app.inGame);
+    EXPECT_EQ(game.playerLevel[1], c.level);
+    EXPECT_EQ(game.state, BallInHand);
+  }
+  SetUp();
+  app.inGame = false;
+  onLeftButtonDown(500, 345);  // between two rows
+  onKeyDown(Key::A, true);
+  EXPECT_FALSE(app.inGame);
 }
 
 TEST_F(InputTest, FrameOverKeysAcceptAutoRepeat) {
@@ -244,12 +293,16 @@ TEST_F(InputTest, FrameOverKeysAcceptAutoRepeat) {
   app.stepAccumulator = 0.01f;
   onKeyDown(Key::Enter, false);
   EXPECT_EQ(app.nextBreaker, 1);
+  EXPECT_EQ(game.state, BallInHand);
+  EXPECT_EQ(game.currentPlayer, 1) << "the other player breaks";
   EXPECT_EQ(app.computerPhase, Think);
   EXPECT_EQ(app.computerTimer, 0.0f);
   EXPECT_EQ(app.stepAccumulator, 0.0f);
   game.state = FrameOver;
   onKeyDown(Key::A, true);
   EXPECT_EQ(app.guideMode, 2) << "other keys do nothing in FRAME OVER";
+  onKeyDown(Key::M, false);
+  EXPECT_FALSE(app.inGame);
 }
 
 TEST_F(InputTest, ToggleKeys) {
