@@ -1,8 +1,146 @@
 // render: raster primitives, the table background, the table scene, the HUD
 // and screens.
+//
+// Every shape is computed here, pixel by pixel, into 1100 x 740 surfaces of
+// 0x00RRGGBB words (top row first, pixel (x, y) at y * 1100 + x). Text is
+// the one thing left to the platform (platformDrawText); drawText adds the
+// drop shadow. The empty table is painted once into tableBackground; every
+// frame starts from a copy of it. Rendering reads game and app and writes
+// nothing else but the pixels and app.playerName (through
+// playerDisplayName).
 #pragma once
 
-// Paints the empty table once, at start-up.
+#include <cstdint>
+
+#include "app/game.h"
+
+// ---- Surfaces -------------------------------------------------------------
+
+// The empty table, painted by paintTableBackground and only copied after.
+// A fixed block rather than a heap allocation: it cannot fail.
+extern uint32_t tableBackground[kTableW * kTableH];
+
+// ---- Raster primitives ---------------------------------------------------
+//
+// Blend rule shared by every shape: each channel moves toward the target by
+// a, new = old + trunc((target - old) * a) in single precision; a = 1 writes
+// the target exactly. Coverage is measured from pixel centres (x + 0.5,
+// y + 0.5). Nothing is written outside the surface; the top byte is 0.
+
+// Moves every pixel of the half-open rectangle [x0, x1) x [y0, y1) toward
+// (r, g, b) by factor (in (0, 1]); the part outside the surface is ignored.
+// Four pixels at a time; tintRect(s, 0, 0, kTableW, kTableH, ...) dims the
+// whole surface.
+void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor);
+
+// A 1-pixel frame on the outermost rows and columns of [x0, x1) x [y0, y1),
+// blended with min(1, alpha); nothing when alpha <= 0. The rows are drawn,
+// then the columns, so the four corners are blended twice.
+void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
+                     float alpha);
+
+// Antialiased filled disc: coverage radius - d + 0.5, a one-pixel ramp
+// centred on the circle.
+void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b, float alpha);
+
+// Antialiased circle line of full width `width` centred on `radius`.
+void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r, int g, int b,
+              float alpha);
+
+// Soft dot of radius about 1.15 px over the 4 x 4 pixels around (x, y);
+// lines and arcs are built from it.
+void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha);
+
+// Dots every 0.6 px from (x0, y0) along the unit direction (ux, uy) while
+// the distance is below length (the first dot is always drawn). period > 0
+// makes dashes: a dot is skipped when fmodf(s, period) > on.
+void drawDottedLine(uint32_t* s, float x0, float y0, float ux, float uy, float length,
+                    float period, float on, int r, int g, int b, float alpha);
+
+// Dots along a circular arc from angle a0 while the angle is at most a1,
+// step rad apart (the first dot is always drawn).
+void drawDottedArc(uint32_t* s, float cx, float cy, float radius, float a0, float a1, float step,
+                   int r, int g, int b, float alpha);
+
+// A lit sphere: diffuse light from the upper left, a specular highlight up
+// and left of the centre, the disc's edge ramp.
+void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g, int b,
+                    float alpha);
+
+// A bar with rounded ends from (x0, y0) to (x1, y1) whose full width runs
+// from w0 to w1 (w0 the larger) and colour from (r0, g0, b0) to
+// (r1, g1, b1), shaded like a cylinder.
+void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, float w0, float w1,
+                        int r0, int g0, int b0, int r1, int g1, int b1, float alpha);
+
+// One line of text into backBuffer through platformDrawText, vertically
+// centred in the half-open rectangle; align 0 left, 1 centre, other right.
+// Fonts: 0 = 14 px normal, 1 = 19 px semibold, 2 = 32 px bold, 3 = 70 px
+// bold, 4 = 44 px bold. Every font but 0 first gets a black copy moved by
+// (+1, +2). colour is 0xRRGGBB.
+void drawText(int left, int top, int right, int bottom, int align, int font, uint32_t colour,
+              const char* text);
+
+// ---- Table background -------------------------------------------------------
+
+// Paints the empty table once, at start-up, into tableBackground: vignette,
+// wooden frame, cushions, cloth, pockets, baulk line, D, spots and sight
+// markers. Reads nothing but the table constants; the result depends only
+// on pixel coordinates, so every run paints the same bits.
 void paintTableBackground();
-// Draws the whole frame into backBuffer.
+
+// ---- Table scene -------------------------------------------------------------
+
+// Where a click or the preview puts the cue ball in hand for the mouse at
+// (mouseX, mouseY): x = mouseX if above 106 else 107, then at most the
+// baulk line 285.85; y = mouseY if above 156 else 157, then at most 593.
+// Whether the place is legal is isLegalCuePlace(x, y).
+void clampPlacement(int mouseX, int mouseY, float* x, float* y);
+
+// The aim guide's first object ball from the cue-ball centre (cx, cy) along
+// the unit direction (dx, dy): among balls 1..21 on the table, ahead of the
+// cue ball (projection above 0) and closer to the line than 14 (squared
+// distance below 196), the one the cue ball touches after the shortest
+// travel; ties keep the lower id. Returns the id, or -1 with *travel left
+// at 1e9. Reads game.balls.
+int guideFirstBall(float cx, float cy, float dx, float dy, float* travel);
+
+// Distance along the unit direction (dx, dy) at which the cue-ball centre
+// (cx, cy) reaches a ball-centre limit; components within 0.0001 of zero are
+// ignored, so 1e9 means never.
+float guideCushionDistance(float cx, float cy, float dx, float dy);
+
+// Draws the whole frame into backBuffer: the background copy, then the menu
+// alone when app.inGame is false; otherwise the table scene (shadows, the D
+// and the placement preview while a human has the ball in hand, balls, spin
+// mark, aim guide for a human, cue stick), the HUD, the FRAME OVER panel
+// and the help panel. Reads game and app; writes backBuffer and
+// app.playerName.
 void renderFrame();
+
+// ---- HUD and screens ---------------------------------------------------------
+
+// The main menu over the dimmed table, with app.menuHover highlighted; its
+// row i is the rectangle of menuRowRect(i). Reads app.menuHover.
+void drawMainMenu();
+
+// Menu row i (0..3) as the half-open rectangle the menu draws and the mouse
+// hit-tests.
+void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1);
+
+// The heads-up display of a match: scoreboard, ball on, message line, power
+// bar, guide and spin widgets, footer. Reads game and app (power, charging,
+// guide mode); writes app.playerName.
+void drawHud();
+
+// The FRAME OVER panel with game.message and the score line. Reads game;
+// writes app.playerName.
+void drawFrameOverPanel();
+
+// The HOW TO PLAY panel over whatever is drawn.
+void drawHelpPanel();
+
+// Centre of the spin widget, px; the mouse drags the spin from here.
+constexpr int kSpinWidgetX = 1000;
+constexpr int kSpinWidgetY = 690;
+constexpr float kSpinWidgetRadius = 26.0f;  // px, the ball drawn there

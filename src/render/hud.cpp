@@ -1,0 +1,246 @@
+// Everything around and over the table: the main menu, the heads-up
+// display of a match, the FRAME OVER panel and the HOW TO PLAY panel.
+#include <cstdio>
+
+#include "render/render.h"
+
+namespace {
+
+// ---- Constants ------------------------------------------------------------------
+
+enum Align { kLeft = 0, kCentre = 1, kRight = 2 };
+
+// Fonts by index: 14 px normal, 19 px semibold, 32, 70 and 44 px bold.
+enum Font { kSmall = 0, kMedium = 1, kHeading = 2, kTitle = 3, kScore = 4 };
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kLightGrey = 0xB8C4CC;   // (184, 196, 204)
+constexpr uint32_t kCream = 0xFFE9A8;       // (255, 233, 168)
+constexpr uint32_t kCreditsGold = 0xD9B45A; // (217, 180, 90)
+constexpr Rgb kGold = {196, 154, 62};
+constexpr Rgb kBrightGold = {236, 196, 90};
+
+constexpr const char* kCredits = "Feltwick  -  every pixel and every sound made by the program";
+
+constexpr const char* kMenuLabels[4] = {
+    "1   Play vs Computer  -  Easy",
+    "2   Play vs Computer  -  Medium",
+    "3   Play vs Computer  -  Hard",
+    "4   Two Players  (same computer)",
+};
+
+constexpr const char* kMenuInfo[3] = {
+    "Aim with the mouse. Hold the left button (or Space) to charge power and release to shoot. "
+    "Drag the spin ball for top / back / side spin.",
+    "Pot a red, then a colour, repeat. After the last red, pot the colours in order: yellow, "
+    "green, brown, blue, pink, black.",
+    "Fouls give the opponent at least 4 points. Press H in game for the full help.   Esc - quit",
+};
+
+// Thirteen lines of the help panel (6, 9 and 12 empty) and the note below.
+constexpr int kHelpLines = 13;
+constexpr const char* kHelpText[kHelpLines + 1] = {
+    "Pot a red (1 point), then any colour (yellow 2, green 3, brown 4, blue 5, pink 6, black 7).",
+    "Colours are put back on their spots until the reds are gone; potted reds stay down.",
+    "After the last red, pot the colours in order: yellow, green, brown, blue, pink, black.",
+    "Foul = opponent gets 4 points (or 5, 6, 7 if that ball is involved): cue ball potted, no "
+    "ball hit,",
+    "wrong ball hit first, or a wrong ball potted. After a foul the opponent plays from where the "
+    "cue ball lies;",
+    "if the cue ball was potted it is placed anywhere inside the D (the semicircle).",
+    "",
+    "Spin: drag the red dot on the spin ball. Top = follow-through, bottom = screw back, sides = "
+    "side spin",
+    "(affects the angle off cushions). Extreme edge hits can miscue.",
+    "",
+    "Mouse: aim.   Shift + mouse or Left/Right arrows: fine aim (Ctrl = finer).   Hold left "
+    "button or Space to charge power;",
+    "release to shoot.   Right click cancels.   A: aim guide   X: centre spin   S: sound   C: "
+    "concede frame   Esc: menu",
+    "",
+    "Not in this version: free ball after a snooker, replay-after-foul requests, re-rack options.",
+};
+
+constexpr const char* kFooter =
+    "Mouse: aim  |  Hold LMB / Space: power, release to shoot  |  Shift: fine aim  |  Drag spin "
+    "ball  |  A: guide  |  H: help  |  Esc: menu";
+
+// Power bar: background box and the columns of the fill.
+constexpr int kPowerFillX = 167;
+constexpr int kPowerFillColumns = 396;
+
+// ---- Local functions ----------------------------------------------------------
+
+inline uint32_t pack(int r, int g, int b) {
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
+}
+
+void tint(int x0, int y0, int x1, int y1, Rgb c, float f) {
+  tintRect(backBuffer, x0, y0, x1, y1, c.r, c.g, c.b, f);
+}
+
+void outline(int x0, int y0, int x1, int y1, Rgb c, float alpha) {
+  drawRectOutline(backBuffer, x0, y0, x1, y1, c.r, c.g, c.b, alpha);
+}
+
+void drawPlayerPanel(int player, int x0) {
+  const bool active = player == game.currentPlayer && game.state != FrameOver;
+  if (active) {
+    tint(x0, 10, x0 + 350, 90, {40, 84, 60}, 0.85f);
+    outline(x0, 10, x0 + 350, 90, kBrightGold, 1.0f);
+    fillDisc(backBuffer, static_cast<float>(x0 + 16), 24.0f, 5.0f, 244, 244, 236, 1.0f);
+  } else {
+    tint(x0, 10, x0 + 350, 90, {20, 28, 36}, 0.6f);
+    outline(x0, 10, x0 + 350, 90, {90, 98, 110}, 0.7f);
+  }
+  drawText(x0 + 30, 12, x0 + 330, 36, kLeft, kMedium, active ? kCream : 0xC8D0D8u,
+           playerDisplayName(player));
+  char line[48];
+  std::snprintf(line, sizeof line, "%d", static_cast<int>(game.score[player]));
+  drawText(x0 + 16, 38, x0 + 166, 88, kLeft, kScore, kWhite, line);
+  std::snprintf(line, sizeof line, "FRAMES WON  %d", static_cast<int>(game.framesWon[player]));
+  drawText(x0 + 170, 40, x0 + 338, 60, kRight, kSmall, kLightGrey, line);
+  std::snprintf(line, sizeof line, "BEST BREAK  %d", static_cast<int>(game.bestBreak[player]));
+  drawText(x0 + 170, 62, x0 + 338, 82, kRight, kSmall, kLightGrey, line);
+}
+
+void drawBallOnRow() {
+  int first = 1;
+  int n = 1;
+  if (game.redsLeft > 0 && game.colourOn == 0) {
+    first = 1;
+  } else if (game.colourOn) {
+    first = kFirstColour;
+    n = 6;
+  } else {
+    int index = game.colourIndex < 5 ? game.colourIndex : 5;
+    // A negative index cannot come from play; show the first colour.
+    first = kFirstColour + (index < 0 ? 0 : index);
+  }
+  for (int k = 0; k < n; ++k) {
+    const Rgb& c = kBallColours[first + k];
+    drawShadedBall(backBuffer, static_cast<float>(562 - 12 * n + 24 * k), 80.0f, 8.0f, c.r, c.g,
+                   c.b, 1.0f);
+  }
+}
+
+void drawPowerBar() {
+  drawText(100, 679, 160, 699, kLeft, kSmall, kLightGrey, "POWER");
+  tint(165, 683, 565, 699, {10, 12, 16}, 0.9f);
+  float p = app.charging ? app.power : game.computerPower;
+  p = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
+  int w = static_cast<int>(p * static_cast<float>(kPowerFillColumns));
+  for (int k = 0; k < w; ++k) {
+    float f = static_cast<float>(2 * k) / 396.0f;
+    float toFull = f < 1.0f ? f : 1.0f;
+    int r = static_cast<int>(40.0f + 215.0f * toFull);
+    int g = 210;
+    if (!(f < 1.0f)) {
+      float over = f - 1.0f;
+      g = static_cast<int>(210.0f - 140.0f * (over < 1.0f ? over : 1.0f));
+    }
+    uint32_t colour = pack(r, g, 50);
+    for (int y = 685; y <= 696; ++y) backBuffer[y * kTableW + kPowerFillX + k] = colour;
+  }
+  outline(165, 683, 565, 699, kGold, 0.8f);
+}
+
+void drawGuideWidget() {
+  drawText(600, 679, 680, 699, kLeft, kSmall, kLightGrey, "GUIDE");
+  const char* mode = app.guideMode == 0 ? "OFF" : (app.guideMode == 1 ? "LINE" : "FULL");
+  drawText(650, 679, 770, 699, kLeft, kSmall, kCream, mode);
+}
+
+void drawSpinWidget() {
+  const float cx = static_cast<float>(kSpinWidgetX);
+  const float cy = static_cast<float>(kSpinWidgetY);
+  drawText(900, 679, 960, 699, kRight, kSmall, kLightGrey, "SPIN");
+  fillDisc(backBuffer, cx, cy, 29.0f, kGold.r, kGold.g, kGold.b, 1.0f);
+  drawShadedBall(backBuffer, cx, cy, kSpinWidgetRadius, 240, 240, 232, 1.0f);
+  drawDottedLine(backBuffer, 977.0f, cy, 1.0f, 0.0f, 46.0f, 0.0f, 0.0f, 120, 120, 120, 0.35f);
+  drawDottedLine(backBuffer, cx, 667.0f, 0.0f, 1.0f, 46.0f, 0.0f, 0.0f, 120, 120, 120, 0.35f);
+  fillDisc(backBuffer, cx + kSpinWidgetRadius * 0.88f * game.spinSide,
+           cy - kSpinWidgetRadius * 0.88f * game.spinTop, 3.6f, 210, 20, 20, 1.0f);
+}
+
+}  // namespace
+
+void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1) {
+  *x0 = 360;
+  *y0 = 292 + 60 * i;
+  *x1 = 740;
+  *y1 = 340 + 60 * i;
+}
+
+void drawMainMenu() {
+  tintRect(backBuffer, 0, 0, kTableW, kTableH, 4, 8, 12, 0.78f);
+  drawText(0, 110, 1100, 200, kCentre, kTitle, kCream, "FELTWICK");
+  drawText(0, 196, 1100, 226, kCentre, kMedium, kLightGrey,
+           "Full-size table  |  15 reds + 6 colours  |  spin physics  |  official scoring and fouls");
+  for (int i = 0; i < 4; ++i) {
+    const bool hovered = i == app.menuHover;
+    int x0, y0, x1, y1;
+    menuRowRect(i, &x0, &y0, &x1, &y1);
+    tint(x0, y0, x1, y1, hovered ? Rgb{50, 100, 70} : Rgb{22, 48, 38}, 0.92f);
+    outline(x0, y0, x1, y1, hovered ? Rgb{255, 220, 110} : kGold, 1.0f);
+    drawText(360, 300 + 60 * i, 740, 332 + 60 * i, kCentre, kMedium,
+             hovered ? kWhite : 0xE6E6DCu, kMenuLabels[i]);
+  }
+  for (int k = 0; k < 3; ++k)
+    drawText(0, 548 + 24 * k, 1100, 570 + 24 * k, kCentre, kSmall, kLightGrey, kMenuInfo[k]);
+  drawText(0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
+}
+
+void drawHud() {
+  tintRect(backBuffer, 0, 0, kTableW, 100, 8, 10, 14, 0.82f);
+  tint(0, 100, kTableW, 101, kGold, 0.6f);
+
+  drawPlayerPanel(0, 30);
+  drawPlayerPanel(1, 720);
+
+  char line[48];
+  std::snprintf(line, sizeof line, "REDS LEFT  %d", static_cast<int>(game.redsLeft));
+  drawText(400, 8, 700, 26, kCentre, kSmall, 0xE8A0A0u, line);
+  std::snprintf(line, sizeof line, "BREAK  %d", static_cast<int>(game.currentBreak));
+  drawText(400, 24, 700, 50, kCentre, kMedium, kWhite, line);
+  drawText(400, 52, 700, 68, kCentre, kSmall, kLightGrey, "BALL ON");
+  drawBallOnRow();
+
+  drawText(100, 648, 1000, 676, kCentre, kMedium, game.messageIsFoul ? 0xFF8C80u : 0xF2F2E8u,
+           game.message);
+
+  drawPowerBar();
+  drawGuideWidget();
+  drawSpinWidget();
+
+  drawText(50, 701, 1050, 719, kCentre, kSmall, 0x8C98A2u, kFooter);
+  drawText(50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
+}
+
+void drawFrameOverPanel() {
+  tintRect(backBuffer, 0, 0, kTableW, kTableH, 0, 0, 0, 0.6f);
+  tint(200, 250, 900, 480, {14, 36, 28}, 0.95f);
+  outline(200, 250, 900, 480, kBrightGold, 1.0f);
+  drawText(200, 262, 900, 322, kCentre, kHeading, kCream, "FRAME OVER");
+  drawText(200, 330, 900, 366, kCentre, kMedium, kWhite, game.message);
+  // Two names, each up to 24 bytes, and two scores fit easily.
+  char line[96];
+  const char* name0 = playerDisplayName(0);
+  const char* name1 = playerDisplayName(1);
+  std::snprintf(line, sizeof line, "%s %d   -   %d %s", name0, static_cast<int>(game.score[0]),
+                static_cast<int>(game.score[1]), name1);
+  drawText(200, 370, 900, 400, kCentre, kMedium, 0xD0DCD4u, line);
+  drawText(200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
+}
+
+void drawHelpPanel() {
+  tintRect(backBuffer, 0, 0, kTableW, kTableH, 0, 0, 0, 0.72f);
+  tint(90, 120, 1010, 640, {14, 34, 28}, 0.97f);
+  outline(90, 120, 1010, 640, kBrightGold, 1.0f);
+  drawText(90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
+  for (int k = 0; k < kHelpLines; ++k)
+    drawText(120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, 0xE6E6DCu, kHelpText[k]);
+  drawText(120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
+  drawText(90, 600, 1010, 628, kCentre, kSmall, kLightGrey, "Press H or Esc to close");
+}

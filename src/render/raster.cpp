@@ -1,0 +1,279 @@
+// Raster primitives: the blend rule, tinted rectangles, outlines, discs,
+// rings, dots, dotted lines and arcs, shaded balls, tapered bars and the
+// shadowed text call.
+#include <cmath>
+
+#include "platform/platform.h"
+#include "render/render.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// ---- Local functions ----------------------------------------------------------
+
+// The blend rule on one pixel.
+inline void blend(uint32_t* p, int r, int g, int b, float a) {
+  uint32_t old = *p;
+  int orr = static_cast<int>((old >> 16) & 0xFFu);
+  int og = static_cast<int>((old >> 8) & 0xFFu);
+  int ob = static_cast<int>(old & 0xFFu);
+  int nr = orr + static_cast<int>(static_cast<float>(r - orr) * a);
+  int ng = og + static_cast<int>(static_cast<float>(g - og) * a);
+  int nb = ob + static_cast<int>(static_cast<float>(b - ob) * a);
+  *p = (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
+       static_cast<uint32_t>(nb);
+}
+
+inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Inclusive bounding box of a coverage primitive, cut to the surface.
+// False when nothing of it lies on the surface.
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+inline bool clipBox(float fx0, float fy0, float fx1, float fy1, Box* box) {
+  int x0 = static_cast<int>(fx0);
+  int y0 = static_cast<int>(fy0);
+  int x1 = static_cast<int>(fx1);
+  int y1 = static_cast<int>(fy1);
+  if (y0 > y1 || x0 > x1) return false;
+  box->x0 = x0 < 0 ? 0 : x0;
+  box->y0 = y0 < 0 ? 0 : y0;
+  box->x1 = x1 > kTableW - 1 ? kTableW - 1 : x1;
+  box->y1 = y1 > kTableH - 1 ? kTableH - 1 : y1;
+  return box->x0 <= box->x1 && box->y0 <= box->y1;
+}
+
+// Coverage times alpha as the blend amount; 0 means skip.
+inline float amount(float coverage, float alpha) {
+  float c = coverage < 0.0f ? 0.0f : (coverage > 1.0f ? 1.0f : coverage);
+  float a = c * alpha;
+  if (!(a > 0.0f)) return 0.0f;
+  return a > 1.0f ? 1.0f : a;
+}
+
+#if defined(__SSE2__)
+// Four pixels toward one target by a: the blend rule, lane by lane. Every
+// step (int to float, one multiply, truncation) is the scalar one, so the
+// result is the same to the bit.
+inline __m128i blend4(__m128i px, __m128 tr, __m128 tg, __m128 tb, __m128 va) {
+  const __m128i mask = _mm_set1_epi32(0xFF);
+  __m128i r = _mm_and_si128(_mm_srli_epi32(px, 16), mask);
+  __m128i g = _mm_and_si128(_mm_srli_epi32(px, 8), mask);
+  __m128i b = _mm_and_si128(px, mask);
+  __m128i dr = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tr, _mm_cvtepi32_ps(r)), va));
+  __m128i dg = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tg, _mm_cvtepi32_ps(g)), va));
+  __m128i db = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tb, _mm_cvtepi32_ps(b)), va));
+  r = _mm_add_epi32(r, dr);
+  g = _mm_add_epi32(g, dg);
+  b = _mm_add_epi32(b, db);
+  return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
+}
+#endif
+
+}  // namespace
+
+// ---- Primitives ---------------------------------------------------------------
+
+void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor) {
+  x0 = clampInt(x0, 0, kTableW);
+  x1 = clampInt(x1, 0, kTableW);
+  y0 = clampInt(y0, 0, kTableH);
+  y1 = clampInt(y1, 0, kTableH);
+  if (x0 >= x1 || y0 >= y1) return;
+#if defined(__SSE2__)
+  // (target - old) is an exact small integer in float either way, so
+  // subtracting in float matches the integer difference of the rule.
+  const __m128 tr = _mm_set1_ps(static_cast<float>(r));
+  const __m128 tg = _mm_set1_ps(static_cast<float>(g));
+  const __m128 tb = _mm_set1_ps(static_cast<float>(b));
+  const __m128 va = _mm_set1_ps(factor);
+#endif
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    int x = x0;
+#if defined(__SSE2__)
+    for (; x + 4 <= x1; x += 4) {
+      __m128i* p = reinterpret_cast<__m128i*>(row + x);
+      _mm_storeu_si128(p, blend4(_mm_loadu_si128(p), tr, tg, tb, va));
+    }
+#endif
+    for (; x < x1; ++x) blend(row + x, r, g, b, factor);
+  }
+}
+
+void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
+                     float alpha) {
+  if (alpha <= 0.0f) return;
+  float a = alpha < 1.0f ? alpha : 1.0f;
+  auto put = [&](int x, int y) {
+    if (x >= 0 && x < kTableW && y >= 0 && y < kTableH) blend(s + y * kTableW + x, r, g, b, a);
+  };
+  for (int x = x0; x < x1; ++x) {
+    put(x, y0);
+    put(x, y1 - 1);
+  }
+  for (int y = y0; y < y1; ++y) {
+    put(x0, y);
+    put(x1 - 1, y);
+  }
+}
+
+void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b, float alpha) {
+  Box box;
+  if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
+               &box))
+    return;
+  for (int y = box.y0; y <= box.y1; ++y) {
+    float dy = static_cast<float>(y) + 0.5f - cy;
+    uint32_t* row = s + y * kTableW;
+    for (int x = box.x0; x <= box.x1; ++x) {
+      float dx = static_cast<float>(x) + 0.5f - cx;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = amount(radius - d + 0.5f, alpha);
+      if (a > 0.0f) blend(row + x, r, g, b, a);
+    }
+  }
+}
+
+void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r, int g, int b,
+              float alpha) {
+  Box box;
+  if (!clipBox(cx - radius - width - 1.0f, cy - radius - width - 1.0f,
+               cx + radius + width + 1.0f, cy + radius + width + 1.0f, &box))
+    return;
+  const float half = 0.5f * width + 0.5f;
+  for (int y = box.y0; y <= box.y1; ++y) {
+    float dy = static_cast<float>(y) + 0.5f - cy;
+    uint32_t* row = s + y * kTableW;
+    for (int x = box.x0; x <= box.x1; ++x) {
+      float dx = static_cast<float>(x) + 0.5f - cx;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = amount(half - std::fabs(d - radius), alpha);
+      if (a > 0.0f) blend(row + x, r, g, b, a);
+    }
+  }
+}
+
+void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
+  int ix = static_cast<int>(std::floor(x));
+  int iy = static_cast<int>(std::floor(y));
+  for (int py = iy - 1; py <= iy + 2; ++py) {
+    if (py < 0 || py >= kTableH) continue;
+    float dy = static_cast<float>(py) + 0.5f - y;
+    for (int px = ix - 1; px <= ix + 2; ++px) {
+      if (px < 0 || px >= kTableW) continue;
+      float dx = static_cast<float>(px) + 0.5f - x;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = amount(1.15f - d, alpha);
+      if (a > 0.0f) blend(s + py * kTableW + px, r, g, b, a);
+    }
+  }
+}
+
+void drawDottedLine(uint32_t* s, float x0, float y0, float ux, float uy, float length,
+                    float period, float on, int r, int g, int b, float alpha) {
+  for (float t = 0.0f; t == 0.0f || t < length; t += 0.6f) {
+    if (period > 0.0f && std::fmod(t, period) > on) continue;
+    drawDot(s, x0 + ux * t, y0 + uy * t, r, g, b, alpha);
+  }
+}
+
+void drawDottedArc(uint32_t* s, float cx, float cy, float radius, float a0, float a1, float step,
+                   int r, int g, int b, float alpha) {
+  // A step that does not move on would never end the arc.
+  if (!(step > 0.0f)) {
+    drawDot(s, cx + radius * std::cos(a0), cy + radius * std::sin(a0), r, g, b, alpha);
+    return;
+  }
+  for (float a = a0; a == a0 || a <= a1; a += step)
+    drawDot(s, cx + radius * std::cos(a), cy + radius * std::sin(a), r, g, b, alpha);
+}
+
+void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g, int b,
+                    float alpha) {
+  Box box;
+  if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
+               &box))
+    return;
+  const float fr = static_cast<float>(r);
+  const float fg = static_cast<float>(g);
+  const float fb = static_cast<float>(b);
+  for (int y = box.y0; y <= box.y1; ++y) {
+    float ny = (static_cast<float>(y) + 0.5f - cy) / radius;
+    uint32_t* row = s + y * kTableW;
+    for (int x = box.x0; x <= box.x1; ++x) {
+      float nx = (static_cast<float>(x) + 0.5f - cx) / radius;
+      float m = nx * nx + ny * ny;
+      float cov = (1.0f - std::sqrt(m)) * radius + 0.5f;
+      cov = cov < 0.0f ? 0.0f : (cov > 1.0f ? 1.0f : cov);
+      if (cov == 0.0f) continue;
+      float nz = m < 1.0f ? std::sqrt(1.0f - m) : 0.0f;
+      float h = -0.225325f * nx - 0.27897382f * ny + 0.9334893f * nz;
+      if (h < 0.0f) h = 0.0f;
+      float highlight = h > 0.0f ? std::pow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
+      float dl = -0.42f * nx - 0.52f * ny + 0.74f * nz;
+      if (dl < 0.0f) dl = 0.0f;
+      float shade = (0.72f + 0.28f * nz) * (0.28f + 0.8f * dl);
+      float a = cov * alpha;
+      if (!(a > 0.0f)) continue;
+      if (a > 1.0f) a = 1.0f;
+      auto target = [&](float c) {
+        float v = c * shade + highlight;
+        v = v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
+        return static_cast<int>(v);
+      };
+      blend(row + x, target(fr), target(fg), target(fb), a);
+    }
+  }
+}
+
+void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, float w0, float w1,
+                        int r0, int g0, int b0, int r1, int g1, int b1, float alpha) {
+  Box box;
+  if (!clipBox((x0 < x1 ? x0 : x1) - w0 - 2.0f, (y0 < y1 ? y0 : y1) - w0 - 2.0f,
+               (x0 > x1 ? x0 : x1) + w0 + 2.0f, (y0 > y1 ? y0 : y1) + w0 + 2.0f, &box))
+    return;
+  const float dx = x1 - x0;
+  const float dy = y1 - y0;
+  const float len2 = dx * dx + dy * dy;
+  const float fr0 = static_cast<float>(r0), dr = static_cast<float>(r1 - r0);
+  const float fg0 = static_cast<float>(g0), dg = static_cast<float>(g1 - g0);
+  const float fb0 = static_cast<float>(b0), db = static_cast<float>(b1 - b0);
+  for (int y = box.y0; y <= box.y1; ++y) {
+    float qy = static_cast<float>(y) + 0.5f - y0;
+    uint32_t* row = s + y * kTableW;
+    for (int x = box.x0; x <= box.x1; ++x) {
+      float qx = static_cast<float>(x) + 0.5f - x0;
+      // A bar of zero length is a round dot of width w0.
+      float t = len2 > 0.0f ? (qx * dx + qy * dy) / len2 : 0.0f;
+      t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+      float ex = qx - t * dx;
+      float ey = qy - t * dy;
+      float dist = std::sqrt(ex * ex + ey * ey);
+      float hw = (w0 + (w1 - w0) * t) * 0.5f;
+      float a = amount(hw - dist + 0.5f, alpha);
+      if (a == 0.0f) continue;
+      float rel = dist / (hw > 0.1f ? hw : 0.1f);
+      float shade = 1.0f - 0.35f * (rel * rel);
+      // Within the widths the game uses the shade stays in 0.4..1; the clamp
+      // only keeps a thinner bar from spilling into the next channel.
+      auto target = [&](float c0, float dc) {
+        int v = static_cast<int>((c0 + dc * t) * shade);
+        return clampInt(v, 0, 255);
+      };
+      blend(row + x, target(fr0, dr), target(fg0, dg), target(fb0, db), a);
+    }
+  }
+}
+
+void drawText(int left, int top, int right, int bottom, int align, int font, uint32_t colour,
+              const char* text) {
+  if (font > 0)
+    platformDrawText(backBuffer, left + 1, top + 2, right + 1, bottom + 2, align, font, 0u, text);
+  platformDrawText(backBuffer, left, top, right, bottom, align, font, colour, text);
+}

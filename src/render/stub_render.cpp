@@ -1,4 +1,0 @@
-// Placeholder until the renderer lands.
-#include "render/render.h"
-void paintTableBackground() {}
-void renderFrame() {}

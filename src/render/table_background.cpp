@@ -1,0 +1,224 @@
+// The empty table, painted once at start-up: vignette, wooden frame with
+// grain, cushions, cloth with light and noise, pockets with brass rims,
+// baulk line, D, spots and sight markers.
+#include <cmath>
+
+#include "render/render.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+uint32_t tableBackground[kTableW * kTableH];
+
+namespace {
+
+// ---- Constants ------------------------------------------------------------------
+
+// Regions, inclusive pixel ranges.
+constexpr int kFrameX0 = 54, kFrameX1 = 1045, kFrameY0 = 104, kFrameY1 = 645;
+constexpr int kCushionX0 = 74, kCushionX1 = 1025, kCushionY0 = 124, kCushionY1 = 625;
+constexpr int kClothX0 = 100, kClothX1 = 999, kClothY0 = 150, kClothY1 = 599;
+constexpr float kFrameCornerRadius = 16.0f;
+
+// The chalk white of the markings.
+constexpr int kLineR = 235, kLineG = 245, kLineB = 235;
+
+// ---- Local functions ----------------------------------------------------------
+
+inline uint32_t pack(int r, int g, int b) {
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
+}
+
+inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Integer noise in {-1, 0, 1, 2} from a 32-bit state: the texture depends
+// only on the pixel, so every run paints the same table.
+inline int noise(uint32_t k) {
+  uint32_t h = k ^ (k >> 13);
+  h = h * 1274126177u;
+  h = h ^ (h >> 16);
+  return static_cast<int>(h & 3u) - 1;
+}
+
+// Four square roots at once; IEEE square roots round the same in either
+// form, so the lanes equal std::sqrt.
+inline void sqrt4(const float in[4], float out[4]) {
+#if defined(__SSE2__)
+  _mm_storeu_ps(out, _mm_sqrt_ps(_mm_loadu_ps(in)));
+#else
+  for (int l = 0; l < 4; ++l) out[l] = std::sqrt(in[l]);
+#endif
+}
+
+// Pass 1, opaque, four pixels at a time: brighter in the middle of the
+// surface, darker toward its corners.
+void paintVignette(uint32_t* s) {
+  for (int y = 0; y < kTableH; ++y) {
+    const float dy = static_cast<float>(y - 370);
+    uint32_t* row = s + y * kTableW;
+    for (int x = 0; x < kTableW; x += 4) {
+      float sq[4], d[4];
+      for (int l = 0; l < 4; ++l) {
+        float dx = static_cast<float>(x + l - 550);
+        sq[l] = dx * dx + dy * dy;
+      }
+      sqrt4(sq, d);
+      for (int l = 0; l < 4; ++l) {
+        float u = clampf(1.0f - d[l] / 700.0f, 0.0f, 1.0f);
+        int v = static_cast<int>(22.0f * u);
+        row[x + l] = pack(v + 14, v + 16, v + v / 2 + 24);
+      }
+    }
+  }
+}
+
+// Pass 2: the wooden frame, its grain running along each rail, lit from
+// above, with a bevel at the outer edge and rounded outer corners.
+void paintFrame(uint32_t* s) {
+  for (int y = kFrameY0; y <= kFrameY1; ++y) {
+    const float fy = static_cast<float>(y);
+    const float light = 16.0f * (1.0f - static_cast<float>(y - kFrameY0) / 542.0f) - 6.0f;
+    uint32_t* row = s + y * kTableW;
+    for (int x = kFrameX0; x <= kFrameX1; ++x) {
+      int dh = x - kFrameX0 < kFrameX1 - x ? x - kFrameX0 : kFrameX1 - x;
+      int dv = y - kFrameY0 < kFrameY1 - y ? y - kFrameY0 : kFrameY1 - y;
+      int e = dh < dv ? dh : dv;
+      float cov = 1.0f;
+      if (dh < 16 && dv < 16) {
+        float cx = kFrameCornerRadius - static_cast<float>(dh) - 0.5f;
+        float cy = kFrameCornerRadius - static_cast<float>(dv) - 0.5f;
+        cov = kFrameCornerRadius - std::sqrt(cx * cx + cy * cy) + 0.5f;
+        if (cov > 1.0f) cov = 1.0f;
+        if (cov <= 0.0f) continue;
+      }
+      const float fx = static_cast<float>(x);
+      bool alongX = x >= kCushionX0 && x <= kCushionX1;
+      float along = alongX ? fx : fy;
+      float across = alongX ? fy : fx;
+      float s1 = std::sin(0.012f * along);
+      float s2 = std::sin(2.6f * s1 + 0.23f * across);
+      float s3 = std::sin(0.004f * along + 0.071f * across);
+      float s4 = std::sin(0.02f * along + 0.9f * across);
+      uint32_t k = 0xe4b96a6eu + static_cast<uint32_t>(y - kFrameY0) * 668265263u +
+                   static_cast<uint32_t>(x - kFrameX0) * 374761393u;
+      float g = static_cast<float>(noise(k)) + 1.2f * s4 + 5.5f * s2 + 4.0f * s3;
+      float boost = e < 2 ? 22.0f : (e < 4 ? 8.0f : 0.0f);
+      int r = static_cast<int>(clampf(112.0f + g + light + boost, 0.0f, 255.0f));
+      int gg = static_cast<int>(clampf(60.0f + 0.6f * g + 0.7f * light + boost, 0.0f, 255.0f));
+      int b = static_cast<int>(clampf(26.0f + 0.3f * g + 0.4f * light + 0.5f * boost, 0.0f, 255.0f));
+      if (cov == 1.0f) {
+        row[x] = pack(r, gg, b);
+      } else {
+        tintRect(s, x, y, x + 1, y + 1, r, gg, b, cov);
+      }
+    }
+  }
+}
+
+// Pass 3, opaque, four pixels at a time: the cushions, lightest along the
+// nose, with square corners.
+void paintCushions(uint32_t* s) {
+  for (int y = kCushionY0; y <= kCushionY1; ++y) {
+    int dy = y <= 149 ? 150 - y : (y >= 601 ? y - 600 : 0);
+    uint32_t* row = s + y * kTableW;
+    for (int x = kCushionX0; x <= kCushionX1; x += 4) {
+      for (int l = 0; l < 4; ++l) {
+        int px = x + l;
+        int dx = px <= 99 ? 100 - px : (px >= 1001 ? px - 1000 : 0);
+        int d = dx > dy ? dx : dy;
+        float h = clampf(1.0f - static_cast<float>(d) / 26.0f, 0.0f, 1.0f);
+        row[px] = pack(static_cast<int>(11.0f + 14.0f * h), static_cast<int>(70.0f + 44.0f * h),
+                       static_cast<int>(38.0f + 26.0f * h));
+      }
+    }
+  }
+}
+
+// Pass 5, opaque, four pixels at a time: the cloth, lit in the middle,
+// with a fine noise texture.
+void paintCloth(uint32_t* s) {
+  for (int y = kClothY0; y <= kClothY1; ++y) {
+    const float ny = static_cast<float>(y - 375) / 225.0f;
+    uint32_t* row = s + y * kTableW;
+    for (int x = kClothX0; x <= kClothX1; x += 4) {
+      float sq[4], len[4];
+      for (int l = 0; l < 4; ++l) {
+        float nx = static_cast<float>(x + l - 550) / 450.0f;
+        sq[l] = nx * nx + ny * ny;
+      }
+      sqrt4(sq, len);
+      for (int l = 0; l < 4; ++l) {
+        int px = x + l;
+        float r = len[l] / 1.35f;
+        if (r > 1.0f) r = 1.0f;
+        float q = r * r;
+        int n = noise(static_cast<uint32_t>(px) * 374761393u +
+                      static_cast<uint32_t>(y) * 668265263u);
+        row[px] = pack(static_cast<int>(36.0f - 18.0f * q) + n,
+                       static_cast<int>(150.0f - 48.0f * q) + n,
+                       static_cast<int>(84.0f - 28.0f * q) + n);
+      }
+    }
+  }
+}
+
+// Pass 6: a soft shadow along the cloth's four edges; the corners are
+// darkened by a row and a column.
+void paintClothEdgeShadow(uint32_t* s) {
+  for (int j = 0; j < 4; ++j) {
+    float f = 0.28f - 0.07f * static_cast<float>(j);
+    tintRect(s, kClothX0, kClothY0 + j, kClothX1 + 1, kClothY0 + j + 1, 0, 30, 15, f);
+    tintRect(s, kClothX0, kClothY1 - j, kClothX1 + 1, kClothY1 - j + 1, 0, 30, 15, f);
+    tintRect(s, kClothX0 + j, kClothY0, kClothX0 + j + 1, kClothY1 + 1, 0, 30, 15, f);
+    tintRect(s, kClothX1 - j, kClothY0, kClothX1 - j + 1, kClothY1 + 1, 0, 30, 15, f);
+  }
+}
+
+// Pass 7: each pocket is a dark well with a brass rim round a black hole.
+void paintPockets(uint32_t* s) {
+  for (const Pocket& p : kPockets) {
+    fillDisc(s, p.x, p.y, p.radius + 8.0f, 24, 14, 8, 1.0f);
+    drawRing(s, p.x, p.y, p.radius + 7.0f, 2.2f, 196, 154, 62, 0.9f);
+    fillDisc(s, p.x, p.y, p.radius + 3.0f, 14, 10, 8, 1.0f);
+    fillDisc(s, p.x, p.y, p.radius - 1.0f, 2, 2, 3, 1.0f);
+  }
+}
+
+// Passes 8 to 11: the markings on the cloth and the sight markers on the
+// rails.
+void paintMarkings(uint32_t* s) {
+  drawDottedLine(s, kBaulkX, 154.0f, 0.0f, 1.0f, 442.0f, 0.0f, 0.0f, kLineR, kLineG, kLineB,
+                 0.45f);
+  drawDottedArc(s, kDCentreX, kDCentreY, kDRadius, 1.5707964f, 4.712389f, 0.006f, kLineR, kLineG,
+                kLineB, 0.45f);
+  for (const Spot& spot : kColourSpots)
+    fillDisc(s, spot.x, spot.y, 2.0f, kLineR, kLineG, kLineB, 0.5f);
+
+  const float railX[6] = {212.5f, 325.0f, 437.5f, 662.5f, 775.0f, 887.5f};
+  for (float x : railX) {
+    fillDisc(s, x, 114.0f, 3.0f, 232, 224, 200, 0.9f);
+    fillDisc(s, x, 636.0f, 3.0f, 232, 224, 200, 0.9f);
+  }
+  const float railY[3] = {262.5f, 375.0f, 487.5f};
+  for (float y : railY) {
+    fillDisc(s, 64.0f, y, 3.0f, 232, 224, 200, 0.9f);
+    fillDisc(s, 1036.0f, y, 3.0f, 232, 224, 200, 0.9f);
+  }
+}
+
+}  // namespace
+
+void paintTableBackground() {
+  uint32_t* s = tableBackground;
+  paintVignette(s);
+  paintFrame(s);
+  paintCushions(s);
+  drawRectOutline(s, 74, 124, 1026, 626, 6, 40, 22, 0.9f);
+  drawRectOutline(s, 73, 123, 1027, 627, 0, 0, 0, 0.35f);
+  paintCloth(s);
+  paintClothEdgeShadow(s);
+  paintPockets(s);
+  paintMarkings(s);
+}

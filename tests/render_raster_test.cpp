@@ -1,0 +1,311 @@
+// Raster primitives: exact pixels of the blend rule, discs, outlines, dots,
+// dashes and tapered bars, and clipping at the surface edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int kPixels = kTableW * kTableH;
+constexpr int kGuard = 4096;  // words either side of the surface
+constexpr uint32_t kSentinel = 0xA5A5A5A5u;
+
+// A surface with guard words before and after it, to catch writes outside.
+struct Surface {
+  std::vector<uint32_t> words = std::vector<uint32_t>(kPixels + 2 * kGuard, kSentinel);
+  Surface(uint32_t fill = 0) { std::fill(px(), px() + kPixels, fill); }
+  uint32_t* px() { return words.data() + kGuard; }
+  uint32_t at(int x, int y) { return px()[y * kTableW + x]; }
+  bool guardsIntact() const {
+    for (int i = 0; i < kGuard; ++i)
+      if (words[i] != kSentinel || words[kGuard + kPixels + i] != kSentinel) return false;
+    return true;
+  }
+};
+
+uint32_t rgb(int r, int g, int b) {
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
+}
+
+// The blend rule, channel by channel, as the game defines it.
+uint32_t blendRef(uint32_t old, int r, int g, int b, float a) {
+  auto ch = [&](int shift, int t) {
+    int o = static_cast<int>((old >> shift) & 0xFFu);
+    return o + static_cast<int>(static_cast<float>(t - o) * a);
+  };
+  return rgb(ch(16, r), ch(8, g), ch(0, b));
+}
+
+uint32_t lcg(uint32_t* state) {
+  *state = *state * 1664525u + 1013904223u;
+  return *state >> 8;
+}
+
+TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
+  Surface s;
+  uint32_t seed = 7;
+  for (int i = 0; i < kPixels; ++i) s.px()[i] = lcg(&seed) & 0xFFFFFFu;
+  std::vector<uint32_t> before(s.px(), s.px() + kPixels);
+  struct Case {
+    int x0, y0, x1, y1, r, g, b;
+    float f;
+  } cases[] = {
+      {0, 0, kTableW, kTableH, 4, 8, 12, 0.78f},  // whole surface
+      {3, 5, 18, 9, 255, 0, 128, 0.333f},         // unaligned edges, remainder lanes
+      {165, 683, 565, 699, 10, 12, 16, 0.9f},
+      {7, 7, 8, 8, 200, 100, 50, 1.0f},           // one pixel, exact target
+  };
+  for (const Case& c : cases) {
+    std::copy(before.begin(), before.end(), s.px());
+    tintRect(s.px(), c.x0, c.y0, c.x1, c.y1, c.r, c.g, c.b, c.f);
+    int wrong = 0;
+    for (int y = 0; y < kTableH; ++y)
+      for (int x = 0; x < kTableW; ++x) {
+        uint32_t old = before[y * kTableW + x];
+        bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+        uint32_t want = inside ? blendRef(old, c.r, c.g, c.b, c.f) : old;
+        if (s.at(x, y) != want) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "rect " << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+  }
+  EXPECT_EQ(s.at(7, 7), rgb(200, 100, 50));
+  EXPECT_TRUE(s.guardsIntact());
+}
+
+TEST(RenderRaster, DiscOnAPixelCornerIsSymmetricAndExactInside) {
+  Surface s(rgb(10, 20, 30));
+  fillDisc(s.px(), 100.0f, 100.0f, 7.0f, 200, 150, 100, 1.0f);
+  for (int j = 0; j < 9; ++j)
+    for (int i = 0; i < 9; ++i) {
+      uint32_t v = s.at(100 + i, 100 + j);
+      EXPECT_EQ(v, s.at(99 - i, 100 + j)) << i << "," << j;
+      EXPECT_EQ(v, s.at(100 + i, 99 - j)) << i << "," << j;
+      EXPECT_EQ(v, s.at(99 - i, 99 - j)) << i << "," << j;
+      EXPECT_EQ(v, s.at(100 + j, 100 + i)) << i << "," << j;
+    }
+  // Every pixel whose centre lies at least 0.5 inside the circle has the
+  // target exactly; the ramp beyond never reaches further than 7.5.
+  for (int y = 85; y < 115; ++y)
+    for (int x = 85; x < 115; ++x) {
+      float dx = x + 0.5f - 100.0f, dy = y + 0.5f - 100.0f;
+      float d = std::sqrt(dx * dx + dy * dy);
+      if (d <= 6.5f) {
+        EXPECT_EQ(s.at(x, y), rgb(200, 150, 100)) << x << "," << y;
+      } else if (d >= 7.5f) {
+        EXPECT_EQ(s.at(x, y), rgb(10, 20, 30)) << x << "," << y;
+      }
+    }
+}
+
+// Each shape drawn across each edge and corner: its visible part changes
+// pixels, nothing lands outside the surface, and nothing wraps round to
+// the far side of a row.
+TEST(RenderRaster, ShapesClipAtEverySurfaceEdge) {
+  using Draw = std::function<void(uint32_t*, float, float)>;
+  struct Shape {
+    const char* name;
+    Draw draw;
+  } shapes[] = {
+      {"disc", [](uint32_t* p, float x, float y) { fillDisc(p, x, y, 9.0f, 255, 255, 255, 1.0f); }},
+      {"ring",
+       [](uint32_t* p, float x, float y) { drawRing(p, x, y, 8.0f, 2.2f, 255, 255, 255, 1.0f); }},
+      {"dot", [](uint32_t* p, float x, float y) { drawDot(p, x, y, 255, 255, 255, 1.0f); }},
+      {"ball",
+       [](uint32_t* p, float x, float y) { drawShadedBall(p, x, y, 9.0f, 244, 244, 236, 1.0f); }},
+      {"bar",
+       [](uint32_t* p, float x, float y) {
+         drawTaperedSegment(p, x - 6.0f, y - 4.0f, x + 6.0f, y + 4.0f, 8.2f, 3.8f, 200, 200, 200,
+                            255, 255, 255, 1.0f);
+       }},
+      {"line",
+       [](uint32_t* p, float x, float y) {
+         drawDottedLine(p, x - 8.0f, y, 1.0f, 0.0f, 16.0f, 0.0f, 0.0f, 255, 255, 255, 1.0f);
+       }},
+      {"outline",
+       [](uint32_t* p, float x, float y) {
+         int ix = static_cast<int>(x), iy = static_cast<int>(y);
+         drawRectOutline(p, ix - 8, iy - 8, ix + 8, iy + 8, 255, 255, 255, 1.0f);
+       }},
+      {"tint",
+       [](uint32_t* p, float x, float y) {
+         int ix = static_cast<int>(x), iy = static_cast<int>(y);
+         tintRect(p, ix - 8, iy - 8, ix + 8, iy + 8, 255, 255, 255, 1.0f);
+       }},
+  };
+  // Each close enough to a pixel centre for the smallest shape, the dot.
+  const float places[][2] = {{0.3f, 370.0f},   {1099.6f, 370.0f}, {550.0f, 0.2f},
+                             {550.0f, 739.7f}, {-0.3f, -0.3f},    {1100.2f, 740.2f},
+                             {1100.1f, -0.1f}, {-0.1f, 740.1f}};
+  for (const Shape& shape : shapes) {
+    for (const auto& place : places) {
+      Surface s;
+      shape.draw(s.px(), place[0], place[1]);
+      int changed = 0, far = 0;
+      for (int y = 0; y < kTableH; ++y)
+        for (int x = 0; x < kTableW; ++x) {
+          if (s.at(x, y) == 0) continue;
+          ++changed;
+          if (std::fabs(x + 0.5f - place[0]) > 14.0f || std::fabs(y + 0.5f - place[1]) > 14.0f)
+            ++far;
+        }
+      SCOPED_TRACE(::testing::Message() << shape.name << " at " << place[0] << "," << place[1]);
+      EXPECT_GT(changed, 0);
+      EXPECT_EQ(far, 0);
+      EXPECT_TRUE(s.guardsIntact());
+    }
+  }
+}
+
+TEST(RenderRaster, OutlineBlendsCornersTwiceAndNothingAtZeroAlpha) {
+  const uint32_t base = rgb(40, 60, 80);
+  Surface s(base);
+  drawRectOutline(s.px(), 10, 20, 30, 40, 255, 200, 0, 0.35f);
+  const uint32_t once = blendRef(base, 255, 200, 0, 0.35f);
+  const uint32_t twice = blendRef(once, 255, 200, 0, 0.35f);
+  EXPECT_EQ(s.at(10, 20), twice);
+  EXPECT_EQ(s.at(29, 20), twice);
+  EXPECT_EQ(s.at(10, 39), twice);
+  EXPECT_EQ(s.at(29, 39), twice);
+  EXPECT_EQ(s.at(15, 20), once);
+  EXPECT_EQ(s.at(15, 39), once);
+  EXPECT_EQ(s.at(10, 25), once);
+  EXPECT_EQ(s.at(29, 25), once);
+  EXPECT_EQ(s.at(15, 25), base);
+  EXPECT_EQ(s.at(30, 25), base);  // the rectangle is half-open
+  EXPECT_EQ(s.at(15, 40), base);
+
+  for (float alpha : {0.0f, -0.5f}) {
+    Surface t(base);
+    drawRectOutline(t.px(), 10, 20, 30, 40, 255, 200, 0, alpha);
+    EXPECT_EQ(t.at(10, 20), base);
+    EXPECT_EQ(t.at(15, 20), base);
+  }
+  // Alpha above 1 writes the target once and for all.
+  Surface u(base);
+  drawRectOutline(u.px(), 10, 20, 30, 40, 255, 200, 0, 3.0f);
+  EXPECT_EQ(u.at(10, 20), rgb(255, 200, 0));
+}
+
+TEST(RenderRaster, DotCoversAFourByFourBlockWithItsRamp) {
+  Surface s;
+  drawDot(s.px(), 50.5f, 60.5f, 255, 255, 255, 1.0f);
+  // The centre pixel gets 1.15 - 0 clamped to 1; its side neighbours
+  // 1.15 - 1 = 0.15; the diagonal ones (d = 1.41) nothing.
+  EXPECT_EQ(s.at(50, 60), rgb(255, 255, 255));
+  const int side = static_cast<int>(255.0f * (1.15f - 1.0f));
+  EXPECT_EQ(s.at(51, 60), rgb(side, side, side));
+  EXPECT_EQ(s.at(50, 61), rgb(side, side, side));
+  EXPECT_EQ(s.at(49, 60), rgb(side, side, side));
+  EXPECT_EQ(s.at(51, 61), 0u);
+  EXPECT_EQ(s.at(52, 60), 0u);
+}
+
+TEST(RenderRaster, DottedLineDashesRepeatEveryPeriod) {
+  Surface s;
+  // Dots at x = 10.5 + s for s in [0, 5] of every 9 px.
+  drawDottedLine(s.px(), 10.5f, 100.5f, 1.0f, 0.0f, 40.0f, 9.0f, 5.0f, 255, 255, 255, 1.0f);
+  for (int dash = 0; dash < 4; ++dash) {
+    int x0 = 10 + 9 * dash;
+    for (int x = x0; x <= x0 + 5; ++x) EXPECT_NE(s.at(x, 100), 0u) << "dash " << dash << " x " << x;
+    EXPECT_EQ(s.at(x0 + 7, 100), 0u) << "gap after dash " << dash;
+  }
+  // Solid: the same line without a period is unbroken.
+  Surface t;
+  drawDottedLine(t.px(), 10.5f, 100.5f, 1.0f, 0.0f, 40.0f, 0.0f, 0.0f, 255, 255, 255, 1.0f);
+  for (int x = 10; x < 50; ++x) EXPECT_GT(t.at(x, 100) & 0xFFu, 240u) << x;
+  // A zero length still draws its first dot.
+  Surface u;
+  drawDottedLine(u.px(), 10.5f, 100.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 255, 255, 255, 1.0f);
+  EXPECT_EQ(u.at(10, 100), rgb(255, 255, 255));
+}
+
+TEST(RenderRaster, TaperedSegmentHasItsWidthsAndRoundEnds) {
+  // Black on white: a pixel's darkening is its coverage, whatever the shade.
+  Surface s(rgb(255, 255, 255));
+  drawTaperedSegment(s.px(), 100.5f, 200.5f, 200.5f, 200.5f, 8.2f, 3.8f, 0, 0, 0, 0, 0, 0, 1.0f);
+  auto columnWidth = [&](int x) {
+    float sum = 0.0f;
+    for (int y = 180; y < 220; ++y) sum += static_cast<float>(255 - (s.at(x, y) & 0xFFu)) / 255.0f;
+    return sum;
+  };
+  EXPECT_NEAR(columnWidth(100), 8.2f, 0.05f);
+  EXPECT_NEAR(columnWidth(150), 6.0f, 0.05f);  // halfway
+  EXPECT_NEAR(columnWidth(200), 3.8f, 0.05f);
+  // Rounded ends: narrower behind each end, nothing past the half-widths.
+  EXPECT_GT(columnWidth(97), 2.0f);
+  EXPECT_LT(columnWidth(97), 7.0f);
+  EXPECT_EQ(columnWidth(94), 0.0f);
+  EXPECT_GT(columnWidth(202), 0.5f);
+  EXPECT_LT(columnWidth(202), 3.5f);
+  EXPECT_EQ(columnWidth(203), 0.0f);
+}
+
+TEST(RenderRaster, TaperedSegmentShadesLikeACylinderAndRunsItsColour) {
+  Surface s;
+  drawTaperedSegment(s.px(), 100.5f, 200.5f, 300.5f, 200.5f, 8.2f, 8.2f, 0, 0, 0, 200, 100, 40,
+                     1.0f);
+  // On the axis the shade is 1: the colour is the linear run, t = 0.5.
+  EXPECT_EQ(s.at(200, 200), rgb(100, 50, 20));
+  // Toward the edge the same colour is darker.
+  uint32_t edge = s.at(200, 197);
+  EXPECT_LT((edge >> 16) & 0xFFu, 100u);
+  EXPECT_GT((edge >> 16) & 0xFFu, 40u);
+}
+
+TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {
+  Surface s;
+  drawShadedBall(s.px(), 300.0f, 300.0f, 7.0f, 244, 244, 236, 1.0f);
+  int bestX = 0, bestY = 0, best = -1;
+  for (int y = 290; y < 310; ++y)
+    for (int x = 290; x < 310; ++x) {
+      uint32_t v = s.at(x, y);
+      int sum = static_cast<int>(((v >> 16) & 0xFFu) + ((v >> 8) & 0xFFu) + (v & 0xFFu));
+      if (sum > best) best = sum, bestX = x, bestY = y;
+    }
+  EXPECT_EQ(s.at(bestX, bestY), rgb(255, 255, 255));
+  EXPECT_LT(bestX, 300);
+  EXPECT_LT(bestY, 300);
+  // The lower-right rim is darker than the upper-left one.
+  EXPECT_LT(s.at(304, 304) & 0xFFu, s.at(295, 295) & 0xFFu);
+  // A half-transparent ball keeps part of what lay below.
+  Surface t(rgb(0, 0, 255));
+  drawShadedBall(t.px(), 300.0f, 300.0f, 7.0f, 244, 244, 236, 0.45f);
+  EXPECT_GT(t.at(300, 300) & 0xFFu, (t.at(300, 300) >> 16) & 0xFFu);
+}
+
+TEST(RenderRaster, TextShadowForEveryFontButTheSmallest) {
+  headless::reset();
+  drawText(10, 20, 110, 40, 1, 0, 0x123456u, "small");
+  ASSERT_EQ(headless::textCalls().size(), 1u);
+  EXPECT_EQ(headless::textCalls()[0].colour, 0x123456u);
+
+  for (int font = 1; font <= 4; ++font) {
+    headless::clearTextCalls();
+    drawText(10, 20, 110, 40, 2, font, 0xFFE9A8u, "big");
+    const auto& calls = headless::textCalls();
+    ASSERT_EQ(calls.size(), 2u) << "font " << font;
+    const auto& shadow = calls[0];
+    const auto& text = calls[1];
+    EXPECT_EQ(shadow.colour, 0u);
+    EXPECT_EQ(shadow.left, 11);
+    EXPECT_EQ(shadow.top, 22);
+    EXPECT_EQ(shadow.right, 111);
+    EXPECT_EQ(shadow.bottom, 42);
+    EXPECT_EQ(text.colour, 0xFFE9A8u);
+    EXPECT_EQ(text.left, 10);
+    EXPECT_EQ(text.top, 20);
+    EXPECT_EQ(text.align, 2);
+    EXPECT_EQ(text.font, font);
+    EXPECT_EQ(text.text, "big");
+  }
+  headless::reset();
+}
+
+}  // namespace
