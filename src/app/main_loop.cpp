@@ -19,7 +19,7 @@ int runGame() {
   // what was asked (within a fraction of a millisecond).
   resetGlobals();
   if (!platformCreateWindow("Feltwick", kTableW, kTableH, nullptr, nullptr, 0)) {
-    std::fprintf(stderr, "feltwick: no display available, cannot open the game window\n");
+    std::fprintf(stderr, "Feltwick: no display available, cannot open the game window\n");
     return 1;
   }
   paintTableBackground();

@@ -1,0 +1,113 @@
+// Desktop events, live keys, mouse capture, the Yes/No boxes and the clock
+// on SDL2. Events become the platform-neutral input calls; nothing here
+// changes the game directly.
+#include <SDL.h>
+
+#include "app/input.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+// Letters by key symbol, so they follow the keyboard layout as printed.
+Key keyFor(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_1: return Key::Num1;
+    case SDLK_2: return Key::Num2;
+    case SDLK_3: return Key::Num3;
+    case SDLK_4: return Key::Num4;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_a: return Key::A;
+    case SDLK_c: return Key::C;
+    case SDLK_h: return Key::H;
+    case SDLK_m: return Key::M;
+    case SDLK_s: return Key::S;
+    case SDLK_x: return Key::X;
+    default: return Key::Other;
+  }
+}
+
+void dispatch(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      onCloseRequested();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: onCloseRequested(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: onFocusLost(); break;
+        case SDL_WINDOWEVENT_EXPOSED: onExposed(); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      onKeyDown(keyFor(e.key.keysym.sym), e.key.repeat == 0);
+      break;
+    case SDL_KEYUP:
+      onKeyUp(keyFor(e.key.keysym.sym));
+      break;
+    case SDL_MOUSEMOTION:
+      onMouseMove(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) onLeftButtonDown(e.button.x, e.button.y);
+      else if (e.button.button == SDL_BUTTON_RIGHT) onRightButtonDown();
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) onLeftButtonUp(e.button.x, e.button.y);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void platformPumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) dispatch(e);
+}
+
+void platformCaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+bool platformKeyHeld(HeldKey key) {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  switch (key) {
+    case HeldKey::Shift: return keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
+    case HeldKey::Ctrl: return keys[SDL_SCANCODE_LCTRL] || keys[SDL_SCANCODE_RCTRL];
+    case HeldKey::Left: return keys[SDL_SCANCODE_LEFT] != 0;
+    case HeldKey::Right: return keys[SDL_SCANCODE_RIGHT] != 0;
+  }
+  return false;
+}
+
+// A real modal box over the game window; Enter answers Yes, Esc No. A box
+// that cannot be shown counts as No.
+bool platformAskYesNo(const char* title, const char* text) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+  };
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  box.window = sdl::window();
+  box.title = title;
+  box.message = text;
+  box.numbuttons = 2;
+  box.buttons = buttons;
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  return pressed == 1;
+}
+
+double platformSeconds() {
+  static const double period = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) * period;
+}
+
+void platformSleepMs(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}

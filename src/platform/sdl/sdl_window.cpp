@@ -1,0 +1,215 @@
+// Desktop window and presentation on SDL2: one resizable window, the back
+// buffer copied into its surface every frame (1:1, or a linear stretch with
+// black bars), the window icon and text drawn into the back buffer.
+//
+// The window surface is used rather than an SDL renderer: on X11 it is a
+// shared-memory image put, which costs about the same with or without a GPU,
+// while the GL renderer on a software rasterizer costs most of a frame.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+#if __has_include("platform/text/text.h")
+#include "platform/text/text.h"
+#define FELTWICK_HAS_TEXT 1
+#endif
+
+namespace {
+
+constexpr int kBufferW = 1100;  // back buffer, px
+constexpr int kBufferH = 740;
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_Surface* source = nullptr;    // wraps the back buffer's pixels
+  const uint32_t* sourcePixels = nullptr;
+  SDL_Surface* scaled = nullptr;    // stretch target when the window's format differs
+  sdl::PresentStats stats;
+};
+
+WindowState& ws() {
+  static WindowState s;
+  return s;
+}
+
+// Probing the drivers with no display at all only adds their complaints.
+bool displayNamed() {
+#if defined(__unix__) && !defined(__APPLE__)
+  return SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_getenv("DISPLAY") != nullptr ||
+         SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+#else
+  return true;
+#endif
+}
+
+// SDL falls back to an invisible driver when there is no display; unless
+// someone asked for such a driver by name, that means no display.
+bool driverShowsWindows() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void setIcon(SDL_Window* window, const uint32_t* pixels, const uint8_t* alpha, int size) {
+  if (pixels == nullptr || size <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < size; ++x) {
+      const int i = y * size + x;
+      const uint32_t a = alpha != nullptr ? alpha[i] : 255u;
+      row[x] = (a << 24) | (pixels[i] & 0x00FFFFFFu);
+    }
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+SDL_Surface* sourceFor(const uint32_t* pixels) {
+  WindowState& s = ws();
+  if (s.source != nullptr && s.sourcePixels == pixels) return s.source;
+  if (s.source != nullptr) SDL_FreeSurface(s.source);
+  s.source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), kBufferW, kBufferH,
+                                                32, kBufferW * 4, SDL_PIXELFORMAT_RGB888);
+  s.sourcePixels = pixels;
+  return s.source;
+}
+
+// Linear stretch of the whole back buffer into rect of dst; SDL's linear
+// stretch wants both surfaces in one 32-bit format.
+void stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect) {
+  if (dst->format->format == src->format->format) {
+    SDL_SoftStretchLinear(src, nullptr, dst, rect);
+    return;
+  }
+  WindowState& s = ws();
+  if (s.scaled == nullptr || s.scaled->w != rect->w || s.scaled->h != rect->h) {
+    if (s.scaled != nullptr) SDL_FreeSurface(s.scaled);
+    s.scaled = SDL_CreateRGBSurfaceWithFormat(0, rect->w, rect->h, 32, src->format->format);
+    if (s.scaled == nullptr) return;
+  }
+  SDL_SoftStretchLinear(src, nullptr, s.scaled, nullptr);
+  SDL_BlitSurface(s.scaled, nullptr, dst, rect);
+}
+
+void fillBlack(SDL_Surface* dst, int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  SDL_Rect r{x, y, w, h};
+  SDL_FillRect(dst, &r, SDL_MapRGB(dst->format, 0, 0, 0));
+}
+
+}  // namespace
+
+namespace sdl {
+
+SDL_Window* window() { return ws().window; }
+PresentStats& presentStats() { return ws().stats; }
+
+}  // namespace sdl
+
+bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconPixels,
+                          const uint8_t* iconAlpha, int iconSize) {
+  if (!displayNamed()) return false;
+#if defined(__unix__) && !defined(__APPLE__)
+  // Only an X display is named: do not fall through to other drivers.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+#endif
+  // The window system's own image copy, not a texture on a GL context: the
+  // latter costs most of a frame on a software rasterizer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
+  std::atexit(SDL_Quit);
+  if (!driverShowsWindows()) return false;
+
+  // Centred on the screen as the window system reports it; never off its
+  // top-left corner.
+  int x = 0;
+  int y = 0;
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(0, &screen) == 0) {
+    x = (screen.w - w) / 2;
+    y = (screen.h - h) / 2;
+    if (x <= 0) x = 0;
+    if (y <= 0) y = 0;
+    x += screen.x;
+    y += screen.y;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow(title, x, y, w, h,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) return false;
+  ws().window = window;
+  setIcon(window, iconPixels, iconAlpha, iconSize);
+#ifdef FELTWICK_HAS_TEXT
+  textOpenFonts();
+#endif
+  return true;
+}
+
+void platformShowWindow() {
+  if (ws().window == nullptr) return;
+  SDL_ShowWindow(ws().window);
+  SDL_RaiseWindow(ws().window);
+}
+
+void platformClientSize(int* w, int* h) {
+  *w = 0;
+  *h = 0;
+  SDL_Window* window = ws().window;
+  if (window == nullptr) return;
+  if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+  SDL_GetWindowSize(window, w, h);
+}
+
+// The plan is in window coordinates (those of the mouse); the surface may
+// have more pixels on a high-density display, so the plan is scaled into it.
+void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
+  WindowState& s = ws();
+  if (s.window == nullptr || plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
+  const uint64_t start = SDL_GetPerformanceCounter();
+  SDL_Surface* dst = SDL_GetWindowSurface(s.window);
+  SDL_Surface* src = sourceFor(pixels);
+  if (dst == nullptr || src == nullptr) return;
+  const bool sameDensity = dst->w == plan.clientW && dst->h == plan.clientH;
+  if (plan.oneToOne && sameDensity) {
+    SDL_Rect at{0, 0, kBufferW, kBufferH};
+    SDL_BlitSurface(src, nullptr, dst, &at);
+  } else {
+    const double kx = static_cast<double>(dst->w) / plan.clientW;
+    const double ky = static_cast<double>(dst->h) / plan.clientH;
+    SDL_Rect image{static_cast<int>(plan.offX * kx), static_cast<int>(plan.offY * ky),
+                   static_cast<int>(plan.dw * kx), static_cast<int>(plan.dh * ky)};
+    if (plan.barsX) {
+      fillBlack(dst, 0, 0, image.x, dst->h);
+      fillBlack(dst, image.x + image.w, 0, dst->w - image.x - image.w, dst->h);
+    }
+    if (plan.barsY) {
+      fillBlack(dst, 0, 0, dst->w, image.y);
+      fillBlack(dst, 0, image.y + image.h, dst->w, dst->h - image.y - image.h);
+    }
+    stretchInto(src, dst, &image);
+  }
+  SDL_UpdateWindowSurface(s.window);
+  const uint64_t ns =
+      (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
+  s.stats.presents.fetch_add(1, std::memory_order_relaxed);
+  s.stats.presentNs.fetch_add(ns, std::memory_order_relaxed);
+}
+
+void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
+                      int font, uint32_t colour, const char* text) {
+#ifdef FELTWICK_HAS_TEXT
+  textDraw(pixels, left, top, right, bottom, align, font, colour, text);
+#else
+  (void)pixels, (void)left, (void)top, (void)right, (void)bottom, (void)align, (void)font,
+      (void)colour, (void)text;
+#endif
+}
