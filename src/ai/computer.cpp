@@ -1,0 +1,363 @@
+// The computer opponent: placing the cue ball, choosing the shot (planner,
+// nearest ball, random look-ahead), the level error, and the visible turn of
+// the cue and build-up of power before the strike.
+#include "ai/computer.h"
+
+#include <cmath>
+
+#include "app/game.h"
+#include "physics/physics.h"
+#include "rules/referee.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.2831853f;
+
+// Planner.
+constexpr float kNoScore = -1e9f;
+constexpr float kCornerEntry = 0.35f;   // least cosine into a corner pocket
+constexpr float kMiddleEntry = 0.55f;   // least cosine into a middle pocket
+constexpr float kCornerRadius = 17.0f;  // pockets wider than this are corners
+constexpr float kGhostDistance = 14.0f; // px, cue centre to ball centre at contact
+constexpr float kLeastCut = 0.22f;      // least cosine between the two paths
+constexpr float kPathClearance = 13.8f; // px, from another ball to either path
+constexpr float kColourBonus = 0.04f;   // score per point of a colour
+constexpr float kPastPocket = 12.0f;    // px the ball is sent beyond the centre
+
+// Nearest ball.
+constexpr float kLineClearance = 14.0f;
+constexpr float kBlockedPenalty = 400.0f;
+
+// Look-ahead.
+constexpr int kCandidates = 90;
+constexpr int kCandidateSteps = 9600;  // 20 s of simulated time
+constexpr float kFallbackSpeed = 500.0f;
+
+// Placement.
+constexpr int kPlaceTries = 70;
+constexpr float kPlaceDiscRadius = 65.6f;
+constexpr float kNoPotScore = -5.0f;
+
+// Execution.
+constexpr float kPlaceWait = 0.9f;   // s before the cue ball is placed
+constexpr float kThinkWait = 0.7f;   // s before the shot is chosen
+constexpr float kTurnTime = 0.8f;    // s of cue turning; also the bar's fill
+constexpr float kStrikeWait = 0.95f; // s of power build-up before the strike
+
+struct Vec {
+  float x;
+  float y;
+};
+
+float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+bool isOnLive(int id) { return isBallOn(id, game.redsLeft, game.colourOn, game.colourIndex); }
+
+// Distance from p to the segment a-b: the projection clamped to [0, 1]; a
+// segment of zero length counts as its start point.
+float segmentDistance(Vec p, Vec a, Vec b) {
+  float dx = b.x - a.x;
+  float dy = b.y - a.y;
+  float len2 = dx * dx + dy * dy;
+  float nx = a.x;
+  float ny = a.y;
+  if (len2 > 0.0f) {
+    float t = clampf(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f);
+    nx = a.x + t * dx;
+    ny = a.y + t * dy;
+  }
+  float ex = p.x - nx;
+  float ey = p.y - ny;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+// True when a ball 1-21 on the table other than except lies closer than
+// limit to either segment (the second may be null).
+bool pathBlocked(int except, Vec a, Vec b, const Vec* c, const Vec* d, float limit) {
+  for (int m = 1; m < kBallCount; ++m) {
+    const Ball& o = game.balls[m];
+    if (m == except || !o.onTable) continue;
+    Vec p{o.x, o.y};
+    if (segmentDistance(p, a, b) < limit) return true;
+    if (c && segmentDistance(p, *c, *d) < limit) return true;
+  }
+  return false;
+}
+
+// The look-ahead of one candidate shot on app.lookahead, as the strike
+// prepares the real record but without a miscue and without spin.
+void prepareCandidate(float angle, float speed) {
+  Game& c = app.lookahead;
+  c = game;
+  Ball& cue = c.balls[kCueBall];
+  cue.vx = speed * std::cos(angle);
+  cue.vy = speed * std::sin(angle);
+  cue.topSpin = 0.0f;
+  cue.sideSpin = 0.0f;
+  c.shot.redsBefore = c.redsLeft;
+  c.shot.colourOnBefore = c.colourOn;
+  c.shot.colourIndexBefore = c.colourIndex;
+  c.shot.firstHit = -1;
+  c.shot.pottedCount = 0;
+  c.shot.cuePotted = 0;
+  c.shot.elapsed = 0.0f;
+  c.state = Rolling;
+}
+
+// The candidate's outcome judged with the live rule state.
+bool candidateAccepted(const Game& c) {
+  if (c.shot.cuePotted) return false;
+  if (c.shot.firstHit < 1 || c.shot.firstHit >= kBallCount || !isOnLive(c.shot.firstHit)) return false;
+  for (int k = 0; k < c.shot.pottedCount; ++k) {
+    if (!isOnLive(c.shot.potted[k])) return false;
+  }
+  return true;
+}
+
+void runPlain() {
+  Game& c = app.lookahead;
+  for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) stepPhysics(c);
+}
+
+// Steps like runPlain, but stops as soon as the candidate is certain to be
+// turned down: the cue ball potted, a first contact that is not on, or a
+// ball potted that is not on. Nothing later can make such a shot acceptable.
+void runFast() {
+  Game& c = app.lookahead;
+  LookaheadStep s{0};
+  int seen = 0;
+  for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) {
+    stepLookahead(c, s);
+    if (c.shot.cuePotted) return;
+    if (c.shot.firstHit >= 0 && !isOnLive(c.shot.firstHit)) return;
+    for (; seen < c.shot.pottedCount; ++seen) {
+      if (!isOnLive(c.shot.potted[seen])) return;
+    }
+  }
+}
+
+// The random search; run simulates the prepared candidate on app.lookahead.
+ShotPlan searchWith(void (*run)()) {
+  ShotPlan shot{1, 0.0f, kFallbackSpeed, kNoScore, -1, -1};
+  shot.angle = kTwoPi * rngUniform();
+  for (int n = 0; n < kCandidates; ++n) {
+    float angle = kTwoPi * rngUniform();
+    float power = 0.35f + 0.35f * rngUniform();
+    float speed = 60.0f + 1440.0f * power;
+    prepareCandidate(angle, speed);
+    run();
+    if (candidateAccepted(app.lookahead)) {
+      shot.angle = angle;
+      shot.speed = speed;
+      shot.ball = app.lookahead.shot.firstHit;
+      return shot;
+    }
+  }
+  return shot;
+}
+
+void executeShot() {
+  float s = clampf(app.computerTimer / kTurnTime, 0.0f, 1.0f);
+  if (app.computerPhase == TurnCue) {
+    game.aimAngle = app.aimStartAngle + (app.aimTurn * (3.0f - 2.0f * s)) * (s * s);
+    if (s >= 1.0f) {
+      app.computerPhase = BuildPower;
+      app.computerTimer = 0.0f;
+    }
+    return;
+  }
+  game.computerPower = s * app.plannedPower;
+  if (app.computerTimer > kStrikeWait) {
+    game.aimAngle = app.plannedAngle;
+    const float side = game.spinSide;
+    const float top = game.spinTop;
+    game.spinSide = 0.0f;
+    game.spinTop = 0.0f;
+    strikeCue(app.plannedPower);
+    game.spinSide = side;
+    game.spinTop = top;
+  }
+}
+
+}  // namespace
+
+int computerLevel(int level) {
+  if (level <= 0) return 2;
+  if (level > 3) return 3;
+  return level;
+}
+
+float rollDistance(float v) {
+  return (v - 522.7273f * std::log(1.0f + (0.22f * v) / 115.0f)) / 0.22f;
+}
+
+float speedForDistance(float d) {
+  float low = 0.0f;
+  float high = 3000.0f;
+  for (int k = 0; k < 40; ++k) {
+    float m = (low + high) / 2.0f;
+    if (rollDistance(m) < d) {
+      low = m;
+    } else {
+      high = m;
+    }
+  }
+  return (low + high) / 2.0f;
+}
+
+ShotPlan planShot(float x, float y) {
+  ShotPlan plan{0, 0.0f, 0.0f, kNoScore, -1, -1};
+  float best = kNoScore;
+  for (int i = 1; i < kBallCount; ++i) {
+    const Ball& b = game.balls[i];
+    if (!b.onTable || !isOnLive(i)) continue;
+    const float bonus = i >= kFirstColour ? kColourBonus * static_cast<float>(ballValue(i)) : 0.0f;
+    for (int p = 0; p < kPocketCount; ++p) {
+      const Pocket& pk = kPockets[p];
+      float ox = pk.x - b.x;
+      float oy = pk.y - b.y;
+      float u = std::sqrt(ox * ox + oy * oy);
+      float nx = ox / u;
+      float ny = oy / u;
+      float entry = pk.radius > kCornerRadius ? kCornerEntry : kMiddleEntry;
+      if (nx * pk.dirX + ny * pk.dirY < entry) continue;
+      float gx = b.x - kGhostDistance * nx;
+      float gy = b.y - kGhostDistance * ny;
+      if (gx < kBallMinX || gx > kBallMaxX || gy < kBallMinY || gy > kBallMaxY) continue;
+      float cx = gx - x;
+      float cy = gy - y;
+      float e = std::sqrt(cx * cx + cy * cy);
+      if (e < 1.0f) continue;
+      float k = (cx * nx + cy * ny) / e;
+      if (k < kLeastCut) continue;
+      const Vec cue{x, y}, ghost{gx, gy}, ball{b.x, b.y}, pocket{pk.x, pk.y};
+      if (pathBlocked(i, cue, ghost, &ball, &pocket, kPathClearance)) continue;
+      float score = (2.0f * k - (u + e) / 1300.0f) + bonus;
+      if (!(score > best)) continue;
+      float vBall = speedForDistance(u + kPastPocket);
+      float vHit = clampf((vBall / (0.98f * k)) * 1.05f + 25.0f, 90.0f, 1300.0f);
+      float speed = clampf(speedForDistance(e + rollDistance(vHit)), 120.0f, 1450.0f);
+      plan = ShotPlan{1, std::atan2(cy, cx), speed, score, i, p};
+      best = score;
+    }
+  }
+  return plan;
+}
+
+ShotPlan nearestBallShot() {
+  const Ball& cue = game.balls[kCueBall];
+  int chosen = -1;
+  float bestKey = 0.0f;
+  float chosenDist = 0.0f;
+  bool chosenBlocked = false;
+  for (int i = 1; i < kBallCount; ++i) {
+    const Ball& b = game.balls[i];
+    if (!b.onTable || !isOnLive(i)) continue;
+    float dx = b.x - cue.x;
+    float dy = b.y - cue.y;
+    float dist = std::sqrt(dx * dx + dy * dy);
+    bool blocked = pathBlocked(i, Vec{cue.x, cue.y}, Vec{b.x, b.y}, nullptr, nullptr, kLineClearance);
+    float key = blocked ? dist + kBlockedPenalty : dist;
+    if (chosen < 0 || key < bestKey) {
+      chosen = i;
+      bestKey = key;
+      chosenDist = dist;
+      chosenBlocked = blocked;
+    }
+  }
+  ShotPlan shot{0, 0.0f, 0.0f, kNoScore, -1, -1};
+  if (chosen < 0 || chosenBlocked) return shot;
+  const Ball& b = game.balls[chosen];
+  shot.found = 1;
+  shot.ball = chosen;
+  shot.angle = std::atan2(b.y - cue.y, b.x - cue.x);
+  shot.speed = clampf(speedForDistance(std::fmin(chosenDist, 500.0f) + 46.226067f), 150.0f, 700.0f);
+  return shot;
+}
+
+ShotPlan searchRandomShots() { return searchWith(runFast); }
+
+ShotPlan searchRandomShotsPlain() { return searchWith(runPlain); }
+
+void placeCueBallForComputer() {
+  float bestScore = kNoScore;
+  float bestX = 265.85f;
+  float bestY = 375.0f;
+  for (int n = 0; n < kPlaceTries; ++n) {
+    float a = rngUniform();
+    float b = rngUniform();
+    float r = kPlaceDiscRadius * std::sqrt(a);
+    float theta = kPi / 2.0f + kPi * b;
+    float x = kDCentreX + r * std::cos(theta);
+    float y = kDCentreY + r * std::sin(theta);
+    if (!isLegalCuePlace(x, y)) continue;
+    ShotPlan plan = planShot(x, y);
+    float score = plan.found ? plan.score : kNoPotScore;
+    if (score > bestScore) {
+      bestScore = score;
+      bestX = x;
+      bestY = y;
+    }
+  }
+  if (!isLegalCuePlace(bestX, bestY)) {
+    // Only when every point was discarded and the default is covered too.
+    bestX = 245.85f;
+    bestY = 375.0f;
+  }
+  Ball& cue = game.balls[kCueBall];
+  cue.x = bestX;
+  cue.y = bestY;
+  cue.vx = 0.0f;
+  cue.vy = 0.0f;
+  cue.onTable = 1;
+  game.state = Aiming;
+  game.aimAngle = std::atan2(375.0f - bestY, 802.0f - bestX);
+  app.computerTimer = 0.0f;
+  app.computerPhase = Think;
+}
+
+void aimComputerShot(float angle, float speed, float errorScale) {
+  const int level = computerLevel(game.playerLevel[game.currentPlayer]);
+  float u[12];
+  for (float& v : u) v = rngUniform();
+  float g1 = (u[0] + u[1] + u[2] + u[3] + u[4] + u[5] - 3.0f) * 1.4142f;
+  float g2 = (u[6] + u[7] + u[8] + u[9] + u[10] + u[11] - 3.0f) * 1.4142f;
+  app.plannedAngle = angle + (((kAimErrorDeg[level - 1] * errorScale) * g1) * kPi) / 180.0f;
+  float power = (speed * (1.0f + kPowerError[level - 1] * g2) - 60.0f) / 1440.0f;
+  app.plannedPower = clampf(power, 0.04f, 1.0f);
+  app.aimStartAngle = game.aimAngle;
+  float turn = app.plannedAngle - app.aimStartAngle;
+  while (turn > kPi) turn -= kTwoPi;
+  while (turn < -kPi) turn += kTwoPi;
+  app.aimTurn = turn;
+  app.computerPhase = TurnCue;
+  app.computerTimer = 0.0f;
+}
+
+void chooseComputerShot() {
+  const Ball& cue = game.balls[kCueBall];
+  ShotPlan plan = planShot(cue.x, cue.y);
+  const int level = computerLevel(game.playerLevel[game.currentPlayer]);
+  if (plan.found && (level != 1 || rngUniform() >= kEasySetAside)) {
+    aimComputerShot(plan.angle, plan.speed, 1.0f);
+    return;
+  }
+  ShotPlan shot = nearestBallShot();
+  if (!shot.found) shot = searchRandomShots();
+  aimComputerShot(shot.angle, shot.speed, 0.5f);
+}
+
+void computerTurn(float dt) {
+  app.computerTimer += dt;
+  if (game.state == BallInHand) {
+    if (app.computerTimer > kPlaceWait) placeCueBallForComputer();
+    return;
+  }
+  if (game.state != Aiming) return;
+  if (app.computerPhase == Think) {
+    if (app.computerTimer > kThinkWait) chooseComputerShot();
+  } else {
+    executeShot();
+  }
+}

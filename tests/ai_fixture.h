@@ -1,0 +1,38 @@
+// Shared set-up for the computer opponent's tests: an empty table on which
+// each test puts the balls it needs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ai/computer.h"
+#include "app/game.h"
+
+struct AiTest : ::testing::Test {
+  void SetUp() override {
+    resetGlobals();
+    app.inGame = true;
+    game.redsLeft = 15;
+    game.winner = -1;
+    game.state = Aiming;
+    game.currentPlayer = 1;
+    game.playerLevel[1] = 2;
+  }
+  static void put(int id, float x, float y) { game.balls[id] = Ball{x, y, 0.0f, 0.0f, 1, 0.0f, 0.0f}; }
+  // Rules with only the given colour on (all reds gone).
+  static void colourOnly(int id) {
+    game.redsLeft = 0;
+    game.colourOn = 0;
+    game.colourIndex = id - kFirstColour;
+  }
+  // A red at the centre of a tight ring of the six colours: nothing reaches
+  // it without touching a colour first.
+  static void snookeredRed(float cx, float cy) {
+    put(1, cx, cy);
+    for (int k = 0; k < 6; ++k) {
+      float a = 6.2831853f * static_cast<float>(k) / 6.0f;
+      put(kFirstColour + k, cx + 14.2f * std::cos(a), cy + 14.2f * std::sin(a));
+    }
+  }
+};

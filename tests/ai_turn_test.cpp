@@ -1,0 +1,340 @@
+// The computer's turn: placing the cue ball, choosing the shot with the
+// level error, turning the cue, building the power and striking.
+#include <cmath>
+
+#include "ai_fixture.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Draws n numbers from a copy of the generator, leaving rng alone.
+struct Replay {
+  Rng saved;
+  explicit Replay(Rng r) : saved(r) {}
+  float next() {
+    Rng keep = rng;
+    rng = saved;
+    float u = rngUniform();
+    saved = rng;
+    rng = keep;
+    return u;
+  }
+  void skip(int n) {
+    for (int k = 0; k < n; ++k) next();
+  }
+};
+
+// The number of rngNext calls that take `from` to `to` (at most limit).
+int drawsBetween(Rng from, Rng to, int limit = 100000) {
+  Rng keep = rng;
+  rng = from;
+  int n = 0;
+  while (rng.state != to.state && n < limit) {
+    rngNext();
+    ++n;
+  }
+  rng = keep;
+  return n;
+}
+
+struct TurnTest : AiTest {
+  // A lone red on the top-left diagonal with the cue ball behind it: the
+  // planner's worked example.
+  void plannedPot() {
+    const float d = 70.710678f;
+    put(3, kPockets[0].x + d, kPockets[0].y + d);
+    put(0, kPockets[0].x + 2.0f * d, kPockets[0].y + 2.0f * d);
+  }
+  // A generator state whose next draw is below (or not below) 0.15.
+  static Rng stateWithFirstDraw(bool below) {
+    Rng keep = rng;
+    rng.state = kRngSeed;
+    Rng found = rng;
+    for (;;) {
+      found = rng;
+      if ((rngUniform() < kEasySetAside) == below) break;
+    }
+    rng = keep;
+    return found;
+  }
+};
+
+TEST(Levels, OutOfRangeLevelsPlayAsMediumOrHard) {
+  const int levels[] = {-3, 0, 1, 2, 3, 4, 99};
+  const int expected[] = {2, 2, 1, 2, 3, 3, 3};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(computerLevel(levels[k]), expected[k]) << levels[k];
+}
+
+TEST_F(TurnTest, ErrorDrawsTwelveNumbersInOrder) {
+  for (int level : {1, 2, 3}) {
+    SetUp();
+    game.playerLevel[1] = level;
+    game.aimAngle = 0.3f;
+    rng.state = 0x9E3779B97F4A7C15ull;
+    Replay r(rng);
+    aimComputerShot(1.0f, 600.0f, 1.0f);
+    float u[12];
+    for (float& v : u) v = r.next();
+    EXPECT_EQ(rng.state, r.saved.state) << "exactly twelve numbers";
+    float g1 = (u[0] + u[1] + u[2] + u[3] + u[4] + u[5] - 3.0f) * 1.4142f;
+    float g2 = (u[6] + u[7] + u[8] + u[9] + u[10] + u[11] - 3.0f) * 1.4142f;
+    EXPECT_EQ(app.plannedAngle, 1.0f + (((kAimErrorDeg[level - 1] * 1.0f) * g1) * kPi) / 180.0f);
+    EXPECT_EQ(app.plannedPower, (600.0f * (1.0f + kPowerError[level - 1] * g2) - 60.0f) / 1440.0f);
+    EXPECT_EQ(app.aimStartAngle, 0.3f);
+    EXPECT_EQ(app.aimTurn, app.plannedAngle - 0.3f);
+    EXPECT_EQ(app.computerPhase, TurnCue);
+    EXPECT_EQ(app.computerTimer, 0.0f);
+  }
+}
+
+TEST_F(TurnTest, ErrorScaleHalvesTheAimErrorOnly) {
+  rng.state = 12345;
+  aimComputerShot(1.0f, 600.0f, 1.0f);
+  const float fullAngle = app.plannedAngle, fullPower = app.plannedPower;
+  rng.state = 12345;
+  aimComputerShot(1.0f, 600.0f, 0.5f);
+  EXPECT_NEAR(app.plannedAngle - 1.0f, (fullAngle - 1.0f) * 0.5f, 1e-6f);
+  EXPECT_EQ(app.plannedPower, fullPower);
+}
+
+TEST_F(TurnTest, PlannedPowerStaysWithinTheStrikeRange) {
+  for (uint64_t seed = 1; seed < 200; ++seed) {
+    rng.state = seed * 0x2545F4914F6CDD1Dull;
+    aimComputerShot(0.0f, 60.0f, 1.0f);
+    EXPECT_GE(app.plannedPower, 0.04f);
+    aimComputerShot(0.0f, 1500.0f, 1.0f);
+    EXPECT_LE(app.plannedPower, 1.0f);
+  }
+}
+
+TEST_F(TurnTest, TheCueTurnsTheShorterWay) {
+  game.playerLevel[1] = 3;
+  game.aimAngle = 0.0f;
+  rng.state = 777;
+  aimComputerShot(350.0f * kPi / 180.0f, 600.0f, 1.0f);
+  // 350 deg clockwise is 10 deg anticlockwise (give or take the aim error).
+  EXPECT_NEAR(app.aimTurn, -10.0f * kPi / 180.0f, 0.02f);
+  EXPECT_NEAR(app.plannedAngle - app.aimTurn, 2.0f * kPi, 1e-5f);
+  computerTurn(0.4f);
+  EXPECT_LT(game.aimAngle, 0.0f);
+  EXPECT_NEAR(game.aimAngle, app.aimTurn * 0.5f, 1e-6f);
+  // And from the other side: -350 deg is +10 deg.
+  game.aimAngle = 0.0f;
+  aimComputerShot(-350.0f * kPi / 180.0f, 600.0f, 1.0f);
+  EXPECT_NEAR(app.aimTurn, 10.0f * kPi / 180.0f, 0.02f);
+}
+
+// Think 0.7 s, turn 0.8 s, build 0.95 s, then the strike; each wait ends on
+// the first frame past its threshold.
+TEST_F(TurnTest, ThinkTurnBuildAndStrike) {
+  plannedPot();
+  game.aimAngle = 0.0f;
+  game.spinSide = 0.4f;
+  game.spinTop = -0.6f;
+  computerTurn(0.7f);
+  EXPECT_EQ(app.computerPhase, Think) << "0.7 s is not past the wait";
+  computerTurn(0.01f);
+  ASSERT_EQ(app.computerPhase, TurnCue);
+  const float start = app.aimStartAngle, turn = app.aimTurn;
+  EXPECT_EQ(start, 0.0f);
+  EXPECT_EQ(game.aimAngle, 0.0f) << "the turn starts on the next frame";
+
+  computerTurn(0.2f);  // s = 0.25: smoothstep 0.15625
+  EXPECT_NEAR(game.aimAngle, start + turn * 0.15625f, 1e-6f);
+  computerTurn(0.2f);  // s = 0.5
+  EXPECT_NEAR(game.aimAngle, start + turn * 0.5f, 1e-6f);
+  computerTurn(0.39f);
+  EXPECT_EQ(app.computerPhase, TurnCue);
+  computerTurn(0.02f);  // s reaches 1
+  EXPECT_NEAR(game.aimAngle, start + turn, 1e-6f);
+  ASSERT_EQ(app.computerPhase, BuildPower);
+  EXPECT_EQ(app.computerTimer, 0.0f);
+  EXPECT_EQ(game.computerPower, 0.0f);
+
+  computerTurn(0.4f);
+  EXPECT_NEAR(game.computerPower, 0.5f * app.plannedPower, 1e-6f);
+  computerTurn(0.4f);
+  EXPECT_EQ(game.computerPower, app.plannedPower) << "full from 0.8 s on";
+  computerTurn(0.14f);
+  EXPECT_EQ(game.state, Aiming) << "0.94 s: not yet";
+  EXPECT_EQ(game.computerPower, app.plannedPower);
+  const float power = app.plannedPower, angle = app.plannedAngle;
+  computerTurn(0.02f);
+  ASSERT_EQ(game.state, Rolling);
+  EXPECT_EQ(game.aimAngle, angle);
+  float speed = 60.0f + 1440.0f * power;
+  EXPECT_EQ(game.balls[0].vx, speed * std::cos(angle));
+  EXPECT_EQ(game.balls[0].vy, speed * std::sin(angle));
+  EXPECT_EQ(game.balls[0].topSpin, 0.0f);
+  EXPECT_EQ(game.balls[0].sideSpin, 0.0f);
+  EXPECT_EQ(game.spinSide, 0.4f) << "the human's spin setting survives";
+  EXPECT_EQ(game.spinTop, -0.6f);
+  EXPECT_EQ(game.computerPower, 0.0f);
+  EXPECT_EQ(app.computerPhase, Think);
+}
+
+TEST_F(TurnTest, AnUnchangedAimStillTurnsForTheFullTime) {
+  game.aimAngle = 1.25f;
+  app.computerPhase = TurnCue;
+  app.aimStartAngle = 1.25f;
+  app.aimTurn = 0.0f;
+  app.plannedAngle = 1.25f;
+  app.plannedPower = 0.5f;
+  computerTurn(0.79f);
+  EXPECT_EQ(app.computerPhase, TurnCue);
+  EXPECT_EQ(game.aimAngle, 1.25f);
+  computerTurn(0.02f);
+  EXPECT_EQ(app.computerPhase, BuildPower);
+}
+
+TEST_F(TurnTest, SlowFramesStretchTheAnimation) {
+  // At the 0.05 s cap the turn takes 16 frames and the build-up 19 or 20.
+  game.aimAngle = 0.0f;
+  app.computerPhase = TurnCue;
+  app.aimTurn = 1.0f;
+  app.plannedAngle = 1.0f;
+  app.plannedPower = 0.5f;
+  put(0, 300.0f, 375.0f);
+  int turnFrames = 0, buildFrames = 0;
+  while (app.computerPhase == TurnCue) {
+    computerTurn(0.05f);
+    ++turnFrames;
+  }
+  while (game.state == Aiming) {
+    computerTurn(0.05f);
+    ++buildFrames;
+  }
+  EXPECT_EQ(turnFrames, 16);
+  // The strike comes on the first frame whose summed time passes 0.95 s.
+  int expected = 0;
+  for (float t = 0.0f; !(t > 0.95f); t += 0.05f) ++expected;
+  EXPECT_EQ(buildFrames, expected);
+  EXPECT_GE(expected, 19);
+}
+
+TEST_F(TurnTest, EasySetsThePlannedPotAsideWithOneExtraDraw) {
+  struct Case {
+    int level;
+    bool firstDrawBelow;
+    int draws;
+    bool plannerShot;
+  };
+  const Case cases[] = {{2, true, 12, true},   {3, true, 12, true},
+                        {1, false, 13, true},  {1, true, 13, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    plannedPot();
+    game.playerLevel[1] = c.level;
+    const Rng before = stateWithFirstDraw(c.firstDrawBelow);
+    rng = before;
+    const ShotPlan plan = planShot(game.balls[0].x, game.balls[0].y);
+    const ShotPlan nearest = nearestBallShot();
+    chooseComputerShot();
+    EXPECT_EQ(drawsBetween(before, rng), c.draws) << "level " << c.level;
+    // Replay the error draws on the shot that should have been chosen.
+    Replay r(before);
+    if (c.level == 1) r.skip(1);
+    const Rng errorStart = r.saved;
+    const float plannedAngle = app.plannedAngle, plannedPower = app.plannedPower;
+    rng = errorStart;
+    const ShotPlan& expect = c.plannerShot ? plan : nearest;
+    aimComputerShot(expect.angle, expect.speed, c.plannerShot ? 1.0f : 0.5f);
+    EXPECT_EQ(plannedAngle, app.plannedAngle) << "level " << c.level;
+    EXPECT_EQ(plannedPower, app.plannedPower) << "level " << c.level;
+  }
+}
+
+TEST_F(TurnTest, SnookeredEverywhereFallsBackToARandomAngleAt500) {
+  snookeredRed(700.0f, 375.0f);
+  put(0, 300.0f, 375.0f);
+  ASSERT_EQ(planShot(300.0f, 375.0f).found, 0);
+  ASSERT_EQ(nearestBallShot().found, 0);
+  rng.state = 0x1234567887654321ull;
+  const Rng before = rng;
+  chooseComputerShot();
+  EXPECT_EQ(drawsBetween(before, rng), 1 + 2 * 90 + 12);
+  Replay r(before);
+  const float fallback = 6.2831853f * r.next();
+  r.skip(180);
+  const float plannedAngle = app.plannedAngle, plannedPower = app.plannedPower;
+  rng = r.saved;
+  aimComputerShot(fallback, 500.0f, 0.5f);
+  EXPECT_EQ(plannedAngle, app.plannedAngle);
+  EXPECT_EQ(plannedPower, app.plannedPower);
+  EXPECT_EQ(game.state, Aiming) << "the live record is untouched by the look-ahead";
+  EXPECT_EQ(game.balls[0].vx, 0.0f);
+}
+
+TEST_F(TurnTest, ThePlacementWaitsThenPutsTheCueBallInTheD) {
+  game.state = BallInHand;
+  game.balls[0].onTable = 0;
+  game.balls[0].topSpin = 3.0f;  // placement leaves the spin fields alone
+  put(5, 600.0f, 300.0f);
+  put(17, kColourSpots[1].x, kColourSpots[1].y);
+  computerTurn(0.9f);
+  EXPECT_EQ(game.state, BallInHand);
+  const Rng before = rng;
+  computerTurn(0.01f);
+  ASSERT_EQ(game.state, Aiming);
+  EXPECT_EQ(drawsBetween(before, rng), 140);
+  const Ball& cue = game.balls[0];
+  EXPECT_TRUE(isLegalCuePlace(cue.x, cue.y));
+  EXPECT_EQ(cue.onTable, 1);
+  EXPECT_EQ(cue.vx, 0.0f);
+  EXPECT_EQ(cue.topSpin, 3.0f);
+  EXPECT_EQ(game.aimAngle, std::atan2(375.0f - cue.y, 802.0f - cue.x));
+  EXPECT_EQ(app.computerPhase, Think);
+  EXPECT_EQ(app.computerTimer, 0.0f);
+
+  // No legal sample point scores better than the one chosen.
+  const float chosen = planShot(cue.x, cue.y).found ? planShot(cue.x, cue.y).score : -5.0f;
+  Replay r(before);
+  for (int n = 0; n < 70; ++n) {
+    float a = r.next(), b = r.next();
+    float rad = 65.6f * std::sqrt(a), th = kPi / 2.0f + kPi * b;
+    float x = 285.85f + rad * std::cos(th), y = 375.0f + rad * std::sin(th);
+    if (!isLegalCuePlace(x, y)) continue;
+    ShotPlan p = planShot(x, y);
+    EXPECT_LE(p.found ? p.score : -5.0f, chosen);
+  }
+  EXPECT_GT(chosen, -5.0f) << "a pot on the red is on from the D";
+}
+
+TEST_F(TurnTest, WhenEveryPointIsCoveredTheLastResortPositionIsUsed) {
+  // Balls over each of the seventy sample points (greedy cover, centred on
+  // sample points) and one within 14.3 of the first fallback (265.85, 375).
+  rng.state = 0xC0FFEEull;
+  Replay r(rng);
+  float px[70], py[70];
+  for (int n = 0; n < 70; ++n) {
+    float a = r.next(), b = r.next();
+    float rad = 65.6f * std::sqrt(a), th = kPi / 2.0f + kPi * b;
+    px[n] = 285.85f + rad * std::cos(th);
+    py[n] = 375.0f + rad * std::sin(th);
+  }
+  put(1, 265.85f, 375.0f);
+  auto covered = [&](int n) { return !isLegalCuePlace(px[n], py[n]); };
+  int id = 2;
+  for (; id < kBallCount; ++id) {
+    int best = -1, bestCount = 0;
+    for (int c = 0; c < 70; ++c) {
+      int count = 0;
+      for (int n = 0; n < 70; ++n) {
+        float dx = px[n] - px[c], dy = py[n] - py[c];
+        if (!covered(n) && dx * dx + dy * dy < 190.0f) ++count;
+      }
+      if (count > bestCount) best = c, bestCount = count;
+    }
+    if (best < 0) break;
+    put(id, px[best], py[best]);
+  }
+  for (int n = 0; n < 70; ++n) ASSERT_TRUE(covered(n)) << "the cover needs more balls";
+  game.state = BallInHand;
+  placeCueBallForComputer();
+  EXPECT_EQ(game.balls[0].x, 245.85f);
+  EXPECT_EQ(game.balls[0].y, 375.0f);
+  EXPECT_EQ(game.state, Aiming);
+}
+
+}  // namespace
