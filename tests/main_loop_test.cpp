@@ -32,6 +32,7 @@ TEST_F(MainLoopTest, StartsUpIntoTheMenuWithTheWindowShown) {
   EXPECT_EQ(headless::windowRequest().title, "Feltwick");
   EXPECT_EQ(headless::windowRequest().w, 1100);
   EXPECT_EQ(headless::windowRequest().h, 740);
+  EXPECT_EQ(headless::windowRequest().iconSize, 64);
   EXPECT_FALSE(app.inGame);
   EXPECT_EQ(app.guideMode, 2);
   EXPECT_EQ(app.menuHover, -1);

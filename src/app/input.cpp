@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "platform/platform.h"
+#include "render/render.h"
 
 namespace {
 
@@ -84,13 +85,13 @@ void aimFromMouse() {
   app.lastMouseAngle = a;
 }
 
-// The press point is pulled into the baulk area first, so a click right of
-// the D tries the nearest point on the baulk line.
+// The press point is pulled into the baulk area first (as the preview
+// shows it), so a click right of the D tries the nearest point on the baulk
+// line.
 void placeCueBall() {
-  float x = app.mouseX > 106 ? static_cast<float>(app.mouseX) : 107.0f;
-  if (x > kBaulkX) x = kBaulkX;
-  float y = app.mouseY > 156 ? static_cast<float>(app.mouseY) : 157.0f;
-  if (y > 593.0f) y = 593.0f;
+  float x = 0.0f;
+  float y = 0.0f;
+  clampPlacement(app.mouseX, app.mouseY, &x, &y);
   if (!isLegalCuePlace(x, y)) return;
   Ball& cue = game.balls[kCueBall];
   cue.x = x;

@@ -8,6 +8,61 @@
 #include "platform/platform.h"
 #include "render/render.h"
 
+namespace {
+
+constexpr int kIconSize = 64;  // px
+
+struct Icon {
+  uint32_t pixels[kIconSize * kIconSize];  // 0x00RRGGBB
+  uint8_t alpha[kIconSize * kIconSize];    // coverage, 0 transparent
+};
+
+void fillSquare(uint32_t colour) {
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) backBuffer[y * kTableW + x] = colour;
+  }
+}
+
+// A red ball drawn with the game's own ball shading in the top-left corner of
+// the back buffer, once on black and once on white: the difference is its
+// coverage, and the colour on black divided by the coverage is the ball's
+// own colour. The back buffer is cleared again afterwards.
+void paintIcon(Icon& icon) {
+  const float centre = kIconSize * 0.5f;
+  const float radius = centre - 2.0f;
+  const Rgb red = kBallColours[1];
+  fillSquare(0xFFFFFFu);
+  drawShadedBall(backBuffer, centre, centre, radius, red.r, red.g, red.b, 1.0f);
+  uint32_t onWhite[kIconSize * kIconSize];
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) onWhite[y * kIconSize + x] = backBuffer[y * kTableW + x];
+  }
+  fillSquare(0u);
+  drawShadedBall(backBuffer, centre, centre, radius, red.r, red.g, red.b, 1.0f);
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      const int i = y * kIconSize + x;
+      const uint32_t black = backBuffer[y * kTableW + x];
+      const int shift[3] = {16, 8, 0};
+      int a = 0;
+      for (int s : shift) {
+        const int gap = static_cast<int>((onWhite[i] >> s) & 255u) - static_cast<int>((black >> s) & 255u);
+        a = 255 - gap > a ? 255 - gap : a;
+      }
+      uint32_t colour = 0;
+      for (int s : shift) {
+        int c = a > 0 ? static_cast<int>((black >> s) & 255u) * 255 / a : 0;
+        colour |= static_cast<uint32_t>(c > 255 ? 255 : c) << s;
+      }
+      icon.pixels[i] = colour;
+      icon.alpha[i] = static_cast<uint8_t>(a);
+    }
+  }
+  fillSquare(0u);
+}
+
+}  // namespace
+
 int frameSleepMs(double elapsedMs) {
   if (elapsedMs >= kFramePeriodMs) return 0;
   const int ms = static_cast<int>(kFramePeriodMs - elapsedMs);
@@ -18,7 +73,9 @@ int runGame() {
   // No timer-resolution call here: on Linux a short sleep already lasts about
   // what was asked (within a fraction of a millisecond).
   resetGlobals();
-  if (!platformCreateWindow("Feltwick", kTableW, kTableH, nullptr, nullptr, 0)) {
+  static Icon icon;
+  paintIcon(icon);
+  if (!platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize)) {
     std::fprintf(stderr, "Feltwick: no display available, cannot open the game window\n");
     return 1;
   }
