@@ -5,3 +5,25 @@ foreach(src ${TOOL_SOURCES})
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE feltwick_headless feltwick_core)
 endforeach()
+
+# render_scenes writes PNG pictures of the game's screens.
+if(TARGET render_scenes)
+  find_package(PNG QUIET)
+  if(PNG_FOUND)
+    target_link_libraries(render_scenes PRIVATE PNG::PNG)
+  else()
+    message(STATUS "libpng not found: render_scenes is not built")
+    set_target_properties(render_scenes PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endif()
+
+# Real glyphs where the text rasteriser exists: in the pictures, in the
+# text tests and in the timing of a frame with its text.
+if(TARGET feltwick_text)
+  foreach(target render_scenes feltwick_tests feltwick_bench)
+    if(TARGET ${target})
+      target_link_libraries(${target} PRIVATE feltwick_text)
+      target_compile_definitions(${target} PRIVATE FELTWICK_HAVE_TEXT=1)
+    endif()
+  endforeach()
+endif()

@@ -164,14 +164,15 @@ void drawSpinWidget() {
            cy - kSpinWidgetRadius * 0.88f * game.spinTop, 3.6f, 210, 20, 20, 1.0f);
 }
 
-}  // namespace
-
+// Menu row i (0..3), the rectangle menuRowAt hit-tests.
 void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1) {
   *x0 = 360;
   *y0 = 292 + 60 * i;
   *x1 = 740;
   *y1 = 340 + 60 * i;
 }
+
+}  // namespace
 
 void drawMainMenu() {
   tintRect(backBuffer, 0, 0, kTableW, kTableH, 4, 8, 12, 0.78f);

@@ -121,12 +121,8 @@ void renderFrame();
 // ---- HUD and screens ---------------------------------------------------------
 
 // The main menu over the dimmed table, with app.menuHover highlighted; its
-// row i is the rectangle of menuRowRect(i). Reads app.menuHover.
+// rows are the rectangles menuRowAt hit-tests. Reads app.menuHover.
 void drawMainMenu();
-
-// Menu row i (0..3) as the half-open rectangle the menu draws and the mouse
-// hit-tests.
-void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1);
 
 // The heads-up display of a match: scoreboard, ball on, message line, power
 // bar, guide and spin widgets, footer. Reads game and app (power, charging,

@@ -1,0 +1,19 @@
+// text: the real text rasteriser behind platformDrawText, on SDL2_ttf with
+// the game's five fonts built into the program (nothing is read from disk
+// at run time).
+#pragma once
+
+#include <cstdint>
+
+// Opens the five fonts from the bytes built into the program; false when
+// the font library or a font fails. Call once before textDraw.
+bool textOpenFonts();
+
+// Draws one line of text into the 1100 x 740 0x00RRGGBB surface pixels,
+// vertically centred in the half-open rectangle (left, top, right, bottom),
+// align 0 left, 1 centre, anything else right, clipped to the rectangle and
+// the surface. Antialiased and blended onto what is there (a transparent
+// background); colour is 0xRRGGBB. Draws nothing for an empty text, a font
+// index outside 0..4 or before the fonts are open.
+void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
+              uint32_t colour, const char* text);
