@@ -1,0 +1,297 @@
+// The real program on its own X server: the menu shows, key 1 starts a match,
+// a click in the D places the cue ball, a held and released button plays a
+// shot, and closing the window ends the program with status 0. Screenshots
+// are compared with frames rendered here from the same state.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "render/render.h"
+
+#if __has_include("platform/text/text.h")
+#include "platform/text/text.h"
+#define FELTWICK_HAS_TEXT 1
+#endif
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Pixels = std::vector<uint32_t>;  // 1100 x 740, 0x00RRGGBB
+
+bool executable(const char* path) { return access(path, X_OK) == 0; }
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Its own X server on a free display, chosen by the server itself.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+
+  bool start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char buf[32] = {};
+    ssize_t n = 0;
+    if (poll(&p, 1, 10000) == 1) n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n <= 0) return false;
+    char name[16];
+    std::snprintf(name, sizeof name, ":%d", std::atoi(buf));
+    display = name;
+    return true;
+  }
+
+  ~XServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// The game as a child process; killed if a test leaves it running.
+struct GameProcess {
+  pid_t pid = -1;
+
+  void start(const std::string& display) {
+    pid = fork();
+    if (pid == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      execl(FELTWICK_GAME_PATH, "feltwick", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // Exit status once the program has ended within timeoutMs, else -1.
+  int waitExit(int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      pause(20);
+    }
+    return -1;
+  }
+
+  ~GameProcess() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+Window findGameWindow(Display* x, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
+      for (unsigned i = 0; i < count && found == 0; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attrs;
+        if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
+          if (std::strcmp(name, "Feltwick") == 0 &&
+              XGetWindowAttributes(x, children[i], &attrs) != 0 && attrs.map_state == IsViewable &&
+              attrs.width == kTableW && attrs.height == kTableH) {
+            found = children[i];
+          }
+          XFree(name);
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (found != 0) return found;
+    pause(50);
+  }
+  return 0;
+}
+
+Pixels screenshot(Display* x, Window w) {
+  Pixels out;
+  XImage* image = XGetImage(x, w, 0, 0, kTableW, kTableH, AllPlanes, ZPixmap);
+  if (image == nullptr) return out;
+  out.resize(kTableW * kTableH);
+  for (int y = 0; y < kTableH; ++y) {
+    for (int px = 0; px < kTableW; ++px) {
+      out[y * kTableW + px] = static_cast<uint32_t>(XGetPixel(image, px, y)) & 0x00FFFFFFu;
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+// Every seventh pixel of every seventh row, plus the far edges.
+std::vector<int> samplePoints() {
+  std::vector<int> points;
+  for (int y = 0; y < kTableH; y += 7) {
+    for (int px = 0; px < kTableW; px += 7) points.push_back(y * kTableW + px);
+  }
+  points.push_back(kTableW * kTableH - 1);
+  return points;
+}
+
+int mismatches(const Pixels& shot, const Pixels& expected, std::string* first) {
+  if (shot.size() != expected.size()) return -1;
+  int bad = 0;
+  for (int i : samplePoints()) {
+    if (shot[i] == expected[i]) continue;
+    if (bad++ == 0) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "first at (%d, %d): window %06x, rendered %06x", i % kTableW,
+                    i / kTableW, shot[i], expected[i]);
+      *first = buf;
+    }
+  }
+  return bad;
+}
+
+// Screenshots until one matches at every sample point (the game may still be
+// a frame behind the input), or the time is up; returns the last mismatch.
+int awaitMatch(Display* x, Window w, const Pixels& expected, std::string* first) {
+  const auto end = Clock::now() + std::chrono::milliseconds(3000);
+  int bad = -1;
+  do {
+    bad = mismatches(screenshot(x, w), expected, first);
+    if (bad == 0) return 0;
+    pause(30);
+  } while (Clock::now() < end);
+  return bad;
+}
+
+Pixels renderedFrame() {
+  renderFrame();
+  return Pixels(backBuffer, backBuffer + kTableW * kTableH);
+}
+
+int changedSamples(const Pixels& a, const Pixels& b) {
+  int changed = 0;
+  for (int i : samplePoints()) changed += a[i] != b[i];
+  return changed;
+}
+
+void sendClose(Display* x, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, w, False, NoEventMask, &e);
+  XFlush(x);
+}
+
+struct DesktopTest : ::testing::Test {
+  XServer server;
+  GameProcess program;
+  Display* x = nullptr;
+  Window window = 0;
+
+  void SetUp() override {
+    if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool")) {
+      GTEST_SKIP() << "Xvfb and xdotool are needed";
+    }
+    ASSERT_TRUE(server.start()) << "Xvfb did not start";
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while ((x = XOpenDisplay(server.display.c_str())) == nullptr && Clock::now() < end) pause(20);
+    ASSERT_NE(x, nullptr) << "cannot reach " << server.display;
+    program.start(server.display);
+    window = findGameWindow(x, 10000);
+    ASSERT_NE(window, 0u) << "no 1100 x 740 window titled Feltwick appeared";
+
+    resetGlobals();
+    paintTableBackground();
+#ifdef FELTWICK_HAS_TEXT
+    textOpenFonts();
+#endif
+  }
+
+  void TearDown() override {
+    if (x != nullptr) XCloseDisplay(x);
+  }
+
+  // xdotool against the game window, e.g. "mousemove --window %w 250 375".
+  void xdo(const std::string& args) {
+    std::string cmd = "DISPLAY=" + server.display + " xdotool ";
+    size_t from = 0;
+    for (size_t at; (at = args.find("%w", from)) != std::string::npos; from = at + 2) {
+      cmd += args.substr(from, at - from) + std::to_string(window);
+    }
+    cmd += args.substr(from);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+};
+
+TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
+  std::string first;
+
+  // The menu, with the mouse on no row.
+  xdo("mousemove --window %w 50 50");
+  onMouseMove(50, 50);
+  EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "menu: " << first;
+
+  // Key 1: a match against the computer, the cue ball in hand.
+  xdo("key --window %w 1");
+  onKeyDown(Key::Num1, true);
+  ASSERT_TRUE(app.inGame);
+  updateGame(0.0f);
+  EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "ball in hand: " << first;
+
+  // A click in the D places the cue ball and points the cue up the table.
+  xdo("mousemove --window %w 250 375 click 1");
+  onMouseMove(250, 375);
+  onLeftButtonDown(250, 375);
+  onLeftButtonUp(250, 375);
+  ASSERT_EQ(game.state, Aiming);
+  updateGame(0.0f);
+  const Pixels aiming = renderedFrame();
+  EXPECT_EQ(awaitMatch(x, window, aiming, &first), 0) << "placed: " << first;
+
+  // Hold the button half a second and release: the balls move.
+  xdo("mousemove --window %w 700 375 mousedown 1 sleep 0.5 mouseup 1");
+  pause(150);
+  const Pixels rolling1 = screenshot(x, window);
+  pause(100);
+  const Pixels rolling2 = screenshot(x, window);
+  EXPECT_GT(changedSamples(aiming, rolling1), 50) << "the shot changed nothing on screen";
+  EXPECT_GT(changedSamples(rolling1, rolling2), 0) << "nothing moves after the strike";
+
+  // The window's close button ends the program normally.
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(5000), 0);
+}
+
+}  // namespace
