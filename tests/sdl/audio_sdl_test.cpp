@@ -1,0 +1,121 @@
+// The desktop voices end to end: SDL's disk driver writes the mixed output
+// to a file, which must hold the played buffers sample for sample.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "audio/sound.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The disk driver plays in real time; 2 s is far beyond any buffer here.
+bool waitUntilDone(int v) {
+  for (int i = 0; i < 400 && !platformVoiceDone(v); ++i) SDL_Delay(5);
+  return platformVoiceDone(v);
+}
+
+std::vector<int16_t> readSamples(const std::string& path) {
+  std::vector<int16_t> samples;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return samples;
+  unsigned char pair[2];
+  // The file is little-endian 16-bit mono.
+  while (std::fread(pair, 1, 2, f) == 2) {
+    samples.push_back(static_cast<int16_t>(static_cast<uint16_t>(pair[0] | (pair[1] << 8))));
+  }
+  std::fclose(f);
+  return samples;
+}
+
+size_t firstSound(const std::vector<int16_t>& samples, size_t from) {
+  while (from < samples.size() && samples[from] == 0) ++from;
+  return from;
+}
+
+struct SdlAudioTest : ::testing::Test {
+  std::string path;
+  void SetUp() override {
+    resetGlobals();
+    path = ::testing::TempDir() + "feltwick_audio_" + std::to_string(getpid()) + ".raw";
+  }
+  void TearDown() override {
+    closeVoices();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::remove(path.c_str());
+  }
+};
+
+TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  openVoices();
+  for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(voices[v].open) << "voice " << v;
+  // Raw chunks play in the output's own format: it must be the buffers' one.
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  EXPECT_EQ(rate, 22050);
+  EXPECT_EQ(format, AUDIO_S16SYS);
+  EXPECT_EQ(channels, 1);
+  EXPECT_EQ(Mix_AllocateChannels(-1), 8);
+  buildSoundBank();
+  const int16_t* strike = soundBank.strikeSound;
+  const int16_t* thud = soundBank.cushionHard;
+  ASSERT_NE(strike[0], 0);
+  ASSERT_NE(thud[0], 0);
+
+  playSound(strike, 2205);
+  ASSERT_TRUE(waitUntilDone(0));
+  // The finished voice is released and plays the next sound.
+  playSound(thud, 2866);
+  EXPECT_EQ(voices[0].samples, thud);
+  EXPECT_FALSE(voices[1].used);
+  ASSERT_TRUE(waitUntilDone(0));
+  closeVoices();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the output is closed with the last voice";
+
+  const std::vector<int16_t> out = readSamples(path);
+  const size_t at = firstSound(out, 0);
+  ASSERT_GE(out.size(), at + 2205);
+  for (int i = 0; i < 2205; ++i) ASSERT_EQ(out[at + i], strike[i]) << "strike sample " << i;
+  const size_t next = firstSound(out, at + 2205);
+  ASSERT_GE(out.size(), next + 2866);
+  for (int i = 0; i < 2866; ++i) ASSERT_EQ(out[next + i], thud[i]) << "thud sample " << i;
+  EXPECT_EQ(firstSound(out, next + 2866), out.size()) << "only silence after the two sounds";
+}
+
+TEST_F(SdlAudioTest, NoAudioDriverLeavesTheGameSilent) {
+  setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+  ::testing::internal::CaptureStderr();
+  openVoices();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  for (int v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(voices[v].open) << "voice " << v;
+  size_t lines = 0;
+  for (char c : said) lines += c == '\n';
+  EXPECT_LE(lines, 1u) << said;
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+  buildSoundBank();
+  game.soundStrike = 1;
+  game.soundBallHit = 400.0f;
+  game.soundFoul = 1;
+  consumeSoundCues();
+  consumeFoulCue();
+  playSound(soundBank.pocketSound, 9922);
+  for (int v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(voices[v].used) << "voice " << v;
+  EXPECT_EQ(game.soundStrike + game.soundFoul, 0);
+  EXPECT_EQ(game.soundBallHit, 0.0f);
+}
+
+}  // namespace
