@@ -125,7 +125,7 @@ void runPlain() {
 // ball potted that is not on. Nothing later can make such a shot acceptable.
 void runFast() {
   Game& c = app.lookahead;
-  LookaheadStep s{0};
+  LookaheadStep s{};
   int seen = 0;
   for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) {
     stepLookahead(c, s);

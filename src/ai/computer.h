@@ -109,9 +109,10 @@ void computerTurn(float dt);
 // would repeat with the same inputs, so they are skipped.
 struct LookaheadStep {
   uint32_t unchanged;  // bit i: ball i unchanged in the previous step; 0 to start
+  uint32_t onTable;    // bit i: ball i on the table; read afresh while unchanged is 0
 };
 
 // One physics step on g with exactly the results of stepPhysics (every field
 // bit for bit), doing only the work that can change something. Start a new
-// simulation (or after changing g from outside) with s.unchanged = 0.
+// simulation (or after changing g from outside) with s = {}.
 void stepLookahead(Game& g, LookaheadStep& s);

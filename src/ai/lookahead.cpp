@@ -37,6 +37,8 @@ constexpr float kPocketReach = 19.0f;
 
 constexpr uint32_t kAllBalls = (1u << kBallCount) - 1u;
 
+inline int lowestBit(uint32_t m) { return __builtin_ctz(m); }
+
 inline void applyFriction(Ball& b, float s) {
   float n = ((s * kFrictionFactor + kFrictionConstant) * (-kStep)) + s;
   if (n < kStopSpeed) {
@@ -211,19 +213,27 @@ bool collide(Game& g, int i, int j) {
   return true;
 }
 
-inline int lowestBit(uint32_t m) { return __builtin_ctz(m); }
-
 }  // namespace
 
 void stepLookahead(Game& g, LookaheadStep& s) {
+  // The on-table mask carries over from the previous step (balls only ever
+  // leave the table); at the start it is read from the record.
+  if (s.unchanged == 0) {
+    s.onTable = 0;
+    for (int i = 0; i < kBallCount; ++i) {
+      if (g.balls[i].onTable) s.onTable |= 1u << i;
+    }
+  }
+  uint32_t on = s.onTable;
+
   // Motion, then pockets and cushions. stepPhysics moves every ball before
   // testing any pocket, but both phases of a ball touch only that ball (and
   // the potted list, which still fills in ball order), so doing them ball by
   // ball is the same.
   uint32_t changed = 0;
-  for (int i = 0; i < kBallCount; ++i) {
+  for (uint32_t m = on & ~s.unchanged; m; m &= m - 1u) {
+    const int i = lowestBit(m);
     Ball& b = g.balls[i];
-    if (!b.onTable || (s.unchanged >> i & 1u)) continue;
     const Ball before = b;
     if (i == kCueBall) {
       moveCueBall(b);
@@ -232,34 +242,34 @@ void stepLookahead(Game& g, LookaheadStep& s) {
     }
     bool acted = pocketAndCushions(g, i);
     if (acted || std::memcmp(&before, &b, sizeof b) != 0) changed |= 1u << i;
+    if (!b.onTable) on &= ~(1u << i);
   }
 
-  uint32_t on = 0;
-  for (int i = 0; i < kBallCount; ++i) {
-    if (g.balls[i].onTable) on |= 1u << i;
-  }
   // A ball is live when its record may differ from the one its pair checks
   // saw in the previous step; two balls that are not live need no check.
-  uint32_t live = (~s.unchanged | changed) & kAllBalls;
+  // Pairs go in the order of stepPhysics: i ascending, then j ascending.
+  uint32_t live = (~s.unchanged | changed) & on;
   uint32_t touched = 0;
-  for (int i = 0; i < kBallCount - 1; ++i) {
+  for (uint32_t mi = on; mi; mi &= mi - 1u) {
+    const int i = lowestBit(mi);
     const uint32_t bit = 1u << i;
-    if (!(on & bit)) continue;
-    uint32_t rest = on & ~((bit << 1) - 1u);
-    while (rest) {
-      if (!(live & bit)) {
-        rest &= live;
-        if (!rest) break;
-      }
-      const int j = lowestBit(rest);
-      rest &= rest - 1u;
+    uint32_t later = on & ~((bit << 1) - 1u);
+    // Neither i nor anything after it is live: no check is left to make.
+    if (!(live & bit) && !(later & live)) break;
+    // While i is not live only its live partners; once a contact makes i
+    // live, every later one.
+    while (later) {
+      const uint32_t due = (live & bit) ? later : (later & live);
+      if (!due) break;
+      const int j = lowestBit(due);
+      later &= ~((2u << j) - 1u);
       if (collide(g, i, j)) {
         live |= bit | (1u << j);
         touched |= bit | (1u << j);
       }
-      // Once i is live every later partner is checked.
     }
   }
   // A ball that was worked but came out as it went in is unchanged too.
   s.unchanged = ~(changed | touched) & kAllBalls;
+  s.onTable = on;
 }
