@@ -1,0 +1,322 @@
+// The HUD and screens, read from the text calls they make and the pixels
+// of the ball-on row, the power bar and the spin widget.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr uint32_t kCream = 0xFFE9A8;
+constexpr uint32_t kInactiveName = 0xC8D0D8;
+
+struct RenderHud : ::testing::Test {
+  static void SetUpTestSuite() { paintTableBackground(); }
+  void SetUp() override {
+    resetGlobals();
+    headless::reset();
+  }
+  void TearDown() override { headless::reset(); }
+
+  static const std::vector<headless::TextCall>& render() {
+    headless::clearTextCalls();
+    renderFrame();
+    return headless::textCalls();
+  }
+  // The text drawn in the given rectangle, not its shadow; null if none.
+  static const headless::TextCall* textAt(int left, int top) {
+    for (const auto& c : headless::textCalls())
+      if (c.left == left && c.top == top) return &c;
+    return nullptr;
+  }
+  static int indexOf(const std::string& text) {
+    const auto& calls = headless::textCalls();
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].text == text) return static_cast<int>(i);
+    return -1;
+  }
+  static uint32_t at(int x, int y) { return backBuffer[y * kTableW + x]; }
+  static int ch(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFFu); }
+};
+
+TEST_F(RenderHud, NamesPerMatchKind) {
+  struct Case {
+    int level;
+    const char* name0;
+    const char* name1;
+  } cases[] = {{1, "You", "Computer"}, {3, "You", "Computer"}, {0, "Player 1", "Player 2"}};
+  for (const Case& c : cases) {
+    startMatch(c.level);
+    render();
+    const auto* n0 = textAt(60, 12);
+    const auto* n1 = textAt(750, 12);
+    ASSERT_NE(n0, nullptr);
+    ASSERT_NE(n1, nullptr);
+    EXPECT_EQ(n0->text, c.name0);
+    EXPECT_EQ(n1->text, c.name1);
+    EXPECT_EQ(n0->font, 1);
+    EXPECT_EQ(n0->align, 0);
+  }
+}
+
+TEST_F(RenderHud, ActivePanelAndTurnMarker) {
+  startMatch(0);
+  auto marker = [&](int x0) { return at(x0 + 16, 24) == 0xF4F4ECu; };
+  struct Case {
+    int player;
+    GameState state;
+    bool active0, active1;
+  } cases[] = {
+      {0, Aiming, true, false},
+      {1, BallInHand, false, true},
+      {1, Rolling, false, true},
+      {0, FrameOver, false, false},
+      {1, FrameOver, false, false},
+  };
+  for (const Case& c : cases) {
+    game.currentPlayer = c.player;
+    game.state = c.state;
+    render();
+    SCOPED_TRACE(::testing::Message() << "player " << c.player << " state " << c.state);
+    EXPECT_EQ(textAt(60, 12)->colour, c.active0 ? kCream : kInactiveName);
+    EXPECT_EQ(textAt(750, 12)->colour, c.active1 ? kCream : kInactiveName);
+    EXPECT_EQ(marker(30), c.active0);
+    EXPECT_EQ(marker(720), c.active1);
+  }
+}
+
+TEST_F(RenderHud, ScoreboardTexts) {
+  startMatch(2);
+  game.score[0] = 57;
+  game.score[1] = 8;
+  game.framesWon[1] = 3;
+  game.bestBreak[0] = 42;
+  game.redsLeft = 6;
+  game.currentBreak = 15;
+  render();
+  struct Case {
+    int left, top;
+    const char* text;
+    int font, align;
+    uint32_t colour;
+  } cases[] = {
+      {46, 38, "57", 4, 0, 0xFFFFFF},
+      {736, 38, "8", 4, 0, 0xFFFFFF},
+      {200, 40, "FRAMES WON  0", 0, 2, 0xB8C4CC},
+      {890, 40, "FRAMES WON  3", 0, 2, 0xB8C4CC},
+      {200, 62, "BEST BREAK  42", 0, 2, 0xB8C4CC},
+      {890, 62, "BEST BREAK  0", 0, 2, 0xB8C4CC},
+      {400, 8, "REDS LEFT  6", 0, 1, 0xE8A0A0},
+      {400, 24, "BREAK  15", 1, 1, 0xFFFFFF},
+      {400, 52, "BALL ON", 0, 1, 0xB8C4CC},
+      {100, 679, "POWER", 0, 0, 0xB8C4CC},
+      {600, 679, "GUIDE", 0, 0, 0xB8C4CC},
+      {900, 679, "SPIN", 0, 2, 0xB8C4CC},
+  };
+  for (const Case& c : cases) {
+    const auto* t = textAt(c.left, c.top);
+    ASSERT_NE(t, nullptr) << c.text;
+    EXPECT_EQ(t->text, c.text);
+    EXPECT_EQ(t->font, c.font) << c.text;
+    EXPECT_EQ(t->align, c.align) << c.text;
+    EXPECT_EQ(t->colour, c.colour) << c.text;
+  }
+}
+
+TEST_F(RenderHud, MessageColourAndGuideMode) {
+  startMatch(1);
+  std::snprintf(game.message, kMessageSize, "FOUL (no ball hit)! 4 points to Computer");
+  game.messageIsFoul = 1;
+  render();
+  ASSERT_NE(textAt(100, 648), nullptr);
+  EXPECT_EQ(textAt(100, 648)->text, game.message);
+  EXPECT_EQ(textAt(100, 648)->colour, 0xFF8C80u);
+  game.messageIsFoul = 0;
+  render();
+  EXPECT_EQ(textAt(100, 648)->colour, 0xF2F2E8u);
+
+  const char* modes[] = {"OFF", "LINE", "FULL", "FULL"};
+  const int values[] = {0, 1, 2, 7};
+  for (int k = 0; k < 4; ++k) {
+    app.guideMode = values[k];
+    render();
+    EXPECT_EQ(textAt(650, 679)->text, modes[k]);
+    EXPECT_EQ(textAt(650, 679)->colour, kCream);
+  }
+}
+
+// The balls of the ball-on row, read from the centre pixel of each place:
+// the lit centre of a radius-8 ball of colour c comes out near 0.82 c + 6.
+int ballOnAt(int x) {
+  uint32_t v = backBuffer[80 * kTableW + x];
+  const int ids[] = {1, 16, 17, 18, 19, 20, 21};
+  for (int id : ids) {
+    const Rgb& c = kBallColours[id];
+    auto near = [](int got, int want) { return std::abs(got - (want * 82 / 100 + 6)) <= 8; };
+    if (near(static_cast<int>((v >> 16) & 0xFFu), c.r) && near(static_cast<int>((v >> 8) & 0xFFu), c.g) &&
+        near(static_cast<int>(v & 0xFFu), c.b))
+      return id;
+  }
+  return -1;
+}
+
+TEST_F(RenderHud, BallOnRow) {
+  struct Case {
+    const char* name;
+    int reds, colourOn, colourIndex;
+    std::vector<int> balls;  // ids from x 550 - 12 (n - 1), 24 px apart
+  } cases[] = {
+      {"a red", 15, 0, 0, {1}},
+      {"any colour after a red", 7, 1, 0, {16, 17, 18, 19, 20, 21}},
+      {"any colour after the last red", 0, 1, 0, {16, 17, 18, 19, 20, 21}},
+      {"the yellow first", 0, 0, 0, {16}},
+      {"then the brown", 0, 0, 2, {18}},
+      {"the black", 0, 0, 5, {21}},
+      {"still the black after the end", 0, 0, 6, {21}},
+  };
+  for (const Case& c : cases) {
+    startMatch(1);
+    game.redsLeft = c.reds;
+    game.colourOn = c.colourOn;
+    game.colourIndex = c.colourIndex;
+    render();
+    const int n = static_cast<int>(c.balls.size());
+    for (int k = 0; k < n; ++k) EXPECT_EQ(ballOnAt(562 - 12 * n + 24 * k), c.balls[k]) << c.name << " " << k;
+    // Nothing in the places of a longer or shorter row.
+    if (n == 1) {
+      EXPECT_EQ(ballOnAt(526), -1) << c.name;
+      EXPECT_EQ(ballOnAt(574), -1) << c.name;
+    } else {
+      EXPECT_EQ(ballOnAt(466), -1) << c.name;
+      EXPECT_EQ(ballOnAt(634), -1) << c.name;
+    }
+  }
+}
+
+TEST_F(RenderHud, PowerBarFill) {
+  startMatch(1);
+  auto filled = [&](int x) { return at(x, 690) == at(x, 685) && ch(at(x, 690), 0) == 50; };
+  struct Case {
+    const char* name;
+    bool charging;
+    float power, computerPower;
+    int columns;
+  } cases[] = {
+      {"no power", false, 0.0f, 0.0f, 0},
+      {"half, charging", true, 0.5f, 0.9f, 198},
+      {"the computer's power", false, 0.9f, 0.25f, 99},
+      {"above full stops at 396", true, 1.7f, 0.0f, 396},
+      {"below zero", true, -0.3f, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    app.charging = c.charging;
+    app.power = c.power;
+    game.computerPower = c.computerPower;
+    render();
+    if (c.columns > 0) {
+      EXPECT_TRUE(filled(167 + c.columns - 1)) << c.name;
+    }
+    EXPECT_FALSE(filled(167 + c.columns)) << c.name;
+    EXPECT_FALSE(filled(166)) << c.name;
+  }
+  // Green at the left, yellow in the middle, red toward full power; rows
+  // 685..696 only.
+  app.charging = true;
+  app.power = 1.0f;
+  render();
+  EXPECT_EQ(at(167, 685), 0x28D232u);        // (40, 210, 50)
+  EXPECT_EQ(at(167 + 198, 690), 0xFFD232u);  // (255, 210, 50)
+  EXPECT_EQ(at(167 + 395, 696), 0xFF4632u);  // (255, 70, 50)
+  EXPECT_NE(at(300, 684), at(300, 685));
+  EXPECT_NE(at(300, 697), at(300, 696));
+}
+
+TEST_F(RenderHud, SpinDotFollowsTheSpinUpToItsLimit) {
+  startMatch(1);
+  auto dotAt = [&](int x, int y) {
+    uint32_t v = at(x, y);
+    return ch(v, 16) > 180 && ch(v, 8) < 60 && ch(v, 0) < 60;
+  };
+  struct Case {
+    float side, top;
+    int x, y;  // a pixel under the dot
+  } cases[] = {
+      {0.0f, 0.0f, 1000, 690},
+      {0.95f, 0.0f, 1021, 690},   // 0.95 * 26 * 0.88 = 21.7 px right
+      {0.0f, 0.95f, 1000, 668},   // and up for follow
+      {-0.6f, -0.6f, 986, 703},
+  };
+  for (const Case& c : cases) {
+    game.spinSide = c.side;
+    game.spinTop = c.top;
+    render();
+    EXPECT_TRUE(dotAt(c.x, c.y)) << c.side << "," << c.top;
+    EXPECT_EQ(dotAt(1000, 690), c.side == 0.0f && c.top == 0.0f) << c.side << "," << c.top;
+  }
+}
+
+TEST_F(RenderHud, FrameOverPanelAndHelpOnTop) {
+  startMatch(1);
+  game.score[0] = 71;
+  game.score[1] = 40;
+  game.state = FrameOver;
+  std::snprintf(game.message, kMessageSize, "Frame over - You wins 71-40");
+  app.helpVisible = true;
+  render();
+  ASSERT_NE(textAt(200, 262), nullptr);
+  EXPECT_EQ(textAt(200, 262)->text, "FRAME OVER");
+  EXPECT_EQ(textAt(200, 262)->font, 2);
+  EXPECT_EQ(textAt(200, 330)->text, game.message);
+  EXPECT_EQ(textAt(200, 370)->text, "You 71   -   40 Computer");
+  EXPECT_EQ(textAt(200, 420)->text, "ENTER  next frame        M  main menu");
+  // The help panel comes after everything else.
+  int frameOver = indexOf("FRAME OVER");
+  int help = indexOf("HOW TO PLAY");
+  ASSERT_GE(frameOver, 0);
+  EXPECT_GT(help, frameOver);
+  EXPECT_EQ(headless::textCalls().back().text, "Press H or Esc to close");
+  EXPECT_EQ(textAt(120, 190)->text,
+            "Pot a red (1 point), then any colour (yellow 2, green 3, brown 4, blue 5, pink 6, black 7).");
+  EXPECT_EQ(textAt(120, 554)->text,
+            "Not in this version: free ball after a snooker, replay-after-foul requests, re-rack options.");
+
+  // Without help the FRAME OVER panel is the last thing drawn; while
+  // playing there is none.
+  app.helpVisible = false;
+  render();
+  EXPECT_EQ(indexOf("HOW TO PLAY"), -1);
+  EXPECT_EQ(headless::textCalls().back().text, "ENTER  next frame        M  main menu");
+  game.state = Aiming;
+  render();
+  EXPECT_EQ(indexOf("FRAME OVER"), -1);
+}
+
+TEST_F(RenderHud, MenuRowsAreTheClickableRowsAndShowTheHover) {
+  app.inGame = false;
+  for (int hover = -1; hover < 4; ++hover) {
+    app.menuHover = hover;
+    const auto& calls = render();
+    EXPECT_EQ(indexOf("POWER"), -1) << "the HUD is not drawn under the menu";
+    EXPECT_EQ(calls.front().text, "FELTWICK");
+    for (int i = 0; i < 4; ++i) {
+      const auto* label = textAt(360, 300 + 60 * i);
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->colour, i == hover ? 0xFFFFFFu : 0xE6E6DCu) << "hover " << hover;
+      // The outline sits on the edge of the rectangle that the mouse
+      // hit-tests: its corners belong to row i, the pixels beyond do not.
+      uint32_t corner = at(360, 292 + 60 * i);
+      EXPECT_EQ(corner, i == hover ? 0xFFDC6Eu : 0xC49A3Eu);
+      EXPECT_EQ(menuRowAt(360, 292 + 60 * i), i);
+      EXPECT_EQ(menuRowAt(739, 339 + 60 * i), i);
+      EXPECT_EQ(menuRowAt(360, 340 + 60 * i), -1);
+      EXPECT_EQ(menuRowAt(740, 300 + 60 * i), -1);
+      EXPECT_NE(at(739, 339 + 60 * i), at(741, 339 + 60 * i));
+    }
+  }
+}
+
+}  // namespace
