@@ -3,7 +3,7 @@
 # make bench - build Release and run the benchmarks
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps release debug sanitize test run bench install clean
+.PHONY: deps release debug sanitize test run bench fuzz install clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,6 +28,14 @@ test: release debug sanitize
 
 run: release
 	./build/release/feltwick
+
+# The input fuzzer under libFuzzer for FUZZ_SECONDS (clang).
+FUZZ_SECONDS ?= 120
+fuzz: deps
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTWICK_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS) --target input_fuzzer
+	mkdir -p build/fuzz/corpus
+	./build/fuzz/input_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=20000 build/fuzz/corpus
 
 bench: release
 	./build/release/feltwick_bench

@@ -4,6 +4,7 @@
 #include "app/input.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/game.h"
 #include "platform/platform.h"
@@ -211,8 +212,9 @@ void onLeftButtonDown(int x, int y) {
     return;
   }
   if (app.helpVisible || game.state == FrameOver || !humanToPlay()) return;
-  const int dx = app.mouseX - kSpinCentreX;
-  const int dy = app.mouseY - kSpinCentreY;
+  // 64-bit: a tiny window maps the mouse tens of millions of pixels away.
+  const int64_t dx = app.mouseX - kSpinCentreX;
+  const int64_t dy = app.mouseY - kSpinCentreY;
   if (dx * dx + dy * dy < kSpinGrabSq) {
     app.spinDragging = true;
     applySpinFromMouse();
