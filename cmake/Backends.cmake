@@ -24,6 +24,12 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
   target_link_libraries(feltwick PRIVATE feltwick_sdl feltwick_core)
 endif()
 
+# The loop's pacing measured on a real display (not a test: it only reports).
+if(TARGET feltwick AND EXISTS ${PROJECT_SOURCE_DIR}/bench/sdl/pacing.cpp)
+  add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/sdl/pacing.cpp)
+  target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core)
+endif()
+
 # Tests of the real SDL devices (audio capture, window under Xvfb).
 file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sdl/*.cpp)
 if(SDL_TEST_SOURCES)

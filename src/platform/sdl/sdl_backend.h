@@ -12,6 +12,10 @@ namespace sdl {
 // The one game window, or null before platformCreateWindow succeeded.
 SDL_Window* window();
 
+// The window lost what it showed (uncovered, resized, restored): the next
+// present copies the whole frame again.
+void invalidateWindow();
+
 // Running totals of presentation, for measuring the loop from outside it
 // (read from another thread, hence atomic).
 struct PresentStats {

@@ -39,7 +39,15 @@ void dispatch(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: onCloseRequested(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: onFocusLost(); break;
-        case SDL_WINDOWEVENT_EXPOSED: onExposed(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          sdl::invalidateWindow();
+          onExposed();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          sdl::invalidateWindow();
+          break;
         default: break;
       }
       break;

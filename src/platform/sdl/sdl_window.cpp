@@ -28,6 +28,10 @@ struct WindowState {
   SDL_Surface* source = nullptr;    // wraps the back buffer's pixels
   const uint32_t* sourcePixels = nullptr;
   SDL_Surface* scaled = nullptr;    // stretch target when the window's format differs
+  // The window surface holds the last 1:1 frame unless this is set (first
+  // present, expose, resize, a scaled present in between).
+  bool fullCopy = true;
+  SDL_Surface* lastSurface = nullptr;
   sdl::PresentStats stats;
 };
 
@@ -98,6 +102,33 @@ void stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect) {
   SDL_BlitSurface(s.scaled, nullptr, dst, rect);
 }
 
+// Copies the rows that differ from what the surface already shows and
+// sends only their span to the window: an unchanged menu costs one compare
+// instead of a copy to the display. Returns false when the surface is not
+// in the back buffer's layout.
+bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixels, bool full) {
+  const Uint32 format = dst->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
+  int first = -1;
+  int last = -1;
+  const size_t rowBytes = kBufferW * sizeof(uint32_t);
+  for (int y = 0; y < kBufferH; ++y) {
+    auto* to = static_cast<uint8_t*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch;
+    const uint32_t* from = pixels + static_cast<size_t>(y) * kBufferW;
+    if (!full && std::memcmp(to, from, rowBytes) == 0) continue;
+    std::memcpy(to, from, rowBytes);
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+  if (first >= 0) {
+    SDL_Rect span{0, first, kBufferW, last - first + 1};
+    SDL_UpdateWindowSurfaceRects(window, &span, 1);
+  }
+  return true;
+}
+
 void fillBlack(SDL_Surface* dst, int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   SDL_Rect r{x, y, w, h};
@@ -109,6 +140,7 @@ void fillBlack(SDL_Surface* dst, int x, int y, int w, int h) {
 namespace sdl {
 
 SDL_Window* window() { return ws().window; }
+void invalidateWindow() { ws().fullCopy = true; }
 PresentStats& presentStats() { return ws().stats; }
 
 }  // namespace sdl
@@ -179,10 +211,17 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   SDL_Surface* src = sourceFor(pixels);
   if (dst == nullptr || src == nullptr) return;
   const bool sameDensity = dst->w == plan.clientW && dst->h == plan.clientH;
-  if (plan.oneToOne && sameDensity) {
+  const bool full = s.fullCopy || dst != s.lastSurface;
+  s.fullCopy = false;
+  s.lastSurface = dst;
+  if (plan.oneToOne && sameDensity && copyChangedRows(s.window, dst, pixels, full)) {
+    // sent
+  } else if (plan.oneToOne && sameDensity) {
     SDL_Rect at{0, 0, kBufferW, kBufferH};
     SDL_BlitSurface(src, nullptr, dst, &at);
+    SDL_UpdateWindowSurface(s.window);
   } else {
+    s.fullCopy = true;
     const double kx = static_cast<double>(dst->w) / plan.clientW;
     const double ky = static_cast<double>(dst->h) / plan.clientH;
     SDL_Rect image{static_cast<int>(plan.offX * kx), static_cast<int>(plan.offY * ky),
@@ -196,8 +235,8 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
       fillBlack(dst, 0, image.y + image.h, dst->w, dst->h - image.y - image.h);
     }
     stretchInto(src, dst, &image);
+    SDL_UpdateWindowSurface(s.window);
   }
-  SDL_UpdateWindowSurface(s.window);
   const uint64_t ns =
       (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
   s.stats.presents.fetch_add(1, std::memory_order_relaxed);
