@@ -24,7 +24,8 @@ sanitize: deps
 test: release debug sanitize
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
-	ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
 
 run: release
 	./build/release/feltwick
