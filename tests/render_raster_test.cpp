@@ -2,6 +2,7 @@
 // dashes and tapered bars, and clipping at the surface edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -257,6 +258,40 @@ TEST(RenderRaster, TaperedSegmentShadesLikeACylinderAndRunsItsColour) {
   uint32_t edge = s.at(200, 197);
   EXPECT_LT((edge >> 16) & 0xFFu, 100u);
   EXPECT_GT((edge >> 16) & 0xFFu, 40u);
+}
+
+// The bar visits only the columns near it on each row; every angle must
+// give the same pixels as visiting the whole bounding box.
+TEST(RenderRaster, TaperedSegmentMatchesTheWholeBoxAtEveryAngle) {
+  auto reference = [](uint32_t* s, float x0, float y0, float x1, float y1, float w0, float w1) {
+    float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    int bx0 = static_cast<int>(std::fmin(x0, x1) - w0 - 2.0f);
+    int bx1 = static_cast<int>(std::fmax(x0, x1) + w0 + 2.0f);
+    int by0 = static_cast<int>(std::fmin(y0, y1) - w0 - 2.0f);
+    int by1 = static_cast<int>(std::fmax(y0, y1) + w0 + 2.0f);
+    for (int y = std::max(by0, 0); y <= std::min(by1, kTableH - 1); ++y)
+      for (int x = std::max(bx0, 0); x <= std::min(bx1, kTableW - 1); ++x) {
+        float qx = x + 0.5f - x0, qy = y + 0.5f - y0;
+        float t = std::fmin(1.0f, std::fmax(0.0f, (qx * dx + qy * dy) / len2));
+        float ex = qx - t * dx, ey = qy - t * dy;
+        float dist = std::sqrt(ex * ex + ey * ey);
+        float hw = (w0 + (w1 - w0) * t) * 0.5f;
+        float a = std::fmin(1.0f, std::fmax(0.0f, hw - dist + 0.5f));
+        if (a <= 0.0f) continue;
+        float rel = dist / std::fmax(hw, 0.1f);
+        int v = static_cast<int>((40.0f + 180.0f * t) * (1.0f - 0.35f * (rel * rel)));
+        s[y * kTableW + x] = blendRef(s[y * kTableW + x], v, v, v, a);
+      }
+  };
+  for (int k = 0; k < 48; ++k) {
+    float angle = 0.1309f * k;
+    float x0 = 550.0f, y0 = 370.0f;
+    float x1 = x0 + 330.0f * std::cos(angle), y1 = y0 + 330.0f * std::sin(angle);
+    Surface a(rgb(30, 90, 50)), b(rgb(30, 90, 50));
+    drawTaperedSegment(a.px(), x0, y0, x1, y1, 8.2f, 3.8f, 40, 40, 40, 220, 220, 220, 1.0f);
+    reference(b.px(), x0, y0, x1, y1, 8.2f, 3.8f);
+    EXPECT_TRUE(a.words == b.words) << "angle " << angle;
+  }
 }
 
 TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {

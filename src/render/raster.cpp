@@ -2,12 +2,17 @@
 // rings, dots, dotted lines and arcs, shaded balls, tapered bars and the
 // shadowed text call.
 #include <cmath>
+#include <utility>
 
 #include "platform/platform.h"
 #include "render/render.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define FELTWICK_AVX2_PATH 1
 #endif
 
 namespace {
@@ -75,6 +80,38 @@ inline __m128i blend4(__m128i px, __m128 tr, __m128 tg, __m128 tb, __m128 va) {
 }
 #endif
 
+#if defined(FELTWICK_AVX2_PATH)
+// Eight pixels at a time where the processor has AVX2: the same lane
+// operations as blend4, twice as wide, so the same bits.
+__attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, int x1, int y1,
+                                                  int r, int g, int b, float factor) {
+  const __m256i mask = _mm256_set1_epi32(0xFF);
+  const __m256 tr = _mm256_set1_ps(static_cast<float>(r));
+  const __m256 tg = _mm256_set1_ps(static_cast<float>(g));
+  const __m256 tb = _mm256_set1_ps(static_cast<float>(b));
+  const __m256 va = _mm256_set1_ps(factor);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+      __m256i* p = reinterpret_cast<__m256i*>(row + x);
+      __m256i px = _mm256_loadu_si256(p);
+      __m256i pr = _mm256_and_si256(_mm256_srli_epi32(px, 16), mask);
+      __m256i pg = _mm256_and_si256(_mm256_srli_epi32(px, 8), mask);
+      __m256i pb = _mm256_and_si256(px, mask);
+      pr = _mm256_add_epi32(pr, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tr, _mm256_cvtepi32_ps(pr)), va)));
+      pg = _mm256_add_epi32(pg, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tg, _mm256_cvtepi32_ps(pg)), va)));
+      pb = _mm256_add_epi32(pb, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tb, _mm256_cvtepi32_ps(pb)), va)));
+      __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(pr, 16), _mm256_slli_epi32(pg, 8)), pb);
+      _mm256_storeu_si256(p, out);
+    }
+    for (; x < x1; ++x) blend(row + x, r, g, b, factor);
+  }
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 }  // namespace
 
 // ---- Primitives ---------------------------------------------------------------
@@ -85,6 +122,12 @@ void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, 
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
   if (x0 >= x1 || y0 >= y1) return;
+#if defined(FELTWICK_AVX2_PATH)
+  if (kHasAvx2) {
+    tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   // (target - old) is an exact small integer in float either way, so
   // subtracting in float matches the integer difference of the rule.
@@ -244,10 +287,30 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
   const float fr0 = static_cast<float>(r0), dr = static_cast<float>(r1 - r0);
   const float fg0 = static_cast<float>(g0), dg = static_cast<float>(g1 - g0);
   const float fb0 = static_cast<float>(b0), db = static_cast<float>(b1 - b0);
+  // A pixel can be covered only within reach = the larger half-width + 0.5
+  // of the segment; on each row only the columns near the part of the
+  // segment within reach of the row are visited. A long diagonal cue thus
+  // costs its area, not its bounding box. The extra pixel of margin keeps
+  // every covered pixel inside despite rounding.
+  const float reach = (w0 > w1 ? w0 : w1) * 0.5f + 0.5f + 1.0f;
   for (int y = box.y0; y <= box.y1; ++y) {
     float qy = static_cast<float>(y) + 0.5f - y0;
+    int colFirst = box.x0, colLast = box.x1;
+    if (dy != 0.0f) {
+      float ta = (qy - reach) / dy, tb = (qy + reach) / dy;
+      if (ta > tb) std::swap(ta, tb);
+      ta = ta < 0.0f ? 0.0f : ta;
+      tb = tb > 1.0f ? 1.0f : tb;
+      if (ta > tb) continue;
+      float xa = x0 + ta * dx, xb = x0 + tb * dx;
+      float lo = (xa < xb ? xa : xb) - reach, hi = (xa > xb ? xa : xb) + reach;
+      if (lo > static_cast<float>(colFirst)) colFirst = static_cast<int>(lo);
+      if (hi < static_cast<float>(colLast)) colLast = static_cast<int>(hi);
+    } else if (qy - reach > 0.0f || qy + reach < 0.0f) {
+      continue;
+    }
     uint32_t* row = s + y * kTableW;
-    for (int x = box.x0; x <= box.x1; ++x) {
+    for (int x = colFirst; x <= colLast; ++x) {
       float qx = static_cast<float>(x) + 0.5f - x0;
       // A bar of zero length is a round dot of width w0.
       float t = len2 > 0.0f ? (qx * dx + qy * dy) / len2 : 0.0f;

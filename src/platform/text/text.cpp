@@ -47,11 +47,18 @@ constexpr size_t kCacheSize = 256;
 
 TTF_Font* fonts[kFontCount] = {};
 
+// One covered pixel of a rendered line; most of a line's box is empty, so
+// only these are kept and visited.
+struct Ink {
+  uint16_t x, y;  // px from the line's top-left
+  uint8_t alpha;  // coverage, 1..255
+};
+
 struct Mask {
   int font = -1;
   std::string text;
   int w = 0, h = 0;
-  std::vector<uint8_t> alpha;  // w * h coverage, 0..255
+  std::vector<Ink> ink;
   uint64_t lastUse = 0;
 };
 std::vector<Mask> cache;
@@ -74,13 +81,15 @@ bool renderMask(int font, const char* text, Mask* mask) {
   mask->text = text;
   mask->w = argb->w;
   mask->h = argb->h;
-  mask->alpha.assign(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h), 0);
+  mask->ink.clear();
   if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
+  for (int y = 0; y < argb->h && y <= 0xFFFF; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
                                                             static_cast<size_t>(y) * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      mask->alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+    for (int x = 0; x < argb->w && x <= 0xFFFF; ++x) {
+      uint8_t a = static_cast<uint8_t>(row[x] >> 24);
+      if (a != 0) mask->ink.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y), a});
+    }
   }
   if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
@@ -150,24 +159,26 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
   const int tr = static_cast<int>((colour >> 16) & 0xFFu);
   const int tg = static_cast<int>((colour >> 8) & 0xFFu);
   const int tb = static_cast<int>(colour & 0xFFu);
-  for (int my = 0; my < mask->h; ++my) {
-    int y = y0 + my;
-    if (y < cy0 || y >= cy1) continue;
-    const uint8_t* arow = mask->alpha.data() + static_cast<size_t>(my) * mask->w;
-    uint32_t* prow = pixels + static_cast<size_t>(y) * kSurfaceW;
-    for (int mx = 0; mx < mask->w; ++mx) {
-      int a = arow[mx];
-      int x = x0 + mx;
-      if (a == 0 || x < cx0 || x >= cx1) continue;
-      uint32_t old = prow[x];
-      int r = static_cast<int>((old >> 16) & 0xFFu);
-      int g = static_cast<int>((old >> 8) & 0xFFu);
-      int b = static_cast<int>(old & 0xFFu);
-      r = (r * (255 - a) + tr * a + 127) / 255;
-      g = (g * (255 - a) + tg * a + 127) / 255;
-      b = (b * (255 - a) + tb * a + 127) / 255;
-      prow[x] = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-                static_cast<uint32_t>(b);
+  const uint32_t solid = colour & 0xFFFFFFu;
+  const bool inside = x0 >= cx0 && x0 + mask->w <= cx1 && y0 >= cy0 && y0 + mask->h <= cy1;
+  for (const Ink& k : mask->ink) {
+    int x = x0 + k.x;
+    int y = y0 + k.y;
+    if (!inside && (x < cx0 || x >= cx1 || y < cy0 || y >= cy1)) continue;
+    uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + x;
+    int a = k.alpha;
+    if (a == 255) {
+      *p = solid;
+      continue;
     }
+    uint32_t old = *p;
+    int r = static_cast<int>((old >> 16) & 0xFFu);
+    int g = static_cast<int>((old >> 8) & 0xFFu);
+    int b = static_cast<int>(old & 0xFFu);
+    r = (r * (255 - a) + tr * a + 127) / 255;
+    g = (g * (255 - a) + tg * a + 127) / 255;
+    b = (b * (255 - a) + tb * a + 127) / 255;
+    *p = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
   }
 }

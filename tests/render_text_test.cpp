@@ -1,0 +1,157 @@
+// The real text rasteriser: the five fonts at their sizes and weights,
+// alignment and vertical centring, the colour, and clipping to the
+// rectangle and the surface. Built only where the rasteriser exists.
+#if defined(FELTWICK_HAVE_TEXT)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/text/text.h"
+
+namespace {
+
+constexpr int kPixels = kTableW * kTableH;
+constexpr int kGuard = 2048;
+constexpr uint32_t kGround = 0x102030;
+
+struct Canvas {
+  std::vector<uint32_t> words = std::vector<uint32_t>(kPixels + 2 * kGuard, kGround);
+  uint32_t* px() { return words.data() + kGuard; }
+  uint32_t at(int x, int y) { return px()[y * kTableW + x]; }
+  bool guardsIntact() const {
+    for (int i = 0; i < kGuard; ++i)
+      if (words[i] != kGround || words[kGuard + kPixels + i] != kGround) return false;
+    return true;
+  }
+  // Bounding box of the pixels that differ from the ground (strongly, when
+  // strong is set: more than half way to white in the green channel).
+  bool ink(int* x0, int* y0, int* x1, int* y1, bool strong = false) {
+    *x0 = kTableW, *y0 = kTableH, *x1 = -1, *y1 = -1;
+    for (int y = 0; y < kTableH; ++y)
+      for (int x = 0; x < kTableW; ++x) {
+        uint32_t v = at(x, y);
+        if (v == kGround) continue;
+        if (strong && ((v >> 8) & 0xFFu) < 0x90u) continue;
+        *x0 = std::min(*x0, x), *y0 = std::min(*y0, y);
+        *x1 = std::max(*x1, x), *y1 = std::max(*y1, y);
+      }
+    return *x1 >= 0;
+  }
+  // Total coverage of white ink, in pixels.
+  float coverage() {
+    float sum = 0.0f;
+    for (int i = 0; i < kPixels; ++i) sum += static_cast<float>(((px()[i] >> 8) & 0xFFu) - 0x20u) / 223.0f;
+    return sum;
+  }
+};
+
+struct RenderText : ::testing::Test {
+  static void SetUpTestSuite() { ASSERT_TRUE(textOpenFonts()); }
+};
+
+TEST_F(RenderText, FontsHaveTheirEmHeightsAndWeights) {
+  const int em[5] = {14, 19, 32, 70, 44};
+  float density[5];
+  for (int font = 0; font < 5; ++font) {
+    Canvas c;
+    textDraw(c.px(), 100, 100, 600, 300, 0, font, 0xFFFFFF, "H");
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1, true)) << font;
+    // The capital's height is 0.714 em in this face.
+    EXPECT_NEAR(y1 - y0 + 1, 0.714f * em[font], 1.01f) << "font " << font;
+    density[font] = c.coverage() / static_cast<float>(em[font] * em[font]);
+  }
+  // Regular, semibold, then bold: heavier strokes for the same em.
+  EXPECT_LT(density[0], density[1]);
+  EXPECT_LT(density[1], density[2]);
+  EXPECT_NEAR(density[2], density[3], 0.1f * density[2]);
+  EXPECT_NEAR(density[2], density[4], 0.1f * density[2]);
+}
+
+TEST_F(RenderText, AlignmentAndVerticalCentring) {
+  struct Case {
+    int align;
+  } cases[] = {{0}, {1}, {2}, {7}};
+  for (const Case& k : cases) {
+    Canvas c;
+    textDraw(c.px(), 100, 100, 500, 180, k.align, 2, 0xFFFFFF, "HUH");
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1, true));
+    SCOPED_TRACE(::testing::Message() << "align " << k.align);
+    if (k.align == 0) {
+      EXPECT_GE(x0, 100);
+      EXPECT_LT(x0, 106);
+    } else if (k.align == 1) {
+      EXPECT_NEAR((x0 + x1 + 1) / 2.0f, 300.0f, 2.0f);
+    } else {
+      EXPECT_LE(x1, 499);
+      EXPECT_GT(x1, 493);
+    }
+    EXPECT_NEAR((y0 + y1 + 1) / 2.0f, 140.0f, 2.5f);
+  }
+}
+
+TEST_F(RenderText, SolidStrokesTakeTheColourExactly) {
+  Canvas c;
+  textDraw(c.px(), 100, 100, 600, 300, 1, 3, 0xFFE9A8, "FELTWICK");
+  int exact = 0, partial = 0;
+  for (int i = 0; i < kPixels; ++i) {
+    uint32_t v = c.px()[i];
+    if (v == 0xFFE9A8u) ++exact;
+    else if (v != kGround) ++partial;
+  }
+  EXPECT_GT(exact, 500);
+  EXPECT_GT(partial, 100);  // antialiased edges
+}
+
+TEST_F(RenderText, ClipsToTheRectangleAndTheSurface) {
+  {
+    Canvas c;
+    textDraw(c.px(), 100, 100, 160, 112, 0, 1, 0xFFFFFF, "A line far wider than its box");
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1));
+    EXPECT_GE(x0, 100);
+    EXPECT_LE(x1, 159);
+    EXPECT_GE(y0, 100);
+    EXPECT_LE(y1, 111);
+  }
+  const int rects[][4] = {{-60, -20, 80, 30}, {1040, 720, 1200, 790}, {-5000, 300, -4000, 340}};
+  for (const auto& r : rects) {
+    Canvas c;
+    for (int align = 0; align < 3; ++align)
+      textDraw(c.px(), r[0], r[1], r[2], r[3], align, 3, 0xFFFFFF, "WWWW");
+    EXPECT_TRUE(c.guardsIntact()) << r[0] << "," << r[1];
+  }
+}
+
+TEST_F(RenderText, NothingForEmptyTextOrAnUnknownFont) {
+  Canvas c;
+  textDraw(c.px(), 100, 100, 500, 180, 0, 1, 0xFFFFFF, "");
+  textDraw(c.px(), 100, 100, 500, 180, 0, 5, 0xFFFFFF, "five");
+  textDraw(c.px(), 100, 100, 500, 180, 0, -1, 0xFFFFFF, "minus one");
+  int x0, y0, x1, y1;
+  EXPECT_FALSE(c.ink(&x0, &y0, &x1, &y1));
+}
+
+TEST_F(RenderText, RepeatedLinesDrawTheSame) {
+  // Lines come from a cache after the first time; a full cache keeps working.
+  Canvas a, b;
+  textDraw(a.px(), 100, 100, 600, 140, 1, 1, 0xFFFFFF, "BREAK  15");
+  for (int i = 0; i < 600; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "line %d", i);
+    textDraw(b.px(), 0, 0, 200, 30, 0, i % 5, 0xFFFFFF, line);
+  }
+  std::fill(b.px(), b.px() + kPixels, kGround);
+  textDraw(b.px(), 100, 100, 600, 140, 1, 1, 0xFFFFFF, "BREAK  15");
+  EXPECT_TRUE(a.words == b.words);
+}
+
+}  // namespace
+
+#endif
