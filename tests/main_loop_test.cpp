@@ -117,3 +117,23 @@ TEST_F(MainLoopTest, ExposeOnlyPresentsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowIcon, RedBallOnTransparencyAndTheBackBufferLeftClean) {
+  resetGlobals();
+  std::vector<uint32_t> pixels(kIconSize * kIconSize);
+  std::vector<uint8_t> alpha(kIconSize * kIconSize);
+  paintWindowIcon(pixels.data(), alpha.data());
+  const int corners[] = {0, kIconSize - 1, kIconSize * (kIconSize - 1), kIconSize * kIconSize - 1};
+  for (int i : corners) EXPECT_EQ(alpha[i], 0) << i;
+  const int centre = (kIconSize / 2) * kIconSize + kIconSize / 2;
+  EXPECT_EQ(alpha[centre], 255);
+  const uint32_t c = pixels[centre + 10 * kIconSize + 10];  // below right of the highlight
+  EXPECT_GT((c >> 16) & 255u, 2 * ((c >> 8) & 255u)) << std::hex << c;
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) ASSERT_EQ(backBuffer[y * kTableW + x], 0u);
+  }
+}
+
+}  // namespace

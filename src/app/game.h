@@ -164,6 +164,14 @@ void present();
 // first.
 extern uint32_t backBuffer[kTableW * kTableH];
 
+constexpr int kIconSize = 64;  // px, square
+
+// The program's icon: a red ball with the table's ball shading, colour in
+// pixels (0x00RRGGBB) and coverage in alpha (0 transparent), kIconSize
+// squared each. Paints in the top-left corner of backBuffer and clears it
+// again.
+void paintWindowIcon(uint32_t* pixels, uint8_t* alpha);
+
 // Start-up, the main loop and shut-down over the platform seam; returns the
 // process exit status (0, or 1 when no window can be opened).
 int runGame();

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kIconSize = 64;  // px
-
 struct Icon {
   uint32_t pixels[kIconSize * kIconSize];  // 0x00RRGGBB
   uint8_t alpha[kIconSize * kIconSize];    // coverage, 0 transparent
@@ -23,11 +21,13 @@ void fillSquare(uint32_t colour) {
   }
 }
 
+}  // namespace
+
 // A red ball drawn with the game's own ball shading in the top-left corner of
 // the back buffer, once on black and once on white: the difference is its
 // coverage, and the colour on black divided by the coverage is the ball's
 // own colour. The back buffer is cleared again afterwards.
-void paintIcon(Icon& icon) {
+void paintWindowIcon(uint32_t* pixels, uint8_t* alpha) {
   const float centre = kIconSize * 0.5f;
   const float radius = centre - 2.0f;
   const Rgb red = kBallColours[1];
@@ -46,7 +46,8 @@ void paintIcon(Icon& icon) {
       const int shift[3] = {16, 8, 0};
       int a = 0;
       for (int s : shift) {
-        const int gap = static_cast<int>((onWhite[i] >> s) & 255u) - static_cast<int>((black >> s) & 255u);
+        const int gap =
+            static_cast<int>((onWhite[i] >> s) & 255u) - static_cast<int>((black >> s) & 255u);
         a = 255 - gap > a ? 255 - gap : a;
       }
       uint32_t colour = 0;
@@ -54,14 +55,12 @@ void paintIcon(Icon& icon) {
         int c = a > 0 ? static_cast<int>((black >> s) & 255u) * 255 / a : 0;
         colour |= static_cast<uint32_t>(c > 255 ? 255 : c) << s;
       }
-      icon.pixels[i] = colour;
-      icon.alpha[i] = static_cast<uint8_t>(a);
+      pixels[i] = colour;
+      alpha[i] = static_cast<uint8_t>(a);
     }
   }
   fillSquare(0u);
 }
-
-}  // namespace
 
 int frameSleepMs(double elapsedMs) {
   if (elapsedMs >= kFramePeriodMs) return 0;
@@ -74,7 +73,7 @@ int runGame() {
   // what was asked (within a fraction of a millisecond).
   resetGlobals();
   static Icon icon;
-  paintIcon(icon);
+  paintWindowIcon(icon.pixels, icon.alpha);
   if (!platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize)) {
     std::fprintf(stderr, "Feltwick: no display available, cannot open the game window\n");
     return 1;
