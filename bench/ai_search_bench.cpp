@@ -1,8 +1,9 @@
 // The computer's decision in its worst case: every ball on is snookered, so
 // the planner and the nearest-ball shot find nothing, no simulated candidate
 // qualifies and all 90 are tried. Compares the plain sequential search
-// (stepPhysics to rest) with the game's search (the look-ahead step and early
-// verdicts), which makes the same decisions.
+// (stepPhysics to rest) with the game's search (the look-ahead step, which
+// skips unchanged balls and checks moving balls only against resting balls
+// near them, and early verdicts), which makes the same decisions.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -97,23 +97,31 @@ TEST_F(LookaheadTest, StepMatchesStepPhysicsBitForBit) {
   EXPECT_GT(pushes, 200);
 }
 
-// The live record's own shot, struck and stepped both ways.
-TEST_F(LookaheadTest, StepMatchesOnABreakFromTheRack) {
-  for (int id = 0; id < kBallCount; ++id) put(id, kRack[id].x, kRack[id].y);
-  game.aimAngle = std::atan2(375.0f - 395.0f, 789.3f - 255.85f);
-  game.spinTop = 0.3f;
-  game.spinSide = -0.2f;
-  strikeCue(1.0f);
-  Game plain = game, fast = game;
-  LookaheadStep s{};
+// Breaks from the full rack, struck from random points of the D at random
+// angles, powers and spins: many balls moving and resting side by side.
+TEST_F(LookaheadTest, StepMatchesOnBreaksFromTheRack) {
+  std::mt19937 gen(99);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   int steps = 0;
-  do {
-    stepPhysics(plain);
-    stepLookahead(fast, s);
-    ASSERT_EQ(firstDifference(plain, fast), -1) << "step " << steps;
-    ++steps;
-  } while (!ballsAtRest(plain));
-  EXPECT_GT(steps, 1000);
+  for (int shot = 0; shot < 40; ++shot) {
+    SetUp();
+    for (int id = 1; id < kBallCount; ++id) put(id, kRack[id].x, kRack[id].y);
+    put(0, 230.0f + 50.0f * unit(gen), 330.0f + 90.0f * unit(gen));
+    game.aimAngle = std::atan2(375.0f - game.balls[0].y, 789.3f - game.balls[0].x) +
+                    0.08f * (unit(gen) - 0.5f);
+    game.spinTop = 0.8f * (unit(gen) - 0.5f);
+    game.spinSide = 0.8f * (unit(gen) - 0.5f);
+    strikeCue(0.3f + 0.7f * unit(gen));
+    Game plain = game, fast = game;
+    LookaheadStep s{};
+    do {
+      stepPhysics(plain);
+      stepLookahead(fast, s);
+      ASSERT_EQ(firstDifference(plain, fast), -1) << "shot " << shot << " step " << steps;
+      ++steps;
+    } while (!ballsAtRest(plain));
+  }
+  EXPECT_GT(steps, 40 * 1000);
 }
 
 struct SearchOutcome {

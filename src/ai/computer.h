@@ -103,13 +103,26 @@ void computerTurn(float dt);
 
 // ---- Look-ahead stepping ---------------------------------------------------------
 
-// What the look-ahead step remembers between steps of one simulation: the
-// balls whose record did not change at all during the previous step. Their
-// own motion, pocket and cushion work and their checks against each other
-// would repeat with the same inputs, so they are skipped.
+// Cells of the look-ahead's grid of resting balls: 64 px squares over the
+// back buffer.
+constexpr int kLookaheadCell = 64;  // px
+constexpr int kLookaheadCols = 18;
+constexpr int kLookaheadRows = 12;
+
+// What the look-ahead step remembers between steps of one simulation. Balls
+// whose record did not change at all during the previous step ("resting"
+// here, though an unchanged ball need not be still) are skipped: their own
+// motion, pocket and cushion work and their checks against each other would
+// repeat with the same inputs. They are also entered in a grid, so that a
+// moving ball is checked only against the resting balls near it.
 struct LookaheadStep {
-  uint32_t unchanged;  // bit i: ball i unchanged in the previous step; 0 to start
-  uint32_t onTable;    // bit i: ball i on the table; read afresh while unchanged is 0
+  int32_t started;     // 0 before the first step
+  uint32_t unchanged;  // bit i: ball i unchanged in the previous step
+  uint32_t onTable;    // bit i: ball i on the table
+  uint32_t gridded;    // balls entered in cells (the unchanged ones on the table)
+  uint32_t anywhere;   // gridded balls too near the grid's edge, near everything
+  uint8_t box[22][4];  // per gridded ball: first and last column, first and last row
+  uint32_t cells[kLookaheadRows][kLookaheadCols];  // gridded balls within 15 px of the cell
 };
 
 // One physics step on g with exactly the results of stepPhysics (every field

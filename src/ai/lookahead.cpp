@@ -213,13 +213,71 @@ bool collide(Game& g, int i, int j) {
   return true;
 }
 
+// A resting ball is entered in every cell within kReach of its centre; a
+// ball closer than 14 px (plus rounding) to a point is then always in the
+// cell of that point. kReach leaves a whole pixel for rounding.
+constexpr float kReach = 15.0f;
+
+// The cell range of the square of half-side kReach about (x, y); false when
+// it leaves the grid (or the position is not a number).
+bool cellBox(float x, float y, uint8_t (&box)[4]) {
+  const float lo[2] = {(x - kReach) / static_cast<float>(kLookaheadCell),
+                       (y - kReach) / static_cast<float>(kLookaheadCell)};
+  const float hi[2] = {(x + kReach) / static_cast<float>(kLookaheadCell),
+                       (y + kReach) / static_cast<float>(kLookaheadCell)};
+  if (!(lo[0] >= 0.0f && lo[1] >= 0.0f && hi[0] < static_cast<float>(kLookaheadCols) &&
+        hi[1] < static_cast<float>(kLookaheadRows))) {
+    return false;
+  }
+  box[0] = static_cast<uint8_t>(lo[0]);
+  box[1] = static_cast<uint8_t>(hi[0]);
+  box[2] = static_cast<uint8_t>(lo[1]);
+  box[3] = static_cast<uint8_t>(hi[1]);
+  return true;
+}
+
+void enterBall(LookaheadStep& s, int i, const Ball& b) {
+  const uint32_t bit = 1u << i;
+  s.gridded |= bit;
+  if (!cellBox(b.x, b.y, s.box[i])) {
+    s.anywhere |= bit;
+    return;
+  }
+  for (int r = s.box[i][2]; r <= s.box[i][3]; ++r) {
+    for (int c = s.box[i][0]; c <= s.box[i][1]; ++c) s.cells[r][c] |= bit;
+  }
+}
+
+void leaveBall(LookaheadStep& s, int i) {
+  const uint32_t bit = 1u << i;
+  s.gridded &= ~bit;
+  if (s.anywhere & bit) {
+    s.anywhere &= ~bit;
+    return;
+  }
+  for (int r = s.box[i][2]; r <= s.box[i][3]; ++r) {
+    for (int c = s.box[i][0]; c <= s.box[i][1]; ++c) s.cells[r][c] &= ~bit;
+  }
+}
+
+// The gridded balls that may lie within 14 px of ball b: those entered in the
+// cell of its centre, or every one when the centre is off the grid.
+uint32_t griddedNear(const LookaheadStep& s, const Ball& b) {
+  const float cx = b.x / static_cast<float>(kLookaheadCell);
+  const float cy = b.y / static_cast<float>(kLookaheadCell);
+  if (!(cx >= 0.0f && cy >= 0.0f && cx < static_cast<float>(kLookaheadCols) &&
+        cy < static_cast<float>(kLookaheadRows))) {
+    return s.gridded;
+  }
+  return s.cells[static_cast<int>(cy)][static_cast<int>(cx)] | s.anywhere;
+}
+
 }  // namespace
 
 void stepLookahead(Game& g, LookaheadStep& s) {
-  // The on-table mask carries over from the previous step (balls only ever
-  // leave the table); at the start it is read from the record.
-  if (s.unchanged == 0) {
-    s.onTable = 0;
+  if (!s.started) {
+    s = LookaheadStep{};
+    s.started = 1;
     for (int i = 0; i < kBallCount; ++i) {
       if (g.balls[i].onTable) s.onTable |= 1u << i;
     }
@@ -245,31 +303,54 @@ void stepLookahead(Game& g, LookaheadStep& s) {
     if (!b.onTable) on &= ~(1u << i);
   }
 
-  // A ball is live when its record may differ from the one its pair checks
-  // saw in the previous step; two balls that are not live need no check.
-  // Pairs go in the order of stepPhysics: i ascending, then j ascending.
+  // Pairs in the order of stepPhysics: i ascending, then j ascending. A ball
+  // is live when its record may differ from the one its pair checks saw in
+  // the previous step. Two balls that are not live need no check, nor a
+  // live ball and a resting one outside its near set.
   uint32_t live = (~s.unchanged | changed) & on;
   uint32_t touched = 0;
+  uint32_t near[kBallCount];
+  for (uint32_t m = live; m; m &= m - 1u) {
+    const int l = lowestBit(m);
+    near[l] = griddedNear(s, g.balls[l]);
+  }
   for (uint32_t mi = on; mi; mi &= mi - 1u) {
     const int i = lowestBit(mi);
     const uint32_t bit = 1u << i;
     uint32_t later = on & ~((bit << 1) - 1u);
     // Neither i nor anything after it is live: no check is left to make.
     if (!(live & bit) && !(later & live)) break;
-    // While i is not live only its live partners; once a contact makes i
-    // live, every later one.
     while (later) {
-      const uint32_t due = (live & bit) ? later : (later & live);
+      uint32_t due;
+      if (live & bit) {
+        due = later & (live | near[i]);
+      } else {
+        // Only live partners that have i near them.
+        due = 0;
+        for (uint32_t m = later & live; m; m &= m - 1u) {
+          const int j = lowestBit(m);
+          if (near[j] & bit) due |= 1u << j;
+        }
+      }
       if (!due) break;
       const int j = lowestBit(due);
       later &= ~((2u << j) - 1u);
       if (collide(g, i, j)) {
         live |= bit | (1u << j);
         touched |= bit | (1u << j);
+        near[i] = griddedNear(s, g.balls[i]);
+        near[j] = griddedNear(s, g.balls[j]);
       }
     }
   }
   // A ball that was worked but came out as it went in is unchanged too.
   s.unchanged = ~(changed | touched) & kAllBalls;
   s.onTable = on;
+  // The grid holds exactly the unchanged balls on the table.
+  const uint32_t resting = s.unchanged & on;
+  for (uint32_t m = s.gridded & ~resting; m; m &= m - 1u) leaveBall(s, lowestBit(m));
+  for (uint32_t m = resting & ~s.gridded; m; m &= m - 1u) {
+    const int i = lowestBit(m);
+    enterBall(s, i, g.balls[i]);
+  }
 }
