@@ -50,7 +50,7 @@ struct XServer {
     if (pid == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1800x1600x24",
             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -111,7 +111,9 @@ struct GameProcess {
   }
 };
 
-Window findGameWindow(Display* x, int timeoutMs) {
+// A top-level window titled Feltwick, mapped, of the given size, other than
+// `except`.
+Window findWindow(Display* x, int width, int height, Window except, int timeoutMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (Clock::now() < end) {
     Window root = 0, parent = 0;
@@ -120,15 +122,18 @@ Window findGameWindow(Display* x, int timeoutMs) {
     Window found = 0;
     if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
       for (unsigned i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
+        // The name is read raw: SDL's boxes store it as UTF-8, which
+        // XFetchName does not return.
+        XTextProperty prop{};
         XWindowAttributes attrs;
-        if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
-          if (std::strcmp(name, "Feltwick") == 0 &&
+        if (XGetWMName(x, children[i], &prop) != 0 && prop.value != nullptr) {
+          const std::string name(reinterpret_cast<const char*>(prop.value), prop.nitems);
+          if (name == "Feltwick" && children[i] != except &&
               XGetWindowAttributes(x, children[i], &attrs) != 0 && attrs.map_state == IsViewable &&
-              attrs.width == kTableW && attrs.height == kTableH) {
+              (width <= 0 || (attrs.width == width && attrs.height == height))) {
             found = children[i];
           }
-          XFree(name);
+          XFree(prop.value);
         }
       }
       if (children != nullptr) XFree(children);
@@ -139,14 +144,14 @@ Window findGameWindow(Display* x, int timeoutMs) {
   return 0;
 }
 
-Pixels screenshot(Display* x, Window w) {
+Pixels screenshot(Display* x, Window w, int width = kTableW, int height = kTableH) {
   Pixels out;
-  XImage* image = XGetImage(x, w, 0, 0, kTableW, kTableH, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(x, w, 0, 0, width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return out;
-  out.resize(kTableW * kTableH);
-  for (int y = 0; y < kTableH; ++y) {
-    for (int px = 0; px < kTableW; ++px) {
-      out[y * kTableW + px] = static_cast<uint32_t>(XGetPixel(image, px, y)) & 0x00FFFFFFu;
+  out.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int px = 0; px < width; ++px) {
+      out[y * width + px] = static_cast<uint32_t>(XGetPixel(image, px, y)) & 0x00FFFFFFu;
     }
   }
   XDestroyImage(image);
@@ -229,7 +234,7 @@ struct DesktopTest : ::testing::Test {
     while ((x = XOpenDisplay(server.display.c_str())) == nullptr && Clock::now() < end) pause(20);
     ASSERT_NE(x, nullptr) << "cannot reach " << server.display;
     program.start(server.display);
-    window = findGameWindow(x, 10000);
+    window = findWindow(x, kTableW, kTableH, 0, 10000);
     ASSERT_NE(window, 0u) << "no 1100 x 740 window titled Feltwick appeared";
 
     resetGlobals();
@@ -290,6 +295,87 @@ TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
   EXPECT_GT(changedSamples(rolling1, rolling2), 0) << "nothing moves after the strike";
 
   // The window's close button ends the program normally.
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(5000), 0);
+}
+
+// The window made 1650 x 1480: the image is scaled by 1.5 with black bars
+// above and below, and the mouse is mapped back through the same scale.
+TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {
+  constexpr int kW = 1650, kH = 1480, kOffY = 185;
+  xdo("windowmove --sync %w 0 0 windowsize --sync %w 1650 1480");
+  ASSERT_EQ(findWindow(x, kW, kH, 0, 5000), window);
+
+  // Over the row of Hard: back-buffer (500, 430) is client (750, 830).
+  xdo("mousemove --window %w 750 830");
+  onMouseMove(500, 430);
+  ASSERT_EQ(app.menuHover, 2);
+  const Pixels expected = renderedFrame();
+
+  // Where the rendered frame is flat over a 5 x 5 neighbourhood, the
+  // smoothed image must show that colour; the bars are black.
+  auto check = [&](const Pixels& shot, std::string* why) {
+    for (int y = 0; y < kH; y += 9) {
+      for (int cx = 0; cx < kW; cx += 9) {
+        const uint32_t got = shot[y * kW + cx];
+        const bool bar = y < kOffY || y >= kOffY + 1110;
+        uint32_t want = 0;
+        if (!bar) {
+          const int bx = static_cast<int>(cx / 1.5f), by = static_cast<int>((y - kOffY) / 1.5f);
+          if (bx < 2 || by < 2 || bx >= kTableW - 2 || by >= kTableH - 2) continue;
+          want = expected[by * kTableW + bx];
+          bool flat = true;
+          for (int dy = -2; dy <= 2 && flat; ++dy) {
+            for (int dx = -2; dx <= 2 && flat; ++dx) {
+              flat = expected[(by + dy) * kTableW + bx + dx] == want;
+            }
+          }
+          if (!flat) continue;
+        }
+        for (int sh = 0; sh <= 16; sh += 8) {
+          const int d = static_cast<int>((got >> sh) & 255u) - static_cast<int>((want >> sh) & 255u);
+          if (d > 2 || d < -2) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "at (%d, %d): window %06x, expected %06x", cx, y, got,
+                          want);
+            *why = buf;
+            return false;
+          }
+        }
+      }
+    }
+    return true;
+  };
+  std::string why;
+  bool matched = false;
+  const auto end = Clock::now() + std::chrono::milliseconds(3000);
+  while (!matched && Clock::now() < end) {
+    matched = check(screenshot(x, window, kW, kH), &why);
+    if (!matched) pause(30);
+  }
+  EXPECT_TRUE(matched) << why;
+
+  // A click there starts the match against the Hard computer.
+  xdo("click 1");
+  onLeftButtonDown(500, 430);
+  onLeftButtonUp(500, 430);
+  ASSERT_TRUE(app.inGame);
+  EXPECT_EQ(game.playerLevel[1], 3);
+}
+
+// Esc in a frame opens the real question box; Enter on it answers Yes and
+// the menu comes back.
+TEST_F(DesktopTest, LeavingAFrameAsksInARealBox) {
+  xdo("mousemove --window %w 50 50 key --window %w 4");
+  const Window box0 = findWindow(x, 0, 0, window, 0);
+  ASSERT_EQ(box0, 0u);
+  xdo("key --window %w Escape");
+  const Window box = findWindow(x, 0, 0, window, 5000);
+  ASSERT_NE(box, 0u) << "no question box appeared";
+  xdo("key --window " + std::to_string(box) + " Return");
+  onMouseMove(50, 50);
+  std::string first;
+  EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "menu after Yes: " << first;
   sendClose(x, window);
   EXPECT_EQ(program.waitExit(5000), 0);
 }
