@@ -15,21 +15,11 @@
 #include "ai/computer.h"
 #include "app/game.h"
 #include "physics/physics.h"
+#include "physics/step_parts.h"
 
 namespace {
 
-// Must match src/physics/motion.cpp constant for constant.
-constexpr float kFrictionFactor = 0.22f;
-constexpr float kFrictionConstant = 115.0f;
-constexpr float kRollingSpinShare = 0.18f;
-constexpr float kSideSpinDecay = 0.9987508f;
-constexpr float kCushionTangentKeep = 0.975f;
-constexpr float kCushionSideSpin = 0.35f;
-constexpr float kContactDistSq = 196.0f;
-constexpr float kContactDist = 14.0f;
-constexpr float kCollisionKeep = 0.98f;
-constexpr float kContactSpin = 0.55f;
-constexpr float kContactSpinKeep = 0.1f;
+using namespace step_parts;
 
 // Every capture circle (radius at most 19) lies within 19 px of a pocket
 // centre; pocket centres have y 148 or 602 and x 98, 550 or 1002.
@@ -39,74 +29,6 @@ constexpr uint32_t kAllBalls = (1u << kBallCount) - 1u;
 
 inline int lowestBit(uint32_t m) { return __builtin_ctz(m); }
 
-inline void applyFriction(Ball& b, float s) {
-  float n = ((s * kFrictionFactor + kFrictionConstant) * (-kStep)) + s;
-  if (n < kStopSpeed) {
-    b.vx = 0.0f;
-    b.vy = 0.0f;
-    b.topSpin = 0.0f;
-    b.sideSpin = 0.0f;
-    return;
-  }
-  float k = n / s;
-  b.vx *= k;
-  b.vy *= k;
-}
-
-inline void moveCueBall(Ball& b) {
-  float q = b.vx * b.vx + b.vy * b.vy;
-  if (!(q > 0.0f)) {
-    b.topSpin = 0.0f;
-    b.sideSpin = 0.0f;
-  } else {
-    float s = std::sqrt(q);
-    if (b.topSpin != 0.0f) {
-      float d = b.topSpin * kStep;
-      b.topSpin = b.topSpin - d;
-      s = std::fmax(0.0f, s + kRollingSpinShare * d);
-    }
-    applyFriction(b, s);
-    b.sideSpin *= kSideSpinDecay;
-  }
-  b.x += b.vx * kStep;
-  b.y += b.vy * kStep;
-}
-
-inline void moveObjectBall(Ball& b) {
-  float q = b.vx * b.vx + b.vy * b.vy;
-  if (!(q > 0.0f)) {
-    b.topSpin = 0.0f;
-    b.sideSpin = 0.0f;
-  } else {
-    applyFriction(b, std::sqrt(q));
-  }
-  b.x += b.vx * kStep;
-  b.y += b.vy * kStep;
-}
-
-void cushionResponse(Game& g, Ball& b, bool isCue, float nx, float ny) {
-  float tx = -ny;
-  float ty = nx;
-  float vn = b.vx * nx + b.vy * ny;
-  if (vn >= 0.0f) return;
-  float vt = b.vx * tx + b.vy * ty;
-  float a = -vn;
-  float e = 0.8f - 0.1f * std::fmin(1.0f, a / 900.0f);
-  float vt2 = kCushionTangentKeep * vt;
-  if (isCue && b.sideSpin != 0.0f) {
-    float kick = kCushionSideSpin * b.sideSpin;
-    float limit = kCushionSideSpin * a;
-    if (kick < -limit) kick = -limit;
-    if (kick > limit) kick = limit;
-    vt2 += kick;
-    b.sideSpin = kCushionSideSpin * b.sideSpin;
-  }
-  float out = e * a;
-  b.vx = out * nx + vt2 * tx;
-  b.vy = out * ny + vt2 * ty;
-  if (a > g.soundCushionHit) g.soundCushionHit = a;
-}
-
 // False when no pocket's capture circle can contain the centre (x, y). The
 // bounds are exact: with y strictly between 167 and 583, |dy| >= 19 for
 // every pocket, so dx*dx + dy*dy >= 361 >= radius^2 in float as well.
@@ -114,102 +36,6 @@ inline bool nearAPocket(float x, float y) {
   if (y > kPockets[0].y + kPocketReach && y < kPockets[3].y - kPocketReach) return false;
   if (x > kPockets[0].x + kPocketReach && x < kPockets[1].x - kPocketReach) return false;
   if (x > kPockets[1].x + kPocketReach && x < kPockets[2].x - kPocketReach) return false;
-  return true;
-}
-
-// Pocket capture, then the cushions, for ball i, as in stepPhysics. Returns
-// true when it acted (a capture or a clamp).
-bool pocketAndCushions(Game& g, int i) {
-  Ball& b = g.balls[i];
-  if (nearAPocket(b.x, b.y)) {
-    for (int p = 0; p < kPocketCount; ++p) {
-      float dx = b.x - kPockets[p].x;
-      float dy = b.y - kPockets[p].y;
-      if (dx * dx + dy * dy < kPockets[p].radius * kPockets[p].radius) {
-        b.onTable = 0;
-        b.vx = 0.0f;
-        b.vy = 0.0f;
-        g.soundPocket = 1;
-        if (i == kCueBall) {
-          g.shot.cuePotted = 1;
-        } else {
-          g.shot.potted[g.shot.pottedCount++] = i;
-        }
-        return true;
-      }
-    }
-  }
-  const bool isCue = i == kCueBall;
-  bool acted = false;
-  if (b.x < kBallMinX) {
-    b.x = kBallMinX;
-    cushionResponse(g, b, isCue, 1.0f, 0.0f);
-    acted = true;
-  } else if (b.x > kBallMaxX) {
-    b.x = kBallMaxX;
-    cushionResponse(g, b, isCue, -1.0f, 0.0f);
-    acted = true;
-  }
-  if (b.y < kBallMinY) {
-    b.y = kBallMinY;
-    cushionResponse(g, b, isCue, 0.0f, 1.0f);
-    acted = true;
-  } else if (b.y > kBallMaxY) {
-    b.y = kBallMaxY;
-    cushionResponse(g, b, isCue, 0.0f, -1.0f);
-    acted = true;
-  }
-  return acted;
-}
-
-// The pair check of stepPhysics; returns true when the pair was in contact
-// (and so may have changed), false when it did nothing.
-bool collide(Game& g, int i, int j) {
-  Ball& a = g.balls[i];
-  Ball& b = g.balls[j];
-  float dx = b.x - a.x;
-  float dy = b.y - a.y;
-  float q = dx * dx + dy * dy;
-  if (q >= kContactDistSq) return false;
-  float dist = std::sqrt(q);
-  float nx, ny;
-  if (dist < 0.0001f) {
-    nx = 1.0f;
-    ny = 0.0f;
-    dist = 0.0001f;
-  } else {
-    nx = dx / dist;
-    ny = dy / dist;
-  }
-  float half = 0.5f * (kContactDist - dist);
-  float sx = half * nx;
-  float sy = half * ny;
-  a.x -= sx;
-  a.y -= sy;
-  b.x += sx;
-  b.y += sy;
-  float c = (a.vx - b.vx) * nx + (a.vy - b.vy) * ny;
-  if (c <= 0.0f) return true;
-  float ux = a.vx;
-  float uy = a.vy;
-  float impulse = kCollisionKeep * c;
-  float jx = impulse * nx;
-  float jy = impulse * ny;
-  a.vx -= jx;
-  a.vy -= jy;
-  b.vx += jx;
-  b.vy += jy;
-  if (c > g.soundBallHit) g.soundBallHit = c;
-  if (i == kCueBall) {
-    if (g.shot.firstHit < 0) g.shot.firstHit = j;
-    float len = std::sqrt(ux * ux + uy * uy);
-    if (len > 1.0f) {
-      float spin = kContactSpin * a.topSpin;
-      a.vx += (spin * ux) / len;
-      a.vy += (spin * uy) / len;
-    }
-    a.topSpin = kContactSpinKeep * a.topSpin;
-  }
   return true;
 }
 
@@ -298,7 +124,7 @@ void stepLookahead(Game& g, LookaheadStep& s) {
     } else {
       moveObjectBall(b);
     }
-    bool acted = pocketAndCushions(g, i);
+    bool acted = pocketAndCushions(g, i, nearAPocket(b.x, b.y));
     if (acted || std::memcmp(&before, &b, sizeof b) != 0) changed |= 1u << i;
     if (!b.onTable) on &= ~(1u << i);
   }
