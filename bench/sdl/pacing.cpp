@@ -1,7 +1,8 @@
 // Measures the desktop loop as it really runs: the game's own runGame on the
 // current display, driven by SDL events pushed from a timer thread. Prints
 // the CPU share while idle in the main menu, then the loop's iterations per
-// second and the cost of one present while a human aims (guide on FULL).
+// second, CPU share and the cost of one present while a human aims (guide on
+// FULL, the mouse moving) and while the balls roll.
 //
 //   DISPLAY=:1 ./feltwick_pacing
 #include <SDL.h>
@@ -34,7 +35,7 @@ Mark mark() {
           s.presentNs.load()};
 }
 
-Mark marks[4];
+Mark marks[6];
 std::atomic<int> step{0};
 
 void pushKey(SDL_Keycode sym, Uint32 type) {
@@ -46,21 +47,41 @@ void pushKey(SDL_Keycode sym, Uint32 type) {
   SDL_PushEvent(&e);
 }
 
+void pushButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = SDL_GetWindowID(sdl::window());
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
 void pushClick(int x, int y) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(sdl::window());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-  }
+  pushButton(SDL_MOUSEBUTTONDOWN, x, y);
+  pushButton(SDL_MOUSEBUTTONUP, x, y);
+}
+
+// While aiming the mouse circles the cue ball, so the cue and the guide are
+// redrawn in every frame as they are when a player aims.
+std::atomic<bool> circling{false};
+Uint32 circle(Uint32 interval, void*) {
+  static int k = 0;
+  if (!circling) return interval;
+  const double a = 0.02 * k++;
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(sdl::window());
+  e.motion.x = 250 + static_cast<int>(200.0 * SDL_cos(a));
+  e.motion.y = 375 + static_cast<int>(200.0 * SDL_sin(a));
+  SDL_PushEvent(&e);
+  return interval;
 }
 
 // 1 s to settle, 3 s idle in the menu, a two-player match with the cue ball
-// placed, 1 s to settle, 3 s of aiming, then quit.
+// placed, 1 s to settle, 3 s of aiming, a shot at half power, 2 s of the
+// balls rolling, then quit.
 Uint32 script(Uint32, void*) {
   switch (step++) {
     case 0: marks[0] = mark(); return 3000;
@@ -69,10 +90,20 @@ Uint32 script(Uint32, void*) {
       pushKey(SDLK_4, SDL_KEYDOWN);
       pushKey(SDLK_4, SDL_KEYUP);
       return 300;
-    case 2: pushClick(250, 375); return 1000;
+    case 2:
+      pushClick(250, 375);
+      circling = true;
+      return 1000;
     case 3: marks[2] = mark(); return 3000;
-    default: {
+    case 4:
       marks[3] = mark();
+      circling = false;
+      pushButton(SDL_MOUSEBUTTONDOWN, 700, 375);
+      return 750;
+    case 5: pushButton(SDL_MOUSEBUTTONUP, 700, 375); return 200;
+    case 6: marks[4] = mark(); return 2000;
+    default: {
+      marks[5] = mark();
       SDL_Event quit{};
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
@@ -88,6 +119,7 @@ int onFirstEvent(void*, SDL_Event* e) {
   if (!started && e->type == SDL_WINDOWEVENT) {
     started = true;
     SDL_AddTimer(1000, script, nullptr);
+    SDL_AddTimer(15, circle, nullptr);
   }
   return 1;
 }
@@ -100,28 +132,24 @@ int main() {
   SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
   SDL_AddEventWatch(onFirstEvent, nullptr);
   const int status = runGame();
-  if (status != 0 || step < 5) {
+  if (status != 0 || step < 8) {
     std::fprintf(stderr, "pacing: the run did not finish its script\n");
     return 1;
   }
-  if (game.state != Aiming) {
+  if (game.state == BallInHand || game.state == Idle) {
     std::fprintf(stderr, "pacing: the cue ball was not placed (state %d)\n", game.state);
     return 1;
   }
-  const Mark& m0 = marks[0];
-  const Mark& m1 = marks[1];
-  const Mark& a0 = marks[2];
-  const Mark& a1 = marks[3];
-  const double menuWall = m1.wall - m0.wall;
-  const double aimWall = a1.wall - a0.wall;
-  const uint64_t aimPresents = a1.presents - a0.presents;
-  std::printf("menu idle: %.1f %% of one core (%.2f s CPU in %.2f s), %.1f iterations/s\n",
-              100.0 * (m1.cpu - m0.cpu) / menuWall, m1.cpu - m0.cpu, menuWall,
-              static_cast<double>(m1.presents - m0.presents) / menuWall);
-  std::printf("aiming: %.1f iterations/s, %.1f %% of one core\n",
-              static_cast<double>(aimPresents) / aimWall, 100.0 * (a1.cpu - a0.cpu) / aimWall);
-  std::printf("present: %.3f ms each (mean of %llu)\n",
-              aimPresents ? static_cast<double>(a1.presentNs - a0.presentNs) / aimPresents / 1e6 : 0.0,
-              static_cast<unsigned long long>(aimPresents));
+  auto report = [](const char* what, const Mark& a, const Mark& b) {
+    const double wall = b.wall - a.wall;
+    const uint64_t presents = b.presents - a.presents;
+    std::printf("%-8s %5.1f iterations/s, %5.1f %% of one core, present %.3f ms (mean of %llu)\n",
+                what, static_cast<double>(presents) / wall, 100.0 * (b.cpu - a.cpu) / wall,
+                presents ? static_cast<double>(b.presentNs - a.presentNs) / presents / 1e6 : 0.0,
+                static_cast<unsigned long long>(presents));
+  };
+  report("menu", marks[0], marks[1]);
+  report("aiming", marks[2], marks[3]);
+  report("rolling", marks[4], marks[5]);
   return 0;
 }

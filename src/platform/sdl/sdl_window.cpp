@@ -107,8 +107,9 @@ void stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect) {
 // instead of a copy to the display. Returns false when the surface is not
 // in the back buffer's layout.
 bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixels, bool full) {
-  const Uint32 format = dst->format->format;
-  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+  // Only the exact layout: a surface with alpha must get opaque pixels,
+  // which SDL's own blit writes.
+  if (dst->format->format != SDL_PIXELFORMAT_RGB888) return false;
   if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
   int first = -1;
   int last = -1;
@@ -154,12 +155,15 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
 #endif
-  // The window system's own image copy, not a texture on a GL context: the
-  // latter costs most of a frame on a software rasterizer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
   std::atexit(SDL_Quit);
   if (!driverShowsWindows()) return false;
+  // On X the window system's own shared-memory image copy, not a texture on
+  // a GL context: the latter costs most of a frame on a software
+  // rasterizer. Drivers without their own copy keep SDL's texture path.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
 
   // Centred on the screen as the window system reports it; never off its
   // top-left corner.
