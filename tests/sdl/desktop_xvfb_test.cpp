@@ -366,6 +366,8 @@ TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {
 // Esc in a frame opens the real question box; Enter on it answers Yes and
 // the menu comes back.
 TEST_F(DesktopTest, LeavingAFrameAsksInARealBox) {
+  // SDL's boxes on X draw with the server's core fonts.
+  if (access("/usr/share/fonts/X11/misc/fonts.dir", R_OK) != 0) GTEST_SKIP() << "no xfonts-base";
   xdo("mousemove --window %w 50 50 key --window %w 4");
   const Window box0 = findWindow(x, 0, 0, window, 0);
   ASSERT_EQ(box0, 0u);
