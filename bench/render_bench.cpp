@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/headless/headless.h"
 #include "render/render.h"
@@ -60,6 +61,16 @@ void heaviestFrame() {
   drawHelpPanel();
 }
 
+// A screen the game really shows: help opened over FRAME OVER.
+void helpOverFrameOverScene() {
+  aimingScene();
+  game.score[0] = 71;
+  game.score[1] = 40;
+  game.state = FrameOver;
+  std::snprintf(game.message, kMessageSize, "Frame over - You wins 71-40");
+  app.helpVisible = true;
+}
+
 void BM_PaintTableBackground(benchmark::State& state) {
   for (auto _ : state) {
     paintTableBackground();
@@ -107,10 +118,14 @@ void BM_RenderFrameAimingWithText(benchmark::State& state) {
 void BM_RenderFrameHeaviestWithText(benchmark::State& state) {
   runFrames<heaviestScene, heaviestFrame>(state, true);
 }
+void BM_RenderFrameHelpOverFrameOverWithText(benchmark::State& state) {
+  runFrames<helpOverFrameOverScene, renderFrame>(state, true);
+}
 BENCHMARK(BM_RenderFrameAiming)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameHeaviest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameAimingWithText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameHeaviestWithText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFrameHelpOverFrameOverWithText)->Unit(benchmark::kMicrosecond);
 
 void BM_TintWholeSurface(benchmark::State& state) {
   for (auto _ : state) {

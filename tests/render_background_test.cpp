@@ -84,10 +84,16 @@ TEST_F(RenderBackground, ClothLightNoiseAndEdgeShadow) {
     if (c.shadow > 0.0f) want = blendRef(want, 0, 30, 15, c.shadow);
     EXPECT_EQ(at(c.x, c.y), want) << c.x << "," << c.y;
   }
-  // The texture takes all four noise values along a row.
+  // The texture takes all four noise values along a stretch of row where
+  // the light leaves green at 149.
   int seen[4] = {0, 0, 0, 0};
-  for (int x = 600; x < 700; ++x) ++seen[green(at(x, 375)) - 148];
-  for (int v : seen) EXPECT_GT(v, 5);
+  for (int x = 560; x <= 600; ++x) {
+    int n = green(at(x, 375)) - 149;
+    ASSERT_GE(n, -1) << x;
+    ASSERT_LE(n, 2) << x;
+    ++seen[n + 1];
+  }
+  for (int v : seen) EXPECT_GT(v, 3);
 }
 
 TEST_F(RenderBackground, PocketHolesWellsAndBrassRings) {

@@ -49,6 +49,7 @@ uint32_t lcg(uint32_t* state) {
   return *state >> 8;
 }
 
+// Whichever width the processor allows, tinting gives the rule's bits.
 TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
   Surface s;
   uint32_t seed = 7;
@@ -63,18 +64,21 @@ TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
       {165, 683, 565, 699, 10, 12, 16, 0.9f},
       {7, 7, 8, 8, 200, 100, 50, 1.0f},           // one pixel, exact target
   };
-  for (const Case& c : cases) {
-    std::copy(before.begin(), before.end(), s.px());
-    tintRect(s.px(), c.x0, c.y0, c.x1, c.y1, c.r, c.g, c.b, c.f);
-    int wrong = 0;
-    for (int y = 0; y < kTableH; ++y)
-      for (int x = 0; x < kTableW; ++x) {
-        uint32_t old = before[y * kTableW + x];
-        bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
-        uint32_t want = inside ? blendRef(old, c.r, c.g, c.b, c.f) : old;
-        if (s.at(x, y) != want) ++wrong;
-      }
-    EXPECT_EQ(wrong, 0) << "rect " << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+  for (int lanes : {8, 4, 1}) {
+    for (const Case& c : cases) {
+      std::copy(before.begin(), before.end(), s.px());
+      tintRectLanes(lanes, s.px(), c.x0, c.y0, c.x1, c.y1, c.r, c.g, c.b, c.f);
+      int wrong = 0;
+      for (int y = 0; y < kTableH; ++y)
+        for (int x = 0; x < kTableW; ++x) {
+          uint32_t old = before[y * kTableW + x];
+          bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+          uint32_t want = inside ? blendRef(old, c.r, c.g, c.b, c.f) : old;
+          if (s.at(x, y) != want) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0) << lanes << " lanes, rect " << c.x0 << "," << c.y0 << " - " << c.x1
+                          << "," << c.y1;
+    }
   }
   EXPECT_EQ(s.at(7, 7), rgb(200, 100, 50));
   EXPECT_TRUE(s.guardsIntact());

@@ -109,21 +109,28 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
   }
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool hasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
 #endif
 
 }  // namespace
 
 // ---- Primitives ---------------------------------------------------------------
 
-void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor) {
+void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
+                   float factor) {
   x0 = clampInt(x0, 0, kTableW);
   x1 = clampInt(x1, 0, kTableW);
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
   if (x0 >= x1 || y0 >= y1) return;
 #if defined(FELTWICK_AVX2_PATH)
-  if (kHasAvx2) {
+  if (lanes >= 8 && hasAvx2()) {
     tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
     return;
   }
@@ -140,13 +147,19 @@ void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, 
     uint32_t* row = s + y * kTableW;
     int x = x0;
 #if defined(__SSE2__)
-    for (; x + 4 <= x1; x += 4) {
-      __m128i* p = reinterpret_cast<__m128i*>(row + x);
-      _mm_storeu_si128(p, blend4(_mm_loadu_si128(p), tr, tg, tb, va));
+    if (lanes >= 4) {
+      for (; x + 4 <= x1; x += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(p, blend4(_mm_loadu_si128(p), tr, tg, tb, va));
+      }
     }
 #endif
     for (; x < x1; ++x) blend(row + x, r, g, b, factor);
   }
+}
+
+void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor) {
+  tintRectLanes(8, s, x0, y0, x1, y1, r, g, b, factor);
 }
 
 void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,

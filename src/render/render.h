@@ -33,6 +33,11 @@ extern uint32_t tableBackground[kTableW * kTableH];
 // whole surface.
 void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor);
 
+// tintRect limited to at most `lanes` pixels at a time (8 needs AVX2, 4
+// SSE2, 1 is the plain rule); every width gives the same bits. For tests.
+void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
+                   float factor);
+
 // A 1-pixel frame on the outermost rows and columns of [x0, x1) x [y0, y1),
 // blended with min(1, alpha); nothing when alpha <= 0. The rows are drawn,
 // then the columns, so the four corners are blended twice.

@@ -47,18 +47,17 @@ constexpr size_t kCacheSize = 256;
 
 TTF_Font* fonts[kFontCount] = {};
 
-// One covered pixel of a rendered line; most of a line's box is empty, so
-// only these are kept and visited.
-struct Ink {
-  uint16_t x, y;  // px from the line's top-left
-  uint8_t alpha;  // coverage, 1..255
-};
-
+// A rendered line as coverage rows, each trimmed to its first and last
+// covered pixel. Blending a whole trimmed row, empty pixels included, is a
+// plain loop the compiler turns into wide instructions; glyph strokes are
+// too thin for runs of covered pixels alone to be worth that.
 struct Mask {
   int font = -1;
   std::string text;
   int w = 0, h = 0;
-  std::vector<Ink> ink;
+  std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first
+  std::vector<int> rowFirst;   // per row: first covered column
+  std::vector<int> rowEnd;     // per row: one past the last (rowFirst when empty)
   uint64_t lastUse = 0;
 };
 std::vector<Mask> cache;
@@ -81,15 +80,24 @@ bool renderMask(int font, const char* text, Mask* mask) {
   mask->text = text;
   mask->w = argb->w;
   mask->h = argb->h;
-  mask->ink.clear();
+  mask->alpha.assign(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h), 0);
+  mask->rowFirst.assign(static_cast<size_t>(argb->h), 0);
+  mask->rowEnd.assign(static_cast<size_t>(argb->h), 0);
   if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h && y <= 0xFFFF; ++y) {
+  for (int y = 0; y < argb->h; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
                                                             static_cast<size_t>(y) * argb->pitch);
-    for (int x = 0; x < argb->w && x <= 0xFFFF; ++x) {
-      uint8_t a = static_cast<uint8_t>(row[x] >> 24);
-      if (a != 0) mask->ink.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y), a});
+    uint8_t* out = mask->alpha.data() + static_cast<size_t>(y) * argb->w;
+    int first = argb->w, end = 0;
+    for (int x = 0; x < argb->w; ++x) {
+      out[x] = static_cast<uint8_t>(row[x] >> 24);
+      if (out[x] != 0) {
+        if (x < first) first = x;
+        end = x + 1;
+      }
     }
+    mask->rowFirst[y] = end > 0 ? first : 0;
+    mask->rowEnd[y] = end;
   }
   if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
@@ -118,6 +126,49 @@ const Mask* findMask(int font, const char* text) {
     if (m.lastUse < oldest->lastUse) oldest = &m;
   *oldest = std::move(fresh);
   return oldest;
+}
+
+// Blends one row of coverage toward the colour. Red and blue move
+// together in one word, green in another; coverage 0..255 becomes a weight
+// 0..256 so that full coverage gives the colour exactly and none leaves the
+// pixel as it was.
+inline __attribute__((always_inline)) void blendRowBody(uint32_t* p, const uint8_t* cover, int n,
+                                                        uint32_t targetRB, uint32_t targetG) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t w = static_cast<uint32_t>(cover[i]) + (static_cast<uint32_t>(cover[i]) >> 7);
+    uint32_t keep = 256u - w;
+    uint32_t old = p[i];
+    uint32_t rb = (((old & 0xFF00FFu) * keep + targetRB * w) >> 8) & 0xFF00FFu;
+    uint32_t g = (((old & 0x00FF00u) * keep + targetG * w) >> 8) & 0x00FF00u;
+    p[i] = rb | g;
+  }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same loop built for AVX2, eight pixels at a time, where the
+// processor has it.
+__attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* cover, int n,
+                                                  uint32_t targetRB, uint32_t targetG) {
+  blendRowBody(p, cover, n, targetRB, targetG);
+}
+
+bool hasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+#endif
+
+void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if (hasAvx2()) {
+    blendRowAvx2(p, cover, n, targetRB, targetG);
+    return;
+  }
+#endif
+  blendRowBody(p, cover, n, targetRB, targetG);
 }
 
 inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -156,29 +207,18 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
   // What lies both in the rectangle and on the surface.
   const int cx0 = clampInt(left, 0, kSurfaceW), cx1 = clampInt(right, 0, kSurfaceW);
   const int cy0 = clampInt(top, 0, kSurfaceH), cy1 = clampInt(bottom, 0, kSurfaceH);
-  const int tr = static_cast<int>((colour >> 16) & 0xFFu);
-  const int tg = static_cast<int>((colour >> 8) & 0xFFu);
-  const int tb = static_cast<int>(colour & 0xFFu);
-  const uint32_t solid = colour & 0xFFFFFFu;
-  const bool inside = x0 >= cx0 && x0 + mask->w <= cx1 && y0 >= cy0 && y0 + mask->h <= cy1;
-  for (const Ink& k : mask->ink) {
-    int x = x0 + k.x;
-    int y = y0 + k.y;
-    if (!inside && (x < cx0 || x >= cx1 || y < cy0 || y >= cy1)) continue;
-    uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + x;
-    int a = k.alpha;
-    if (a == 255) {
-      *p = solid;
-      continue;
-    }
-    uint32_t old = *p;
-    int r = static_cast<int>((old >> 16) & 0xFFu);
-    int g = static_cast<int>((old >> 8) & 0xFFu);
-    int b = static_cast<int>(old & 0xFFu);
-    r = (r * (255 - a) + tr * a + 127) / 255;
-    g = (g * (255 - a) + tg * a + 127) / 255;
-    b = (b * (255 - a) + tb * a + 127) / 255;
-    *p = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
+  const uint32_t targetRB = colour & 0xFF00FFu;
+  const uint32_t targetG = colour & 0x00FF00u;
+  for (int my = 0; my < mask->h; ++my) {
+    int y = y0 + my;
+    if (y < cy0 || y >= cy1) continue;
+    // Columns of this row that are covered, inside the clip.
+    int from = mask->rowFirst[my], to = mask->rowEnd[my];
+    if (x0 + from < cx0) from = cx0 - x0;
+    if (x0 + to > cx1) to = cx1 - x0;
+    if (from >= to) continue;
+    uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + (x0 + from);
+    const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(my) * mask->w + from;
+    blendRow(p, cover, to - from, targetRB, targetG);
   }
 }
