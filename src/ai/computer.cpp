@@ -95,14 +95,7 @@ void prepareCandidate(float angle, float speed) {
   cue.vy = speed * std::sin(angle);
   cue.topSpin = 0.0f;
   cue.sideSpin = 0.0f;
-  c.shot.redsBefore = c.redsLeft;
-  c.shot.colourOnBefore = c.colourOn;
-  c.shot.colourIndexBefore = c.colourIndex;
-  c.shot.firstHit = -1;
-  c.shot.pottedCount = 0;
-  c.shot.cuePotted = 0;
-  c.shot.elapsed = 0.0f;
-  c.state = Rolling;
+  beginShot(c);
 }
 
 // The candidate's outcome judged with the live rule state.
@@ -305,14 +298,7 @@ void placeCueBallForComputer() {
     bestX = 245.85f;
     bestY = 375.0f;
   }
-  Ball& cue = game.balls[kCueBall];
-  cue.x = bestX;
-  cue.y = bestY;
-  cue.vx = 0.0f;
-  cue.vy = 0.0f;
-  cue.onTable = 1;
-  game.state = Aiming;
-  game.aimAngle = std::atan2(375.0f - bestY, 802.0f - bestX);
+  placeCueBall(bestX, bestY);
   app.computerTimer = 0.0f;
   app.computerPhase = Think;
 }

@@ -24,8 +24,6 @@ constexpr float kSpinLimit = 0.95f;   // spin offset stays within this radius
 constexpr float kAimDeadZoneSq = 100.0f;  // no aiming within 10 px of the cue ball
 constexpr float kFineAimRate = 0.12f;     // cue turn per mouse turn with Shift
 constexpr float kMinShotPower = 0.04f;    // a shorter charge is dropped
-constexpr float kAimPointX = 802.0f;      // where the cue points after placement
-constexpr float kAimPointY = 375.0f;
 
 // Menu row (or key 1-4) to the level of the match: Easy, Medium, Hard, then
 // two players.
@@ -89,19 +87,12 @@ void aimFromMouse() {
 // The press point is pulled into the baulk area first (as the preview
 // shows it), so a click right of the D tries the nearest point on the baulk
 // line.
-void placeCueBall() {
+void placeCueBallAtMouse() {
   float x = 0.0f;
   float y = 0.0f;
   clampPlacement(app.mouseX, app.mouseY, &x, &y);
   if (!isLegalCuePlace(x, y)) return;
-  Ball& cue = game.balls[kCueBall];
-  cue.x = x;
-  cue.y = y;
-  cue.vx = 0.0f;
-  cue.vy = 0.0f;
-  cue.onTable = 1;
-  game.state = Aiming;
-  game.aimAngle = std::atan2(kAimPointY - y, kAimPointX - x);
+  placeCueBall(x, y);
   app.lastMouseAngle = game.aimAngle;
 }
 
@@ -221,7 +212,7 @@ void onLeftButtonDown(int x, int y) {
   } else if (game.state == Aiming) {
     beginCharge();
   } else if (game.state == BallInHand) {
-    placeCueBall();
+    placeCueBallAtMouse();
   }
 }
 

@@ -171,6 +171,15 @@ bool ballsAtRest(const Game& g);
 // The caller decides whether a shot may be played.
 void strikeCue(float power);
 
+// Puts the cue ball in hand down at (x, y) at rest, points the cue at
+// (802, 375) and moves the game to Aiming. The caller checks the place.
+void placeCueBall(float x, float y);
+
+// Starts a shot on g: the shot record's snapshot of g's rule state, no first
+// hit, nothing potted, the shot clock at 0, state Rolling. The live strike
+// and the computer's simulated candidates both begin this way.
+void beginShot(Game& g);
+
 // Puts colour id back on the table: its own spot, else the highest free
 // spot, else along its spot's row, else a random free point (at most 2000
 // draws from rng). Writes game.balls[id] only.

@@ -15,6 +15,10 @@ constexpr float kMiscueThreshold = 0.8f;     // tip offset, ball radii
 constexpr float kMiscueChance = 0.35f;
 constexpr float kMiscueSpread = 0.6f;        // rad per unit beyond the threshold
 constexpr int kRandomSpotTries = 2000;
+// Where the cue points once the cue ball is placed: down the table, just
+// beyond the pink.
+constexpr float kAimPointX = 802.0f;
+constexpr float kAimPointY = 375.0f;
 
 void placeBall(Ball& b, float x, float y) {
   b.x = x;
@@ -44,19 +48,33 @@ void strikeCue(float power) {
   cue.topSpin = kTopSpinFactor * speed * game.spinTop;
   cue.sideSpin = kSideSpinFactor * speed * game.spinSide;
 
-  game.shot.redsBefore = game.redsLeft;
-  game.shot.colourOnBefore = game.colourOn;
-  game.shot.colourIndexBefore = game.colourIndex;
-  game.shot.firstHit = -1;
-  game.shot.pottedCount = 0;
-  game.shot.cuePotted = 0;
-  game.shot.elapsed = 0.0f;
-
+  beginShot(game);
   game.soundStrike = 1;
-  game.state = Rolling;
   game.computerPower = 0.0f;
   app.computerPhase = Think;
   app.computerTimer = 0.0f;
+}
+
+void beginShot(Game& g) {
+  g.shot.redsBefore = g.redsLeft;
+  g.shot.colourOnBefore = g.colourOn;
+  g.shot.colourIndexBefore = g.colourIndex;
+  g.shot.firstHit = -1;
+  g.shot.pottedCount = 0;
+  g.shot.cuePotted = 0;
+  g.shot.elapsed = 0.0f;
+  g.state = Rolling;
+}
+
+void placeCueBall(float x, float y) {
+  Ball& cue = game.balls[kCueBall];
+  cue.x = x;
+  cue.y = y;
+  cue.vx = 0.0f;
+  cue.vy = 0.0f;
+  cue.onTable = 1;
+  game.state = Aiming;
+  game.aimAngle = std::atan2(kAimPointY - y, kAimPointX - x);
 }
 
 void respotBall(int id) {
