@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,24 @@ TEST_F(RenderHud, MenuRowsAreTheClickableRowsAndShowTheHover) {
       EXPECT_NE(at(739, 339 + 60 * i), at(741, 339 + 60 * i));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The menu frame copies the table dimmed once at start-up; it must equal
+// the table dimmed afresh, pixel for pixel.
+TEST(RenderMenu, ReadyDimmedTableMatchesDimmingEveryFrame) {
+  resetGlobals();
+  paintTableBackground();
+  app.menuHover = 2;
+  renderFrame();
+  static uint32_t fresh[kTableW * kTableH];
+  std::memcpy(fresh, backBuffer, sizeof fresh);
+  std::memcpy(backBuffer, tableBackground, sizeof tableBackground);
+  drawMainMenu();
+  EXPECT_EQ(std::memcmp(fresh, backBuffer, sizeof fresh), 0);
 }
 
 }  // namespace

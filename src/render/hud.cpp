@@ -175,7 +175,11 @@ void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1) {
 }  // namespace
 
 void drawMainMenu() {
-  tintRect(backBuffer, 0, 0, kTableW, kTableH, 4, 8, 12, 0.78f);
+  tintRect(backBuffer, 0, 0, kTableW, kTableH, kMenuDim.r, kMenuDim.g, kMenuDim.b, kMenuDimFactor);
+  drawMainMenuItems();
+}
+
+void drawMainMenuItems() {
   drawText(0, 110, 1100, 200, kCentre, kTitle, kCream, "FELTWICK");
   drawText(0, 196, 1100, 226, kCentre, kMedium, kLightGrey,
            "Full-size table  |  15 reds + 6 colours  |  spin physics  |  official scoring and fouls");

@@ -19,6 +19,11 @@
 // The empty table, painted by paintTableBackground and only copied after.
 // A fixed block rather than a heap allocation: it cannot fail.
 extern uint32_t tableBackground[kTableW * kTableH];
+// The same table dimmed as the main menu shows it, made with it once, so a
+// menu frame copies it instead of tinting every pixel again.
+extern uint32_t menuBackground[kTableW * kTableH];
+constexpr Rgb kMenuDim = {4, 8, 12};  // the main menu dims the table toward this
+constexpr float kMenuDimFactor = 0.78f;
 
 // ---- Raster primitives ---------------------------------------------------
 //
@@ -128,6 +133,9 @@ void renderFrame();
 // The main menu over the dimmed table, with app.menuHover highlighted; its
 // rows are the rectangles menuRowAt hit-tests. Reads app.menuHover.
 void drawMainMenu();
+// drawMainMenu without its dimming of the whole surface (for a back buffer
+// that already holds menuBackground).
+void drawMainMenuItems();
 
 // The heads-up display of a match: scoreboard, ball on, message line, power
 // bar, guide and spin widgets, footer. Reads game and app (power, charging,

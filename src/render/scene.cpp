@@ -204,11 +204,12 @@ float guideCushionDistance(float cx, float cy, float dx, float dy) {
 }
 
 void renderFrame() {
-  std::memcpy(backBuffer, tableBackground, sizeof tableBackground);
   if (!app.inGame) {
-    drawMainMenu();
+    std::memcpy(backBuffer, menuBackground, sizeof menuBackground);
+    drawMainMenuItems();
     return;
   }
+  std::memcpy(backBuffer, tableBackground, sizeof tableBackground);
   drawTableScene();
   drawHud();
   if (game.state == FrameOver) drawFrameOverPanel();

@@ -2,6 +2,7 @@
 // grain, cushions, cloth with light and noise, pockets with brass rims,
 // baulk line, D, spots and sight markers.
 #include <cmath>
+#include <cstring>
 
 #include "render/render.h"
 
@@ -10,6 +11,7 @@
 #endif
 
 uint32_t tableBackground[kTableW * kTableH];
+uint32_t menuBackground[kTableW * kTableH];
 
 namespace {
 
@@ -221,4 +223,7 @@ void paintTableBackground() {
   paintClothEdgeShadow(s);
   paintPockets(s);
   paintMarkings(s);
+  std::memcpy(menuBackground, tableBackground, sizeof menuBackground);
+  tintRect(menuBackground, 0, 0, kTableW, kTableH, kMenuDim.r, kMenuDim.g, kMenuDim.b,
+           kMenuDimFactor);
 }
