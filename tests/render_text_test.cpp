@@ -129,6 +129,27 @@ TEST_F(RenderText, ClipsToTheRectangleAndTheSurface) {
   }
 }
 
+// A line a little too wide for its rectangle is narrowed to fit whole; one
+// far too wide is narrowed by a quarter and the rest clipped.
+TEST_F(RenderText, SlightlyTooWideLinesAreNarrowedToFit) {
+  const char* line = "Hold left button or Space to charge power;";
+  Canvas natural;
+  textDraw(natural.px(), 0, 100, 1100, 130, 0, 1, 0xFFFFFF, line);
+  int x0, y0, x1, y1;
+  ASSERT_TRUE(natural.ink(&x0, &y0, &x1, &y1));
+  const int width = x1 + 1;
+  for (int align = 0; align < 3; ++align) {
+    Canvas c;
+    const int fit = width * 9 / 10;
+    textDraw(c.px(), 200, 100, 200 + fit, 130, align, 1, 0xFFFFFF, line);
+    ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1));
+    EXPECT_GE(x0, 200);
+    EXPECT_LE(x1, 200 + fit - 1);
+    EXPECT_GE(x1, 200 + fit - 4) << "the end of the line is shown, not clipped";
+    EXPECT_NEAR(c.coverage(), natural.coverage(), 0.12f * natural.coverage()) << "same ink";
+  }
+}
+
 TEST_F(RenderText, NothingForEmptyTextOrAnUnknownFont) {
   Canvas c;
   textDraw(c.px(), 100, 100, 500, 180, 0, 1, 0xFFFFFF, "");

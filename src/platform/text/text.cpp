@@ -43,6 +43,11 @@ const FontChoice kFontChoices[kFontCount] = {
 // saves rendering the glyphs again each time.
 constexpr size_t kCacheSize = 256;
 
+// The stand-in face runs wider than the one the layout was made for, so a
+// line too wide for its rectangle is narrowed to fit, down to this share of
+// its width; only what is still wider is clipped.
+constexpr float kMinSqueeze = 0.75f;
+
 // ---- File-local data ------------------------------------------------------------
 
 TTF_Font* fonts[kFontCount] = {};
@@ -53,6 +58,7 @@ TTF_Font* fonts[kFontCount] = {};
 // too thin for runs of covered pixels alone to be worth that.
 struct Mask {
   int font = -1;
+  int fitW = 0;  // the rectangle width it was made for
   std::string text;
   int w = 0, h = 0;
   std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first
@@ -104,18 +110,55 @@ bool renderMask(int font, const char* text, Mask* mask) {
   return true;
 }
 
-// The mask of text in font, from the cache or freshly rendered; null when
-// the font cannot render it.
-const Mask* findMask(int font, const char* text) {
+// Narrows a mask wider than fitW to max(fitW, kMinSqueeze of its width),
+// each new column averaging the coverage of the source columns it spans.
+void squeezeToFit(Mask* mask, int fitW) {
+  const int minW = static_cast<int>(static_cast<float>(mask->w) * kMinSqueeze + 0.5f);
+  const int w = fitW > minW ? fitW : minW;
+  if (w <= 0 || w >= mask->w) return;
+  const float k = static_cast<float>(mask->w) / static_cast<float>(w);
+  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(mask->h), 0);
+  for (int y = 0; y < mask->h; ++y) {
+    const uint8_t* src = mask->alpha.data() + static_cast<size_t>(y) * mask->w;
+    uint8_t* dst = out.data() + static_cast<size_t>(y) * w;
+    int first = w, end = 0;
+    for (int x = 0; x < w; ++x) {
+      const float a = static_cast<float>(x) * k;
+      const float b = a + k;
+      float sum = 0.0f;
+      for (int sx = static_cast<int>(a); sx < mask->w && static_cast<float>(sx) < b; ++sx) {
+        const float lo = static_cast<float>(sx) > a ? static_cast<float>(sx) : a;
+        const float hi = static_cast<float>(sx + 1) < b ? static_cast<float>(sx + 1) : b;
+        sum += static_cast<float>(src[sx]) * (hi - lo);
+      }
+      const int v = static_cast<int>(sum / k + 0.5f);
+      dst[x] = static_cast<uint8_t>(v > 255 ? 255 : v);
+      if (dst[x] != 0) {
+        if (x < first) first = x;
+        end = x + 1;
+      }
+    }
+    mask->rowFirst[y] = end > 0 ? first : 0;
+    mask->rowEnd[y] = end;
+  }
+  mask->alpha.swap(out);
+  mask->w = w;
+}
+
+// The mask of text in font for a rectangle fitW wide, from the cache or
+// freshly rendered; null when the font cannot render it.
+const Mask* findMask(int font, const char* text, int fitW) {
   ++useClock;
   for (Mask& m : cache) {
-    if (m.font == font && m.text == text) {
+    if (m.font == font && m.fitW == fitW && m.text == text) {
       m.lastUse = useClock;
       return &m;
     }
   }
   Mask fresh;
   if (!renderMask(font, text, &fresh)) return nullptr;
+  fresh.fitW = fitW;
+  squeezeToFit(&fresh, fitW);
   fresh.lastUse = useClock;
   if (cache.size() < kCacheSize) {
     cache.push_back(std::move(fresh));
@@ -193,7 +236,7 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
               uint32_t colour, const char* text) {
   if (!pixels || !text || text[0] == '\0' || font < 0 || font >= kFontCount || !fonts[font])
     return;
-  const Mask* mask = findMask(font, text);
+  const Mask* mask = findMask(font, text, right - left);
   if (!mask) return;
 
   int x0 = left;

@@ -12,7 +12,8 @@ bool textOpenFonts();
 // Draws one line of text into the 1100 x 740 0x00RRGGBB surface pixels,
 // vertically centred in the half-open rectangle (left, top, right, bottom),
 // align 0 left, 1 centre, anything else right, clipped to the rectangle and
-// the surface. Antialiased and blended onto what is there (a transparent
+// the surface. A line wider than its rectangle is first narrowed to fit (to
+// no less than three quarters of its width). Antialiased and blended onto what is there (a transparent
 // background); colour is 0xRRGGBB. Draws nothing for an empty text, a font
 // index outside 0..4 or before the fonts are open.
 void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
