@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-open-sans
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev fonts-open-sans
   libpng-dev
+  clang libclang-rt-dev
   xvfb xauth xdotool xfonts-base x11-apps imagemagick
 )
 
