@@ -9,29 +9,22 @@
 
 #include "platform/headless/headless.h"
 #include "render/render.h"
+#include "../tools/scenes.h"
 #if defined(FELTWICK_HAVE_TEXT)
 #include "platform/text/text.h"
 #endif
 
 namespace {
 
-void put(int id, float x, float y) {
-  game.balls[id].x = x;
-  game.balls[id].y = y;
-  game.balls[id].onTable = 1;
-}
+using scenes::midFrame;
+using scenes::put;
 
-// Mid-frame: all the colours, eight reds, the human to play.
+
+// Mid-frame: all the colours, eight reds, the human to play, aiming at a
+// red with the full guide.
 void aimingScene() {
   resetGlobals();
-  startMatch(2);
-  for (int id = 1; id <= 15; ++id) game.balls[id].onTable = 0;
-  const float reds[8][2] = {{640, 330}, {812, 360}, {826, 395}, {700, 470},
-                            {455, 560}, {760, 300}, {905, 420}, {590, 250}};
-  for (int k = 0; k < 8; ++k) put(1 + k, reds[k][0], reds[k][1]);
-  put(kCueBall, 560, 520);
-  game.state = Aiming;
-  app.humanToAct = true;
+  midFrame(560, 520);
   app.guideMode = 2;
   game.aimAngle = std::atan2(330.0f - 520.0f, 640.0f - 560.0f);
 }

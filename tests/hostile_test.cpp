@@ -8,17 +8,13 @@
 #include <functional>
 
 #include "app/game.h"
+#include "test_support.h"
 #include "app/input.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
-uint64_t fnv1a(const void* data, size_t size) {
-  const unsigned char* p = static_cast<const unsigned char*>(data);
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
+using test_support::fnv1a;
 
 struct HostileTest : ::testing::Test {
   void SetUp() override {

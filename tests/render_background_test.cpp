@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "render/render.h"
+#include "test_support.h"
 
 namespace {
 
-uint32_t rgb(int r, int g, int b) {
-  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
-}
-
-uint32_t blendRef(uint32_t old, int r, int g, int b, float a) {
-  auto ch = [&](int shift, int t) {
-    int o = static_cast<int>((old >> shift) & 0xFFu);
-    return o + static_cast<int>(static_cast<float>(t - o) * a);
-  };
-  return rgb(ch(16, r), ch(8, g), ch(0, b));
-}
+using test_support::blendRef;
+using test_support::rgb;
 
 int red(uint32_t v) { return static_cast<int>((v >> 16) & 0xFFu); }
 int green(uint32_t v) { return static_cast<int>((v >> 8) & 0xFFu); }

@@ -10,8 +10,12 @@
 
 #include "platform/headless/headless.h"
 #include "render/render.h"
+#include "test_support.h"
 
 namespace {
+
+using test_support::blendRef;
+using test_support::rgb;
 
 constexpr int kPixels = kTableW * kTableH;
 constexpr int kGuard = 4096;  // words either side of the surface
@@ -29,20 +33,6 @@ struct Surface {
     return true;
   }
 };
-
-uint32_t rgb(int r, int g, int b) {
-  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
-}
-
-// The blend rule, channel by channel, as the game defines it.
-uint32_t blendRef(uint32_t old, int r, int g, int b, float a) {
-  auto ch = [&](int shift, int t) {
-    int o = static_cast<int>((old >> shift) & 0xFFu);
-    return o + static_cast<int>(static_cast<float>(t - o) * a);
-  };
-  return rgb(ch(16, r), ch(8, g), ch(0, b));
-}
 
 uint32_t lcg(uint32_t* state) {
   *state = *state * 1664525u + 1013904223u;

@@ -109,16 +109,21 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
   }
 }
 
-bool hasAvx2() {
+#endif
+
+}  // namespace
+
+bool cpuHasAvx2() {
+#if defined(__GNUC__) && defined(__x86_64__)
   static const bool has = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
   return has;
-}
+#else
+  return false;
 #endif
-
-}  // namespace
+}
 
 // ---- Primitives ---------------------------------------------------------------
 
@@ -130,7 +135,7 @@ void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r
   y1 = clampInt(y1, 0, kTableH);
   if (x0 >= x1 || y0 >= y1) return;
 #if defined(FELTWICK_AVX2_PATH)
-  if (lanes >= 8 && hasAvx2()) {
+  if (lanes >= 8 && cpuHasAvx2()) {
     tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
     return;
   }

@@ -43,6 +43,10 @@ void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, 
 void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
                    float factor);
 
+// Whether the processor runs AVX2, asked once: the pixel loops that have an
+// eight-lane form choose it at run time, so the program runs anywhere.
+bool cpuHasAvx2();
+
 // A 1-pixel frame on the outermost rows and columns of [x0, x1) x [y0, y1),
 // blended with min(1, alpha); nothing when alpha <= 0. The rows are drawn,
 // then the columns, so the four corners are blended twice.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "render/render.h"
+
 extern "C" {
 extern const unsigned char feltwickFontRegular[], feltwickFontRegularEnd[];
 extern const unsigned char feltwickFontSemiBold[], feltwickFontSemiBoldEnd[];
@@ -195,18 +197,11 @@ __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* co
   blendRowBody(p, cover, n, targetRB, targetG);
 }
 
-bool hasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
 #endif
 
 void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  if (hasAvx2()) {
+  if (cpuHasAvx2()) {
     blendRowAvx2(p, cover, n, targetRB, targetG);
     return;
   }
