@@ -12,11 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
-
-#if __has_include("platform/text/text.h")
 #include "platform/text/text.h"
-#define FELTWICK_HAS_TEXT 1
-#endif
 
 namespace {
 
@@ -184,9 +180,7 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   if (window == nullptr) return false;
   ws().window = window;
   setIcon(window, iconPixels, iconAlpha, iconSize);
-#ifdef FELTWICK_HAS_TEXT
   textOpenFonts();
-#endif
   return true;
 }
 
@@ -249,10 +243,5 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
 
 void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
                       int font, uint32_t colour, const char* text) {
-#ifdef FELTWICK_HAS_TEXT
   textDraw(pixels, left, top, right, bottom, align, font, colour, text);
-#else
-  (void)pixels, (void)left, (void)top, (void)right, (void)bottom, (void)align, (void)font,
-      (void)colour, (void)text;
-#endif
 }
