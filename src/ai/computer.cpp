@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
-
 // Planner.
 constexpr float kNoScore = -1e9f;
 constexpr float kCornerEntry = 0.35f;   // least cosine into a corner pocket

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr const char* kTitle = "Feltwick";
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
 
 constexpr int kSpinCentreX = 1000;    // spin widget centre, px
 constexpr int kSpinCentreY = 690;

@@ -10,7 +10,7 @@
 // ---- Constants ------------------------------------------------------------
 
 constexpr float kRate = 22050.0f;   // samples per second
-constexpr float kTwoPi = 6.2832f;   // the 2 pi of every angular frequency
+constexpr float kToneTwoPi = 6.2832f;  // the 2 pi of every angular frequency (rounded)
 
 // Contact speeds that pick the louder sounds, px/s.
 constexpr float kMediumClick = 90.0f;
@@ -55,7 +55,7 @@ float sampleValue(int kind, float t, float& phase) {
     }
     case 2: {
       // The phase step comes first, so even sample 0 has a phase.
-      phase += std::exp(-5.0f * t) * 330.0f * kTwoPi / kRate;
+      phase += std::exp(-5.0f * t) * 330.0f * kToneTwoPi / kRate;
       const float m = std::sin(175.9296f * t) > 0.0f ? 1.0f : 0.4f;
       const float n = noise();
       return std::exp(-9.0f * t) * std::sin(phase) * 0.8f +
@@ -68,7 +68,7 @@ float sampleValue(int kind, float t, float& phase) {
              n * std::exp(-160.0f * t) * 0.4f;
     }
     default:
-      phase += (150.0f - 60.0f * t) * kTwoPi / kRate;
+      phase += (150.0f - 60.0f * t) * kToneTwoPi / kRate;
       return std::exp(-5.0f * t) *
              (std::sin(phase) + 0.5f * std::sin(2.0f * phase) + 0.3f * std::sin(3.0f * phase)) *
              0.35f;

@@ -12,6 +12,12 @@
 
 struct Game;
 
+// ---- Angles -------------------------------------------------------------------
+
+constexpr float kPi = 3.14159265f;     // the float nearest pi
+constexpr float kTwoPi = 6.28318531f;  // 2 pi, the same float as 2 * kPi
+static_assert(kTwoPi == 2.0f * kPi);
+
 // ---- Table geometry (table pixels = back-buffer pixels, y downwards) ------
 
 constexpr float kTableLeft = 100.0f;    // x of the left cushion face (baulk end)
