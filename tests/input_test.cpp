@@ -255,6 +255,20 @@ TEST_F(InputTest, ConcedeOnYesGivesTheFrameAway) {
   EXPECT_STREQ(game.message, "You conceded - Computer wins the frame");
 }
 
+// Space held, then C: the question box takes the focus, so the charge is
+// dropped and the Space released after a No plays no shot.
+TEST_F(InputTest, AQuestionDropsTheChargeWhateverTheAnswer) {
+  aimingFrom(250.0f, 375.0f);
+  onKeyDown(Key::Space, true);
+  app.power = 0.5f;
+  headless::queueAnswer(false);
+  onKeyDown(Key::C, true);
+  EXPECT_EQ(questionCount(), 1u);
+  EXPECT_FALSE(app.charging);
+  onKeyUp(Key::Space);
+  EXPECT_EQ(game.state, Aiming) << "no shot";
+}
+
 TEST_F(InputTest, MenuKeysAndRowsStartMatches) {
   struct Case {
     bool click;

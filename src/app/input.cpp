@@ -39,6 +39,14 @@ void mapMouse(int x, int y) {
   app.mouseY = static_cast<int>((static_cast<float>(y) - app.viewOffsetY) / app.viewScale);
 }
 
+// A question box takes the keyboard focus, as any modal window does: a
+// charge in progress is dropped and a spin drag ends, whatever the answer,
+// so a Space released while the box was open plays no shot.
+bool ask(const char* question) {
+  onFocusLost();
+  return platformAskYesNo(kTitle, question);
+}
+
 void beginCharge() {
   if (!humanAiming() || app.charging) return;
   app.charging = true;
@@ -123,8 +131,7 @@ void playKey(Key key) {
       app.guideMode = (app.guideMode + 1) % 3;
       break;
     case Key::C:
-      if (game.state == Aiming && humanToPlay() &&
-          platformAskYesNo(kTitle, "Concede this frame?")) {
+      if (game.state == Aiming && humanToPlay() && ask("Concede this frame?")) {
         concedeFrame();
       }
       break;
@@ -163,7 +170,7 @@ void onKeyDown(Key key, bool firstPress) {
       app.charging = false;
     } else if (game.state == FrameOver) {
       returnToMenu();
-    } else if (platformAskYesNo(kTitle, "Leave this frame and return to the main menu?")) {
+    } else if (ask("Leave this frame and return to the main menu?")) {
       returnToMenu();
     }
     return;

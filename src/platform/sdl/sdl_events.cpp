@@ -30,6 +30,30 @@ Key keyFor(SDL_Keycode sym) {
   }
 }
 
+// Every key as the events handled so far leave it, so that each event sees
+// Shift and Ctrl as they were when it happened (SDL's own state already
+// holds the end of the whole pending batch).
+bool down[SDL_NUM_SCANCODES] = {};
+
+void trackHeld(SDL_Scancode code, bool isDown) {
+  if (code >= 0 && code < SDL_NUM_SCANCODES) down[code] = isDown;
+}
+
+// SDL answers a focus loss by releasing every held key first; those
+// releases are not the player's (a Space let go that way must not shoot),
+// so a key-up with a focus loss still pending is dropped.
+bool focusLossPending() {
+  SDL_Event pending[64];
+  const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; ++i) {
+    if (pending[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) return true;
+  }
+  return false;
+}
+
+// Keys with Alt held belong to the window system's shortcuts, not the game.
+bool withAlt(const SDL_KeyboardEvent& key) { return (key.keysym.mod & KMOD_ALT) != 0; }
+
 void dispatch(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -38,7 +62,10 @@ void dispatch(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: onCloseRequested(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: onFocusLost(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          for (bool& d : down) d = false;
+          onFocusLost();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
           sdl::invalidateWindow();
           onExposed();
@@ -52,10 +79,12 @@ void dispatch(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
-      onKeyDown(keyFor(e.key.keysym.sym), e.key.repeat == 0);
+      trackHeld(e.key.keysym.scancode, true);
+      if (!withAlt(e.key)) onKeyDown(keyFor(e.key.keysym.sym), e.key.repeat == 0);
       break;
     case SDL_KEYUP:
-      onKeyUp(keyFor(e.key.keysym.sym));
+      trackHeld(e.key.keysym.scancode, false);
+      if (!withAlt(e.key) && !focusLossPending()) onKeyUp(keyFor(e.key.keysym.sym));
       break;
     case SDL_MOUSEMOTION:
       onMouseMove(e.motion.x, e.motion.y);
@@ -82,12 +111,11 @@ void platformPumpEvents() {
 void platformCaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
 bool platformKeyHeld(HeldKey key) {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
   switch (key) {
-    case HeldKey::Shift: return keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
-    case HeldKey::Ctrl: return keys[SDL_SCANCODE_LCTRL] || keys[SDL_SCANCODE_RCTRL];
-    case HeldKey::Left: return keys[SDL_SCANCODE_LEFT] != 0;
-    case HeldKey::Right: return keys[SDL_SCANCODE_RIGHT] != 0;
+    case HeldKey::Shift: return down[SDL_SCANCODE_LSHIFT] || down[SDL_SCANCODE_RSHIFT];
+    case HeldKey::Ctrl: return down[SDL_SCANCODE_LCTRL] || down[SDL_SCANCODE_RCTRL];
+    case HeldKey::Left: return down[SDL_SCANCODE_LEFT];
+    case HeldKey::Right: return down[SDL_SCANCODE_RIGHT];
   }
   return false;
 }

@@ -1,0 +1,95 @@
+// The desktop event translation: keys released by a focus loss play no
+// shot, Shift is seen as it was when each event happened, and keys with Alt
+// held are left to the window system.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct SdlEventsTest : ::testing::Test {
+  static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  static void TearDownTestSuite() { SDL_Quit(); }
+  void SetUp() override {
+    platformPumpEvents();  // nothing left from an earlier test
+    resetGlobals();
+    app.inGame = true;
+    game.state = Aiming;
+    game.winner = -1;
+    game.balls[kCueBall] = Ball{300.0f, 375.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+  }
+  static void key(Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  static void space(Uint32 type) { key(type, SDL_SCANCODE_SPACE, SDLK_SPACE); }
+  static void window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  static void motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+};
+
+TEST_F(SdlEventsTest, SpaceReleasedByAFocusLossPlaysNoShot) {
+  space(SDL_KEYDOWN);
+  platformPumpEvents();
+  ASSERT_TRUE(app.charging);
+  app.power = 0.6f;
+  // What SDL queues when the window loses the focus with Space held.
+  space(SDL_KEYUP);
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  platformPumpEvents();
+  EXPECT_FALSE(app.charging);
+  EXPECT_EQ(game.state, Aiming) << "the charge is dropped, not played";
+
+  // A plain release still shoots.
+  space(SDL_KEYDOWN);
+  platformPumpEvents();
+  app.power = 0.6f;
+  space(SDL_KEYUP);
+  platformPumpEvents();
+  EXPECT_EQ(game.state, Rolling);
+}
+
+TEST_F(SdlEventsTest, EachMouseMoveSeesShiftAsItWasThen) {
+  motion(400, 375);  // straight aim along +x
+  key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);
+  motion(300, 475);  // a quarter turn of the mouse with Shift: 0.12 of it
+  key(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
+  platformPumpEvents();
+  EXPECT_NEAR(game.aimAngle, 0.12f * 1.5707964f, 1e-5f);
+  EXPECT_FALSE(platformKeyHeld(HeldKey::Shift));
+  motion(300, 475);
+  platformPumpEvents();
+  EXPECT_NEAR(game.aimAngle, 1.5707964f, 1e-5f) << "without Shift the cue points at the mouse";
+}
+
+TEST_F(SdlEventsTest, KeysWithAltAreLeftToTheWindowSystem) {
+  key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_LALT);
+  key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT);
+  platformPumpEvents();
+  EXPECT_EQ(app.guideMode, 2);
+  EXPECT_FALSE(app.charging);
+  key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+  platformPumpEvents();
+  EXPECT_EQ(app.guideMode, 0);
+}
+
+}  // namespace
