@@ -338,3 +338,28 @@ TEST(RenderRaster, TextShadowForEveryFontButTheSmallest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window smaller than the table shows each window pixel as the mean of
+// the table area it covers.
+TEST(RenderShrink, AveragesTheAreaEachPixelCovers) {
+  static uint32_t src[kTableW * kTableH];
+  static uint32_t dst[kTableW * kTableH];
+  // Alternate black and white columns: any exact halving gives mid grey.
+  for (int y = 0; y < kTableH; ++y)
+    for (int x = 0; x < kTableW; ++x) src[y * kTableW + x] = (x % 2) ? 0xFFFFFFu : 0u;
+  ASSERT_TRUE(shrinkAreaAverage(src, dst, 550, 370, 600));
+  for (int y = 0; y < 370; y += 37)
+    for (int x = 0; x < 550; x += 55) EXPECT_EQ(dst[y * 600 + x], 0x808080u) << x << "," << y;
+  // A flat colour stays exactly itself at an uneven scale.
+  for (uint32_t& p : src) p = 0x2A7F13u;
+  ASSERT_TRUE(shrinkAreaAverage(src, dst, 733, 493, 733));
+  for (int i = 0; i < 733 * 493; i += 97) ASSERT_EQ(dst[i], 0x2A7F13u) << i;
+  // No enlargement, and no reduction beyond 8 times.
+  EXPECT_FALSE(shrinkAreaAverage(src, dst, 1100, 740, 1100));
+  EXPECT_FALSE(shrinkAreaAverage(src, dst, 100, 60, 100));
+  EXPECT_FALSE(shrinkAreaAverage(src, dst, 0, 0, 1));
+}
+
+}  // namespace

@@ -25,6 +25,13 @@ extern uint32_t menuBackground[kTableW * kTableH];
 constexpr Rgb kMenuDim = {4, 8, 12};  // the main menu dims the table toward this
 constexpr float kMenuDimFactor = 0.78f;
 
+// Shrinks the 1100 x 740 back buffer src to dw x dh pixels of dst (rows
+// dstPitch pixels apart), each one the mean of the area it covers. False,
+// with nothing written, for a size larger than the table's in either
+// direction, the table's own size, or a reduction of more than 8 times (the
+// caller then stretches another way).
+bool shrinkAreaAverage(const uint32_t* src, uint32_t* dst, int dw, int dh, int dstPitch);
+
 // ---- Raster primitives ---------------------------------------------------
 //
 // Blend rule shared by every shape: each channel moves toward the target by

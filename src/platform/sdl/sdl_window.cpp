@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text/text.h"
+#include "render/render.h"
 
 namespace {
 
@@ -81,21 +82,39 @@ SDL_Surface* sourceFor(const uint32_t* pixels) {
   return s.source;
 }
 
-// Linear stretch of the whole back buffer into rect of dst; SDL's linear
-// stretch wants both surfaces in one 32-bit format.
+// A surface of the back buffer's format and the given size, kept between
+// presents.
+SDL_Surface* scaledSurface(int w, int h) {
+  WindowState& s = ws();
+  if (s.scaled == nullptr || s.scaled->w != w || s.scaled->h != h) {
+    if (s.scaled != nullptr) SDL_FreeSurface(s.scaled);
+    s.scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  }
+  return s.scaled;
+}
+
+// The whole back buffer into rect of dst: averaged over areas when it
+// shrinks, so thin lines fade rather than break up; a linear stretch when
+// it grows (SDL's wants both surfaces in one format).
 void stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect) {
+  if (rect->w < kBufferW && rect->h < kBufferH) {
+    SDL_Surface* shrunk = scaledSurface(rect->w, rect->h);
+    if (shrunk != nullptr &&
+        shrinkAreaAverage(static_cast<const uint32_t*>(src->pixels),
+                          static_cast<uint32_t*>(shrunk->pixels), rect->w, rect->h,
+                          shrunk->pitch / 4)) {
+      SDL_BlitSurface(shrunk, nullptr, dst, rect);
+      return;
+    }
+  }
   if (dst->format->format == src->format->format) {
     SDL_SoftStretchLinear(src, nullptr, dst, rect);
     return;
   }
-  WindowState& s = ws();
-  if (s.scaled == nullptr || s.scaled->w != rect->w || s.scaled->h != rect->h) {
-    if (s.scaled != nullptr) SDL_FreeSurface(s.scaled);
-    s.scaled = SDL_CreateRGBSurfaceWithFormat(0, rect->w, rect->h, 32, src->format->format);
-    if (s.scaled == nullptr) return;
-  }
-  SDL_SoftStretchLinear(src, nullptr, s.scaled, nullptr);
-  SDL_BlitSurface(s.scaled, nullptr, dst, rect);
+  SDL_Surface* scaled = scaledSurface(rect->w, rect->h);
+  if (scaled == nullptr) return;
+  SDL_SoftStretchLinear(src, nullptr, scaled, nullptr);
+  SDL_BlitSurface(scaled, nullptr, dst, rect);
 }
 
 // Copies the rows that differ from what the surface already shows and
