@@ -29,7 +29,7 @@ void BM_StepRackAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_StepRackAtRest);
 
-// Reports the time per step as ns_per_step; one iteration is a whole shot.
+// Reports the time per step as s_per_step; one iteration is a whole shot.
 void BM_StepBreakShotAverage(benchmark::State& state) {
   game = rackAtRest();
   game.aimAngle = std::atan2(375.0f - 390.0f, 789.3f - 270.0f);
@@ -45,8 +45,9 @@ void BM_StepBreakShotAverage(benchmark::State& state) {
     benchmark::DoNotOptimize(g);
   }
   state.counters["steps_per_shot"] = static_cast<double>(steps) / state.iterations();
-  state.counters["ns_per_step"] = benchmark::Counter(
-      static_cast<double>(steps) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per step, printed with an SI prefix (n for nanoseconds).
+  state.counters["s_per_step"] = benchmark::Counter(
+      static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepBreakShotAverage)->Unit(benchmark::kMillisecond);
 
