@@ -184,21 +184,29 @@ void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, 
   }
 }
 
-void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b, float alpha) {
-  Box box;
-  if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
-               &box))
-    return;
+// The coverage loop of the round shapes: every pixel of box, its coverage
+// from the distance d of its centre to (cx, cy).
+template <class Coverage>
+void blendByDistance(uint32_t* s, const Box& box, float cx, float cy, int r, int g, int b,
+                     float alpha, Coverage coverage) {
   for (int y = box.y0; y <= box.y1; ++y) {
     float dy = static_cast<float>(y) + 0.5f - cy;
     uint32_t* row = s + y * kTableW;
     for (int x = box.x0; x <= box.x1; ++x) {
       float dx = static_cast<float>(x) + 0.5f - cx;
       float d = std::sqrt(dx * dx + dy * dy);
-      float a = amount(radius - d + 0.5f, alpha);
+      float a = amount(coverage(d), alpha);
       if (a > 0.0f) blend(row + x, r, g, b, a);
     }
   }
+}
+
+void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b, float alpha) {
+  Box box;
+  if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
+               &box))
+    return;
+  blendByDistance(s, box, cx, cy, r, g, b, alpha, [radius](float d) { return radius - d + 0.5f; });
 }
 
 void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r, int g, int b,
@@ -208,16 +216,8 @@ void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r,
                cx + radius + width + 1.0f, cy + radius + width + 1.0f, &box))
     return;
   const float half = 0.5f * width + 0.5f;
-  for (int y = box.y0; y <= box.y1; ++y) {
-    float dy = static_cast<float>(y) + 0.5f - cy;
-    uint32_t* row = s + y * kTableW;
-    for (int x = box.x0; x <= box.x1; ++x) {
-      float dx = static_cast<float>(x) + 0.5f - cx;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = amount(half - std::fabs(d - radius), alpha);
-      if (a > 0.0f) blend(row + x, r, g, b, a);
-    }
-  }
+  blendByDistance(s, box, cx, cy, r, g, b, alpha,
+                  [half, radius](float d) { return half - std::fabs(d - radius); });
 }
 
 void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
