@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ai/computer.h"
+#include "ai/testing.h"
 #include "app/game.h"
 
 namespace {

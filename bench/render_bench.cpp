@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
 #include "../tools/scenes.h"

@@ -18,7 +18,7 @@ if(NOT TARGET feltwick_text)
   return()
 endif()
 add_library(feltwick_sdl OBJECT ${SDL_SOURCES})
-target_link_libraries(feltwick_sdl PUBLIC feltwick_core feltwick_text PkgConfig::SDL2)
+target_link_libraries(feltwick_sdl PUBLIC feltwick_core feltwick_text feltwick_shrink PkgConfig::SDL2)
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
   add_executable(feltwick ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "ai/testing.h"
 #include "ai_fixture.h"
 
 

@@ -59,6 +59,42 @@ TEST_F(FrameUpdateTest, RestInMidFrameEndsTheFrameStepsWithTheDebtCleared) {
   EXPECT_EQ(game.soundFoul, 0) << "the foul cue is consumed right after the judgement";
 }
 
+// Whatever moves the game on in a frame (the computer's strike, the
+// judgement at rest) ends a charge and hands a fresh turn to whoever plays
+// next; the strike and the referee themselves leave the application alone.
+TEST_F(FrameUpdateTest, AShotStruckOrJudgedHandsAFreshTurn) {
+  struct Case {
+    const char* name;
+    GameState state;
+    ComputerPhase phase;
+    float timer;  // s
+    GameState after;
+  };
+  const Case cases[] = {
+      {"the computer strikes", Aiming, BuildPower, 1.2f, Rolling},
+      {"the shot is judged at rest", Rolling, BuildPower, 1.5f, Aiming},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    game.redsLeft = 15;
+    game.currentPlayer = 1;
+    game.playerLevel[1] = 2;
+    game.balls[kCueBall] = Ball{300.0f, 375.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+    game.balls[1] = Ball{600.0f, 375.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+    game.shot.firstHit = 1;
+    game.state = c.state;
+    app.computerPhase = c.phase;
+    app.computerTimer = c.timer;
+    app.plannedPower = 0.5f;
+    app.charging = true;
+    updateGame(0.02f);
+    EXPECT_EQ(game.state, c.after) << c.name;
+    EXPECT_EQ(app.computerPhase, Think) << c.name;
+    EXPECT_EQ(app.computerTimer, 0.0f) << c.name;
+    EXPECT_FALSE(app.charging) << c.name;
+  }
+}
+
 TEST_F(FrameUpdateTest, PowerChargesOverOneAndAHalfSeconds) {
   game.state = Aiming;
   app.charging = true;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/game.h"
 #include "render/render.h"
 #include "test_support.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
 

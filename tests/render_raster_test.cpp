@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/shrink/shrink.h"
 #include "render/render.h"
+#include "render/testing.h"
 #include "test_support.h"
 
 namespace {

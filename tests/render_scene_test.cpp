@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
 

@@ -217,10 +217,6 @@ TEST(RefereeDecisions, EveryRowOfTheDecisionTable) {
         EXPECT_FALSE(b.onTable) << "ball " << id << " stays down";
       }
     }
-    // Every judgement hands a fresh turn to whoever plays next.
-    EXPECT_EQ(app.computerPhase, Think);
-    EXPECT_EQ(app.computerTimer, 0.0f);
-    EXPECT_FALSE(app.charging);
   }
 }
 

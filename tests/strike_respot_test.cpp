@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "app/game.h"
 
@@ -95,9 +96,8 @@ TEST_F(StrikeTest, PreparesTheShotRecordAndTheTurn) {
   game.colourOn = 1;
   game.colourIndex = 0;
   game.computerPower = 0.7f;
-  app.charging = true;
-  app.computerPhase = BuildPower;
-  app.computerTimer = 1.2f;
+  static App before;
+  std::memcpy(&before, &app, sizeof app);
   strikeCue(0.5f);
   EXPECT_EQ(game.shot.firstHit, -1);
   EXPECT_EQ(game.shot.pottedCount, 0);
@@ -108,9 +108,7 @@ TEST_F(StrikeTest, PreparesTheShotRecordAndTheTurn) {
   EXPECT_EQ(game.state, Rolling);
   EXPECT_EQ(game.soundStrike, 1);
   EXPECT_EQ(game.computerPower, 0.0f);
-  EXPECT_FALSE(app.charging);
-  EXPECT_EQ(app.computerPhase, Think);
-  EXPECT_EQ(app.computerTimer, 0.0f);
+  EXPECT_EQ(std::memcmp(&app, &before, sizeof app), 0) << "the strike leaves the application alone";
 }
 
 struct RespotTest : ::testing::Test {

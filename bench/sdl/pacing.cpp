@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/game.h"
+#include "app/input.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

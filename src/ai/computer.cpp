@@ -2,12 +2,13 @@
 // nearest ball, random look-ahead), the level error, and the visible turn of
 // the cue and build-up of power before the strike.
 #include "ai/computer.h"
+#include "ai/testing.h"
 
 #include <cmath>
 
-#include "app/game.h"
 #include "physics/physics.h"
 #include "rules/referee.h"
+#include "state/helpers.h"
 
 namespace {
 
@@ -47,8 +48,6 @@ struct Vec {
   float y;
 };
 
-float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 bool isOnLive(int id) { return isBallOn(id, game.redsLeft, game.colourOn, game.colourIndex); }
 
 // Distance from p to the segment a-b: the projection clamped to [0, 1]; a
@@ -82,10 +81,10 @@ bool pathBlocked(int except, Vec a, Vec b, const Vec* c, const Vec* d, float lim
   return false;
 }
 
-// The look-ahead of one candidate shot on app.lookahead, as the strike
+// The look-ahead of one candidate shot on computer.lookahead, as the strike
 // prepares the real record but without a miscue and without spin.
 void prepareCandidate(float angle, float speed) {
-  Game& c = app.lookahead;
+  Game& c = computer.lookahead;
   c = game;
   Ball& cue = c.balls[kCueBall];
   cue.vx = speed * std::cos(angle);
@@ -95,18 +94,24 @@ void prepareCandidate(float angle, float speed) {
   beginShot(c);
 }
 
-// The candidate's outcome judged with the live rule state.
-bool candidateAccepted(const Game& c) {
+// The search's own acceptance rule, not the referee's: a simulated shot c
+// is taken when its first contact is a ball on, every ball it potted was on
+// and the cue ball stayed up, all judged with the rule state of live (the
+// game before the shot). Two colours potted after a red pass here although
+// the referee calls that a foul: the search has always accepted them, and
+// its decisions are pinned.
+bool onlyBallsOnHitAndPotted(const Game& c, const Game& live) {
+  auto on = [&live](int id) { return isBallOn(id, live.redsLeft, live.colourOn, live.colourIndex); };
   if (c.shot.cuePotted) return false;
-  if (c.shot.firstHit < 1 || c.shot.firstHit >= kBallCount || !isOnLive(c.shot.firstHit)) return false;
+  if (c.shot.firstHit < 1 || c.shot.firstHit >= kBallCount || !on(c.shot.firstHit)) return false;
   for (int k = 0; k < c.shot.pottedCount; ++k) {
-    if (!isOnLive(c.shot.potted[k])) return false;
+    if (!on(c.shot.potted[k])) return false;
   }
   return true;
 }
 
 void runPlain() {
-  Game& c = app.lookahead;
+  Game& c = computer.lookahead;
   for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) stepPhysics(c);
 }
 
@@ -114,7 +119,7 @@ void runPlain() {
 // turned down: the cue ball potted, a first contact that is not on, or a
 // ball potted that is not on. Nothing later can make such a shot acceptable.
 void runFast() {
-  Game& c = app.lookahead;
+  Game& c = computer.lookahead;
   LookaheadStep s{};
   int seen = 0;
   for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) {
@@ -127,20 +132,20 @@ void runFast() {
   }
 }
 
-// The random search; run simulates the prepared candidate on app.lookahead.
+// The random search; run simulates the prepared candidate on computer.lookahead.
 ShotPlan searchWith(void (*run)()) {
   ShotPlan shot{1, 0.0f, kFallbackSpeed, kNoScore, -1, -1};
   shot.angle = kTwoPi * rngUniform();
   for (int n = 0; n < kCandidates; ++n) {
     float angle = kTwoPi * rngUniform();
     float power = 0.35f + 0.35f * rngUniform();
-    float speed = 60.0f + 1440.0f * power;
+    float speed = strikeSpeed(power);
     prepareCandidate(angle, speed);
     run();
-    if (candidateAccepted(app.lookahead)) {
+    if (onlyBallsOnHitAndPotted(computer.lookahead, game)) {
       shot.angle = angle;
       shot.speed = speed;
-      shot.ball = app.lookahead.shot.firstHit;
+      shot.ball = computer.lookahead.shot.firstHit;
       return shot;
     }
   }
@@ -148,23 +153,23 @@ ShotPlan searchWith(void (*run)()) {
 }
 
 void executeShot() {
-  float s = clampf(app.computerTimer / kTurnTime, 0.0f, 1.0f);
-  if (app.computerPhase == TurnCue) {
-    game.aimAngle = app.aimStartAngle + (app.aimTurn * (3.0f - 2.0f * s)) * (s * s);
+  float s = clampf(computer.computerTimer / kTurnTime, 0.0f, 1.0f);
+  if (computer.computerPhase == TurnCue) {
+    game.aimAngle = computer.aimStartAngle + (computer.aimTurn * (3.0f - 2.0f * s)) * (s * s);
     if (s >= 1.0f) {
-      app.computerPhase = BuildPower;
-      app.computerTimer = 0.0f;
+      computer.computerPhase = BuildPower;
+      computer.computerTimer = 0.0f;
     }
     return;
   }
-  game.computerPower = s * app.plannedPower;
-  if (app.computerTimer > kStrikeWait) {
-    game.aimAngle = app.plannedAngle;
+  game.computerPower = s * computer.plannedPower;
+  if (computer.computerTimer > kStrikeWait) {
+    game.aimAngle = computer.plannedAngle;
     const float side = game.spinSide;
     const float top = game.spinTop;
     game.spinSide = 0.0f;
     game.spinTop = 0.0f;
-    strikeCue(app.plannedPower);
+    strikeCue(computer.plannedPower);
     game.spinSide = side;
     game.spinTop = top;
   }
@@ -179,7 +184,9 @@ int computerLevel(int level) {
 }
 
 float rollDistance(float v) {
-  return (v - 522.7273f * std::log(1.0f + (0.22f * v) / 115.0f)) / 0.22f;
+  constexpr float kRatio = kFrictionConstant / kFrictionFactor;
+  static_assert(kRatio == 522.7273f, "the roll distance's constant is the friction law's ratio");
+  return (v - kRatio * std::log(1.0f + (kFrictionFactor * v) / kFrictionConstant)) / kFrictionFactor;
 }
 
 float speedForDistance(float d) {
@@ -296,8 +303,6 @@ void placeCueBallForComputer() {
     bestY = 375.0f;
   }
   placeCueBall(bestX, bestY);
-  app.computerTimer = 0.0f;
-  app.computerPhase = Think;
 }
 
 void aimComputerShot(float angle, float speed, float errorScale) {
@@ -306,16 +311,16 @@ void aimComputerShot(float angle, float speed, float errorScale) {
   for (float& v : u) v = rngUniform();
   float g1 = (u[0] + u[1] + u[2] + u[3] + u[4] + u[5] - 3.0f) * 1.4142f;
   float g2 = (u[6] + u[7] + u[8] + u[9] + u[10] + u[11] - 3.0f) * 1.4142f;
-  app.plannedAngle = angle + (((kAimErrorDeg[level - 1] * errorScale) * g1) * kPi) / 180.0f;
-  float power = (speed * (1.0f + kPowerError[level - 1] * g2) - 60.0f) / 1440.0f;
-  app.plannedPower = clampf(power, 0.04f, 1.0f);
-  app.aimStartAngle = game.aimAngle;
-  float turn = app.plannedAngle - app.aimStartAngle;
+  computer.plannedAngle = angle + (((kAimErrorDeg[level - 1] * errorScale) * g1) * kPi) / 180.0f;
+  float power = strikePower(speed * (1.0f + kPowerError[level - 1] * g2));
+  computer.plannedPower = clampf(power, 0.04f, 1.0f);
+  computer.aimStartAngle = game.aimAngle;
+  float turn = computer.plannedAngle - computer.aimStartAngle;
   while (turn > kPi) turn -= kTwoPi;
   while (turn < -kPi) turn += kTwoPi;
-  app.aimTurn = turn;
-  app.computerPhase = TurnCue;
-  app.computerTimer = 0.0f;
+  computer.aimTurn = turn;
+  computer.computerPhase = TurnCue;
+  computer.computerTimer = 0.0f;
 }
 
 void chooseComputerShot() {
@@ -331,16 +336,23 @@ void chooseComputerShot() {
   aimComputerShot(shot.angle, shot.speed, 0.5f);
 }
 
+void restartComputerTurn() {
+  computer.computerPhase = Think;
+  computer.computerTimer = 0.0f;
+}
+
 void computerTurn(float dt) {
-  app.computerTimer += dt;
-  if (game.state == BallInHand) {
-    if (app.computerTimer > kPlaceWait) placeCueBallForComputer();
-    return;
+  const GameState before = game.state;
+  computer.computerTimer += dt;
+  if (before == BallInHand) {
+    if (computer.computerTimer > kPlaceWait) placeCueBallForComputer();
+  } else if (before == Aiming) {
+    if (computer.computerPhase == Think) {
+      if (computer.computerTimer > kThinkWait) chooseComputerShot();
+    } else {
+      executeShot();
+    }
   }
-  if (game.state != Aiming) return;
-  if (app.computerPhase == Think) {
-    if (app.computerTimer > kThinkWait) chooseComputerShot();
-  } else {
-    executeShot();
-  }
+  // The cue ball placed or the shot struck: whatever comes next starts over.
+  if (game.state != before) restartComputerTurn();
 }

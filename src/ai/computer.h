@@ -2,7 +2,7 @@
 //
 // The computer places the cue ball in the D, then chooses each shot in one
 // frame: a geometric pot planner, else a plain shot at the nearest ball on,
-// else random shots simulated on app.lookahead, else a random angle. A level
+// else random shots simulated on computer.lookahead, else a random angle. A level
 // error is added, and the cue is seen turning and the power bar filling
 // before the shot goes through strikeCue, always without spin.
 //
@@ -10,12 +10,13 @@
 // order, so a given generator state always yields the same decisions.
 //
 // Depends on physics (table, generator, step, strike), rules (isBallOn) and
-// the game/app records.
+// the records (game, and computer: the computer's part of the application
+// record).
 #pragma once
 
 #include <cstdint>
 
-struct Game;
+#include "state/state.h"
 
 // ---- Levels ------------------------------------------------------------------
 
@@ -58,34 +59,27 @@ ShotPlan planShot(float x, float y);
 // further) is blocked. Reads game; writes nothing.
 ShotPlan nearestBallShot();
 
-// Up to 90 random shots, each simulated to rest on app.lookahead; the first
+// Up to 90 random shots, each simulated to rest on computer.lookahead; the first
 // whose first contact is a ball on, with no ball that is not on potted and
 // the cue ball not potted, is returned; else a random angle at 500 px/s.
 // Draws 1 + 2 per candidate tried from rng; found is always 1. Reads game;
-// writes app.lookahead and rng.
+// writes computer.lookahead and rng.
 ShotPlan searchRandomShots();
-
-// The same search as searchRandomShots, stepping every candidate with the
-// plain stepPhysics to rest or 9600 steps. It makes the same decisions and
-// leaves rng in the same state; kept as the reference for tests and the
-// benchmark. Writes app.lookahead and rng.
-ShotPlan searchRandomShotsPlain();
 
 // ---- Turn ----------------------------------------------------------------------
 
 // Puts the cue ball in hand on the best of 70 random points of the D (by the
-// planner's score), aims at (802, 375) and starts the thinking wait.
-// Draws 140 numbers from rng. Reads game; writes game.balls[0] (position,
-// velocity, onTable), game.state (Aiming), game.aimAngle,
-// app.computerPhase (Think), app.computerTimer (0).
+// planner's score) and aims at (802, 375). Draws 140 numbers from rng.
+// Reads game; writes game.balls[0] (position, velocity, onTable),
+// game.state (Aiming), game.aimAngle.
 void placeCueBallForComputer();
 
 // Adds the level's error to a chosen shot (angle rad, speed px/s; the aim
 // error is multiplied by errorScale) and starts the cue turn. Draws 12
 // numbers from rng. Reads game.playerLevel, game.currentPlayer,
-// game.aimAngle; writes app.plannedAngle, app.plannedPower,
-// app.aimStartAngle, app.aimTurn, app.computerPhase (TurnCue),
-// app.computerTimer (0).
+// game.aimAngle; writes computer.plannedAngle, computer.plannedPower,
+// computer.aimStartAngle, computer.aimTurn, computer.computerPhase (TurnCue),
+// computer.computerTimer (0).
 void aimComputerShot(float angle, float speed, float errorScale);
 
 // Chooses the shot from the cue ball's position (planner; nearest ball with
@@ -93,12 +87,18 @@ void aimComputerShot(float angle, float speed, float errorScale);
 // game; writes app (planned shot, phase, timer, lookahead) and rng.
 void chooseComputerShot();
 
+// The computer's turn from its beginning: phase Think, timer 0. Done
+// whenever the game's state moves on under the computer (it placed the cue
+// ball or struck, both in computerTurn) and when a frame is racked.
+void restartComputerTurn();
+
 // One frame of the computer's turn (dt the capped frame time, s): adds dt to
-// app.computerTimer; in BallInHand places the cue ball once the timer
+// computer.computerTimer; in BallInHand places the cue ball once the timer
 // exceeds 0.9 s; in Aiming chooses the shot once the timer exceeds 0.7 s in
 // Think, turns the cue over 0.8 s in TurnCue, fills game.computerPower and
 // strikes with zero spin once the timer exceeds 0.95 s in BuildPower. The
-// human's spin setting is restored after the strike.
+// human's spin setting is restored after the strike. When the call moved the
+// game's state on, the turn restarts (restartComputerTurn).
 void computerTurn(float dt);
 
 // ---- Look-ahead stepping ---------------------------------------------------------

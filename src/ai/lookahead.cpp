@@ -13,8 +13,6 @@
 #include <cstring>
 
 #include "ai/computer.h"
-#include "app/game.h"
-#include "physics/physics.h"
 #include "physics/step_parts.h"
 
 namespace {

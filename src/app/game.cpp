@@ -1,4 +1,4 @@
-// The two global records and the state update of one game frame.
+// The application record and the state update of one game frame.
 #include "app/game.h"
 
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "platform/platform.h"
 #include "rules/referee.h"
 
-Game game;
 App app;
-uint32_t backBuffer[kTableW * kTableH];
+View& screen = app;
+ComputerTurn& computer = app;
 
 void resetGlobals() {
   std::memset(&game, 0, sizeof game);
@@ -76,6 +76,12 @@ void updateGame(float t) {
     computerTurn(t);
   } else if (state == Aiming) {
     updateHumanAiming(t);
+  }
+  // A shot struck or judged in this frame ends any charge in progress and
+  // hands a fresh turn to whoever plays next.
+  if (game.state != state) {
+    app.charging = false;
+    restartComputerTurn();
   }
   app.humanToAct = (game.state == BallInHand || game.state == Aiming) && level <= 0;
   consumeSoundCues();

@@ -8,17 +8,12 @@
 
 #include "app/game.h"
 #include "platform/platform.h"
-#include "render/render.h"
+#include "state/layout.h"
 
 namespace {
 
 constexpr const char* kTitle = "Feltwick";
 
-constexpr int kSpinCentreX = 1000;    // spin widget centre, px
-constexpr int kSpinCentreY = 690;
-constexpr int kSpinGrabSq = 1156;     // a press within radius 34 grabs the dot
-constexpr float kSpinScale = 26.0f;   // px per unit of spin
-constexpr float kSpinLimit = 0.95f;   // spin offset stays within this radius
 constexpr float kAimDeadZoneSq = 100.0f;  // no aiming within 10 px of the cue ball
 constexpr float kFineAimRate = 0.12f;     // cue turn per mouse turn with Shift
 constexpr float kMinShotPower = 0.04f;    // a shorter charge is dropped
@@ -62,8 +57,8 @@ void releaseCharge() {
 // Dragging up gives top spin, down screw, sideways side; the dot stays
 // inside the widget's disc however far the mouse goes.
 void applySpinFromMouse() {
-  float sx = static_cast<float>(app.mouseX - kSpinCentreX) / kSpinScale;
-  float sy = static_cast<float>(app.mouseY - kSpinCentreY) / kSpinScale;
+  float sx = static_cast<float>(app.mouseX - kSpinWidgetX) / kSpinWidgetRadius;
+  float sy = static_cast<float>(app.mouseY - kSpinWidgetY) / kSpinWidgetRadius;
   const float r = std::sqrt(sx * sx + sy * sy);
   if (r > kSpinLimit) {
     const float k = kSpinLimit / r;
@@ -119,8 +114,6 @@ void frameOverKey(Key key) {
   } else if (key == Key::Enter) {
     app.nextBreaker = 1 - app.nextBreaker;
     newFrame(app.nextBreaker);
-    app.computerPhase = Think;
-    app.computerTimer = 0.0f;
     app.stepAccumulator = 0.0f;
   }
 }
@@ -209,8 +202,8 @@ void onLeftButtonDown(int x, int y) {
   }
   if (app.helpVisible || game.state == FrameOver || !humanToPlay()) return;
   // 64-bit: a tiny window maps the mouse tens of millions of pixels away.
-  const int64_t dx = app.mouseX - kSpinCentreX;
-  const int64_t dy = app.mouseY - kSpinCentreY;
+  const int64_t dx = app.mouseX - kSpinWidgetX;
+  const int64_t dy = app.mouseY - kSpinWidgetY;
   if (dx * dx + dy * dy < kSpinGrabSq) {
     app.spinDragging = true;
     applySpinFromMouse();

@@ -1,6 +1,13 @@
-// Platform-neutral input: a backend turns its window events into these
-// calls. They only change game and app; nothing is drawn here.
+// The game's entry points for a backend: the program's body, and the
+// platform-neutral input a backend turns its window events into. The input
+// calls only change game and app; nothing is drawn here. Together with
+// platform/platform.h this is all a backend sees of the game, so it
+// includes nothing else.
 #pragma once
+
+// Start-up, the main loop and shut-down over the platform seam; returns the
+// process exit status (0, or 1 when no window can be opened).
+int runGame();
 
 enum class Key {
   Other,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/input.h"
 #include "audio/sound.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -78,6 +79,7 @@ int runGame() {
     std::fprintf(stderr, "Feltwick: no display available, cannot open the game window\n");
     return 1;
   }
+  if (uint32_t* memory = platformBackBufferMemory()) backBuffer = memory;
   paintTableBackground();
   openVoices();
   buildSoundBank();

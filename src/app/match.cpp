@@ -3,20 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ai/computer.h"
 #include "app/game.h"
-#include "physics/physics.h"
-
-namespace {
-
-// Main-menu rows: one column, four rows of 48 px every 60 px.
-constexpr int kMenuLeft = 360;
-constexpr int kMenuRight = 739;
-constexpr int kMenuFirstTop = 292;
-constexpr int kMenuRowHeight = 48;
-constexpr int kMenuRowPitch = 60;
-constexpr int kMenuRows = 4;
-
-}  // namespace
+#include "state/layout.h"
 
 int menuRowAt(int x, int y) {
   if (x < kMenuLeft || x > kMenuRight) return -1;
@@ -27,22 +16,12 @@ int menuRowAt(int x, int y) {
   return -1;
 }
 
-const char* playerDisplayName(int player) {
-  if (game.playerLevel[1] > 0 && game.playerLevel[0] == 0) {
-    return player == 0 ? "You" : "Computer";
-  }
-  std::snprintf(app.playerName[player], kPlayerNameSize, "Player %d", player + 1);
-  return app.playerName[player];
-}
-
 void startMatch(int level) {
   std::memset(&game, 0, sizeof game);
   game.playerLevel[1] = level;
   app.nextBreaker = 0;
   newFrame(0);
   app.inGame = true;
-  app.computerPhase = Think;
-  app.computerTimer = 0.0f;
   app.stepAccumulator = 0.0f;
   app.charging = false;
   app.helpVisible = false;
@@ -72,6 +51,7 @@ void newFrame(int breaker) {
   game.winner = -1;
   game.state = BallInHand;
   game.computerPower = 0.0f;
+  restartComputerTurn();
   std::snprintf(game.message, kMessageSize, "%s to break - place the cue ball in the D",
                 playerDisplayName(breaker));
 }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "app/game.h"
+#include "state/state.h"
 
 // ---- Constants ------------------------------------------------------------
 
-constexpr float kRate = 22050.0f;   // samples per second
+constexpr float kRate = static_cast<float>(kSampleRate);  // samples per second
 constexpr float kToneTwoPi = 6.2832f;  // the 2 pi of every angular frequency (rounded)
 
 // Contact speeds that pick the louder sounds, px/s.
@@ -82,8 +82,8 @@ float sampleValue(int kind, float t, float& phase) {
 int soundLength(int kind) { return kind >= 0 && kind <= 3 ? kSoundLength[kind] : kFoulLength; }
 
 float noise() {
-  app.noiseSeed = app.noiseSeed * 1664525u + 1013904223u;
-  return static_cast<float>((app.noiseSeed >> 8) & 0xFFFFu) * (1.0f / 32768.0f) - 1.0f;
+  screen.noiseSeed = screen.noiseSeed * 1664525u + 1013904223u;
+  return static_cast<float>((screen.noiseSeed >> 8) & 0xFFFFu) * (1.0f / 32768.0f) - 1.0f;
 }
 
 const int16_t* synthesizeSound(int kind, float gain) {
@@ -133,7 +133,7 @@ void closeVoices() {
 }
 
 void playSound(const int16_t* samples, int count) {
-  if (app.soundEnabled == 0) return;
+  if (screen.soundEnabled == 0) return;
   for (int v = 0; v < kVoiceCount; ++v) {
     Voice& voice = voices[v];
     if (!voice.open) continue;

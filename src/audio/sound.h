@@ -4,7 +4,7 @@
 // into 22050 Hz mono 16-bit buffers that live for the whole run. The
 // physics, the cue strike and the referee raise cues in game; once per
 // frame the cues become sounds, each on the first free of the platform's
-// kVoiceCount voices. Depends on app/game.h and the voices of
+// kVoiceCount voices. Depends on the records (state/) and the voices of
 // platform/platform.h only.
 #pragma once
 
@@ -47,17 +47,17 @@ extern Voice voices[kVoiceCount];
 int soundLength(int kind);
 
 // The next value of the synthesizer's noise generator, in [-1, 1).
-// Advances app.noiseSeed.
+// Advances screen.noiseSeed.
 float noise();
 
 // A new buffer of soundLength(kind) samples of that kind at that gain,
 // kept for the whole run. Kinds 0-3 call noise() once per sample (reads
-// and writes app.noiseSeed); the foul buzz uses no noise.
+// and writes screen.noiseSeed); the foul buzz uses no noise.
 const int16_t* synthesizeSound(int kind, float gain);
 
 // Fills soundBank in its fixed order (clicks light to hard, cushion soft
 // and hard, pocket, strike, foul): each noisy buffer takes the noise values
-// the previous one left, so from app.noiseSeed 12345 every run gives the
+// the previous one left, so from screen.noiseSeed 12345 every run gives the
 // same bank.
 void buildSoundBank();
 
@@ -71,7 +71,7 @@ void closeVoices();
 
 // Starts samples on the first open voice, 0 first, that was never used or
 // whose buffer is done (releasing that buffer first); with no such voice
-// the sound is dropped, never queued. Does nothing while app.soundEnabled
+// the sound is dropped, never queued. Does nothing while screen.soundEnabled
 // is 0. The samples must outlive the playback. Reads app; writes voices.
 void playSound(const int16_t* samples, int count);
 

@@ -5,13 +5,10 @@
 
 #include <cmath>
 
-#include "app/game.h"
 #include "physics/physics.h"
 
 namespace step_parts {
 
-constexpr float kFrictionFactor = 0.22f;     // per second, of the speed
-constexpr float kFrictionConstant = 115.0f;  // px/s^2
 constexpr float kRollingSpinShare = 0.18f;
 constexpr float kSideSpinDecay = 0.9987508f;  // e^(-0.6 kStep)
 constexpr float kCushionTangentKeep = 0.975f;

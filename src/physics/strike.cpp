@@ -2,13 +2,10 @@
 // that act on the live game and draw from the game's generator.
 #include <cmath>
 
-#include "app/game.h"
 #include "physics/physics.h"
 
 namespace {
 
-constexpr float kMinStrikeSpeed = 60.0f;     // px/s at power 0
-constexpr float kStrikeSpeedRange = 1440.0f; // px/s added at power 1
 constexpr float kTopSpinFactor = 0.6f;
 constexpr float kSideSpinFactor = 0.5f;
 constexpr float kMiscueThreshold = 0.8f;     // tip offset, ball radii
@@ -29,7 +26,6 @@ void placeBall(Ball& b, float x, float y) {
 }  // namespace
 
 void strikeCue(float power) {
-  app.charging = false;
   float a = game.aimAngle;
   float offset = std::sqrt(game.spinSide * game.spinSide + game.spinTop * game.spinTop);
   if (offset > kMiscueThreshold) {
@@ -39,8 +35,7 @@ void strikeCue(float power) {
       a = a + (offset - kMiscueThreshold) * ((u2 - 0.5f) * 2.0f) * kMiscueSpread;
     }
   }
-  float p = power < 0.0f ? 0.0f : (power > 1.0f ? 1.0f : power);
-  float speed = kMinStrikeSpeed + kStrikeSpeedRange * p;
+  float speed = strikeSpeed(power);
 
   Ball& cue = game.balls[kCueBall];
   cue.vx = speed * std::cos(a);
@@ -51,8 +46,6 @@ void strikeCue(float power) {
   beginShot(game);
   game.soundStrike = 1;
   game.computerPower = 0.0f;
-  app.computerPhase = Think;
-  app.computerTimer = 0.0f;
 }
 
 void beginShot(Game& g) {
@@ -77,8 +70,8 @@ void placeCueBall(float x, float y) {
   game.aimAngle = std::atan2(kAimPointY - y, kAimPointX - x);
 }
 
-void respotBall(int id) {
-  Ball& b = game.balls[id];
+void respotBall(Game& g, int id) {
+  Ball& b = g.balls[id];
   b.vx = 0.0f;
   b.vy = 0.0f;
   b.topSpin = 0.0f;
@@ -86,25 +79,25 @@ void respotBall(int id) {
 
   const Spot own = (id >= kFirstColour && id < kBlackBall) ? kColourSpots[id - kFirstColour]
                                                             : kColourSpots[5];
-  if (isSpotFree(own.x, own.y, id)) {
+  if (isSpotFree(g, own.x, own.y, id)) {
     placeBall(b, own.x, own.y);
     return;
   }
   for (int k = 5; k >= 0; --k) {
-    if (isSpotFree(kColourSpots[k].x, kColourSpots[k].y, id)) {
+    if (isSpotFree(g, kColourSpots[k].x, kColourSpots[k].y, id)) {
       placeBall(b, kColourSpots[k].x, kColourSpots[k].y);
       return;
     }
   }
   // Along the spot's row: first towards the baulk end, then the other way.
   for (float x = own.x; x > kBallMinX; x -= 1.0f) {
-    if (x <= kBallMaxX && isSpotFree(x, own.y, id)) {
+    if (x <= kBallMaxX && isSpotFree(g, x, own.y, id)) {
       placeBall(b, x, own.y);
       return;
     }
   }
   for (float x = own.x; x < kBallMaxX; x += 1.0f) {
-    if (x >= kBallMinX && isSpotFree(x, own.y, id)) {
+    if (x >= kBallMinX && isSpotFree(g, x, own.y, id)) {
       placeBall(b, x, own.y);
       return;
     }
@@ -117,8 +110,10 @@ void respotBall(int id) {
     x = kBallMinX + 886.0f * ux;
     y = kBallMinY + 436.0f * uy;
     if (x < kBallMinX || x > kBallMaxX || y < kBallMinY || y > kBallMaxY) continue;
-    if (isSpotFree(x, y, id)) break;
+    if (isSpotFree(g, x, y, id)) break;
   }
   // After 2000 failed draws the ball goes on the last point drawn.
   placeBall(b, x, y);
 }
+
+void respotBall(int id) { respotBall(game, id); }

@@ -1,10 +1,12 @@
 // platform: the one seam between the game and the outside world.
 //
-// The core (src/app .. src/audio) calls only these functions; a backend
+// The core (src/state .. src/app) calls only these functions; a backend
 // implements them. Two backends exist: sdl/ for the desktop game and
 // headless/ for tests and tools (scripted clock, keys and events; captured
 // text, questions and sounds). Input goes the other way: a backend turns its
-// events into the platform-neutral calls of app/input.h.
+// events into the platform-neutral calls of app/input.h, and its main calls
+// runGame there. A backend includes this header, app/input.h and the
+// table's constants (state/table.h), nothing else of the game.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,16 @@ struct PresentPlan {
   bool skip;             // minimized: present nothing
 };
 
-// Copies the 1100 x 740 0x00RRGGBB back buffer into the window as planned.
+// Memory the backend can present without a copy (a DIB section, say), for
+// the game to draw its frames into: 1100 x 740 0x00RRGGBB pixels, rows 4400
+// bytes apart, valid until the program ends. Called once, right after
+// platformCreateWindow succeeds. nullptr when the backend has none: the
+// game then keeps drawing into its own storage, and platformPresent copies
+// from there.
+uint32_t* platformBackBufferMemory();
+
+// Copies the 1100 x 740 0x00RRGGBB back buffer into the window as planned
+// (pixels is the memory platformBackBufferMemory gave, when it gave any).
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan);
 
 // Delivers every pending event to the input calls of app/input.h.

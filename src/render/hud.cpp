@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "render/render.h"
+#include "state/helpers.h"
+#include "state/layout.h"
 
 namespace {
 
@@ -71,11 +73,6 @@ constexpr int kPowerFillColumns = 396;
 
 // ---- Local functions ----------------------------------------------------------
 
-inline uint32_t pack(int r, int g, int b) {
-  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
-}
-
 void tint(int x0, int y0, int x1, int y1, Rgb c, float f) {
   tintRect(backBuffer, x0, y0, x1, y1, c.r, c.g, c.b, f);
 }
@@ -128,7 +125,7 @@ void drawBallOnRow() {
 void drawPowerBar() {
   drawText(100, 679, 160, 699, kLeft, kSmall, kLightGrey, "POWER");
   tint(165, 683, 565, 699, {10, 12, 16}, 0.9f);
-  float p = app.charging ? app.power : game.computerPower;
+  float p = screen.charging ? screen.power : game.computerPower;
   p = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
   int w = static_cast<int>(p * static_cast<float>(kPowerFillColumns));
   for (int k = 0; k < w; ++k) {
@@ -148,7 +145,7 @@ void drawPowerBar() {
 
 void drawGuideWidget() {
   drawText(600, 679, 680, 699, kLeft, kSmall, kLightGrey, "GUIDE");
-  const char* mode = app.guideMode == 0 ? "OFF" : (app.guideMode == 1 ? "LINE" : "FULL");
+  const char* mode = screen.guideMode == 0 ? "OFF" : (screen.guideMode == 1 ? "LINE" : "FULL");
   drawText(650, 679, 770, 699, kLeft, kSmall, kCream, mode);
 }
 
@@ -166,10 +163,10 @@ void drawSpinWidget() {
 
 // Menu row i (0..3), the rectangle menuRowAt hit-tests.
 void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1) {
-  *x0 = 360;
-  *y0 = 292 + 60 * i;
-  *x1 = 740;
-  *y1 = 340 + 60 * i;
+  *x0 = kMenuLeft;
+  *y0 = kMenuFirstTop + kMenuRowPitch * i;
+  *x1 = kMenuRight + 1;
+  *y1 = kMenuFirstTop + kMenuRowHeight + kMenuRowPitch * i;
 }
 
 }  // namespace
@@ -184,12 +181,12 @@ void drawMainMenuItems() {
   drawText(0, 196, 1100, 226, kCentre, kMedium, kLightGrey,
            "Full-size table  |  15 reds + 6 colours  |  spin physics  |  official scoring and fouls");
   for (int i = 0; i < 4; ++i) {
-    const bool hovered = i == app.menuHover;
+    const bool hovered = i == screen.menuHover;
     int x0, y0, x1, y1;
     menuRowRect(i, &x0, &y0, &x1, &y1);
     tint(x0, y0, x1, y1, hovered ? Rgb{50, 100, 70} : Rgb{22, 48, 38}, 0.92f);
     outline(x0, y0, x1, y1, hovered ? Rgb{255, 220, 110} : kGold, 1.0f);
-    drawText(360, 300 + 60 * i, 740, 332 + 60 * i, kCentre, kMedium,
+    drawText(x0, y0 + 8, x1, y1 - 8, kCentre, kMedium,
              hovered ? kWhite : 0xE6E6DCu, kMenuLabels[i]);
   }
   for (int k = 0; k < 3; ++k)

@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 #include "render/render.h"
+#include "render/testing.h"
+#include "state/helpers.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,8 +33,6 @@ inline void blend(uint32_t* p, int r, int g, int b, float a) {
   *p = (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
        static_cast<uint32_t>(nb);
 }
-
-inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Inclusive bounding box of a coverage primitive, cut to the surface.
 // False when nothing of it lies on the surface.
@@ -112,18 +112,6 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
 #endif
 
 }  // namespace
-
-bool cpuHasAvx2() {
-#if defined(__GNUC__) && defined(__x86_64__)
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-#else
-  return false;
-#endif
-}
 
 // ---- Primitives ---------------------------------------------------------------
 

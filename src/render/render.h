@@ -5,16 +5,24 @@
 // 0x00RRGGBB words (top row first, pixel (x, y) at y * 1100 + x). Text is
 // the one thing left to the platform (platformDrawText); drawText adds the
 // drop shadow. The empty table is painted once into tableBackground; every
-// frame starts from a copy of it. Rendering reads game and app and writes
-// nothing else but the pixels and app.playerName (through
-// playerDisplayName).
+// frame starts from a copy of it. Rendering reads the records (game and
+// screen) and writes nothing else but the pixels and screen.playerName
+// (through playerDisplayName).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "app/game.h"
+#include "state/state.h"
 
 // ---- Surfaces -------------------------------------------------------------
+
+// The back buffer every frame is drawn into: 1100 x 740, 0x00RRGGBB, top row
+// first, rows kTableW pixels apart. It points at the game's own storage
+// unless the main loop hands it the platform's (platformBackBufferMemory),
+// so nothing may take its size from the pointer: use kSurfaceBytes.
+extern uint32_t* backBuffer;
+constexpr size_t kSurfaceBytes = sizeof(uint32_t) * kTableW * kTableH;
 
 // The empty table, painted by paintTableBackground and only copied after.
 // A fixed block rather than a heap allocation: it cannot fail.
@@ -24,13 +32,6 @@ extern uint32_t tableBackground[kTableW * kTableH];
 extern uint32_t menuBackground[kTableW * kTableH];
 constexpr Rgb kMenuDim = {4, 8, 12};  // the main menu dims the table toward this
 constexpr float kMenuDimFactor = 0.78f;
-
-// Shrinks the 1100 x 740 back buffer src to dw x dh pixels of dst (rows
-// dstPitch pixels apart), each one the mean of the area it covers. False,
-// with nothing written, for a size larger than the table's in either
-// direction, the table's own size, or a reduction of more than 8 times (the
-// caller then stretches another way).
-bool shrinkAreaAverage(const uint32_t* src, uint32_t* dst, int dw, int dh, int dstPitch);
 
 // ---- Raster primitives ---------------------------------------------------
 //
@@ -44,15 +45,6 @@ bool shrinkAreaAverage(const uint32_t* src, uint32_t* dst, int dw, int dh, int d
 // Four pixels at a time; tintRect(s, 0, 0, kTableW, kTableH, ...) dims the
 // whole surface.
 void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor);
-
-// tintRect limited to at most `lanes` pixels at a time (8 needs AVX2, 4
-// SSE2, 1 is the plain rule); every width gives the same bits. For tests.
-void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
-                   float factor);
-
-// Whether the processor runs AVX2, asked once: the pixel loops that have an
-// eight-lane form choose it at run time, so the program runs anywhere.
-bool cpuHasAvx2();
 
 // A 1-pixel frame on the outermost rows and columns of [x0, x1) x [y0, y1),
 // blended with min(1, alpha); nothing when alpha <= 0. The rows are drawn,
@@ -112,12 +104,6 @@ void paintTableBackground();
 
 // ---- Table scene -------------------------------------------------------------
 
-// Where a click or the preview puts the cue ball in hand for the mouse at
-// (mouseX, mouseY): x = mouseX if above 106 else 107, then at most the
-// baulk line 285.85; y = mouseY if above 156 else 157, then at most 593.
-// Whether the place is legal is isLegalCuePlace(x, y).
-void clampPlacement(int mouseX, int mouseY, float* x, float* y);
-
 // The aim guide's first object ball from the cue-ball centre (cx, cy) along
 // the unit direction (dx, dy): among balls 1..21 on the table, ahead of the
 // cue ball (projection above 0) and closer to the line than 14 (squared
@@ -132,35 +118,30 @@ int guideFirstBall(float cx, float cy, float dx, float dy, float* travel);
 float guideCushionDistance(float cx, float cy, float dx, float dy);
 
 // Draws the whole frame into backBuffer: the background copy, then the menu
-// alone when app.inGame is false; otherwise the table scene (shadows, the D
+// alone when screen.inGame is false; otherwise the table scene (shadows, the D
 // and the placement preview while a human has the ball in hand, balls, spin
 // mark, aim guide for a human, cue stick), the HUD, the FRAME OVER panel
-// and the help panel. Reads game and app; writes backBuffer and
-// app.playerName.
+// and the help panel. Reads game and screen; writes backBuffer and
+// screen.playerName.
 void renderFrame();
 
 // ---- HUD and screens ---------------------------------------------------------
 
-// The main menu over the dimmed table, with app.menuHover highlighted; its
-// rows are the rectangles menuRowAt hit-tests. Reads app.menuHover.
+// The main menu over the dimmed table, with screen.menuHover highlighted; its
+// rows are the rectangles menuRowAt hit-tests. Reads screen.menuHover.
 void drawMainMenu();
 // drawMainMenu without its dimming of the whole surface (for a back buffer
 // that already holds menuBackground).
 void drawMainMenuItems();
 
 // The heads-up display of a match: scoreboard, ball on, message line, power
-// bar, guide and spin widgets, footer. Reads game and app (power, charging,
-// guide mode); writes app.playerName.
+// bar, guide and spin widgets, footer. Reads game and screen (power, charging,
+// guide mode); writes screen.playerName.
 void drawHud();
 
 // The FRAME OVER panel with game.message and the score line. Reads game;
-// writes app.playerName.
+// writes screen.playerName.
 void drawFrameOverPanel();
 
 // The HOW TO PLAY panel over whatever is drawn.
 void drawHelpPanel();
-
-// Centre of the spin widget, px; the mouse drags the spin from here.
-constexpr int kSpinWidgetX = 1000;
-constexpr int kSpinWidgetY = 690;
-constexpr float kSpinWidgetRadius = 26.0f;  // px, the ball drawn there

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/render.h"
+#include "state/layout.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void drawDHighlight() {
 
 void drawPlacementPreview() {
   float x = 0.0f, y = 0.0f;
-  clampPlacement(app.mouseX, app.mouseY, &x, &y);
+  clampPlacement(screen.mouseX, screen.mouseY, &x, &y);
   if (isLegalCuePlace(x, y)) {
     drawShadedBall(backBuffer, x, y, kBallRadius, 244, 244, 236, 0.7f);
   } else {
@@ -84,7 +85,7 @@ void drawAimGuide(Vec c, Vec d) {
   float best = kNone;
   int hit = guideFirstBall(c.x, c.y, d.x, d.y, &best);
   float tw = guideCushionDistance(c.x, c.y, d.x, d.y);
-  const bool full = app.guideMode >= 2;
+  const bool full = screen.guideMode >= 2;
 
   if (hit >= 0 && tw > best) {
     const Vec ghost = {c.x + best * d.x, c.y + best * d.y};
@@ -121,7 +122,7 @@ void drawAimGuide(Vec c, Vec d) {
 }
 
 void drawCue(Vec c, Vec d) {
-  float p = app.charging ? app.power : game.computerPower;
+  float p = screen.charging ? screen.power : game.computerPower;
   float back = 80.0f * p + 16.0f;
   const Vec tip = {c.x - back * d.x, c.y - back * d.y};
   const Vec butt = {tip.x - kCueLength * d.x, tip.y - kCueLength * d.y};
@@ -144,7 +145,7 @@ void drawCue(Vec c, Vec d) {
 }
 
 void drawTableScene() {
-  const bool placing = game.state == BallInHand && app.humanToAct;
+  const bool placing = game.state == BallInHand && screen.humanToAct;
   const Ball& cue = game.balls[kCueBall];
   const Vec c = {cue.x, cue.y};
   const Vec d = {std::cos(game.aimAngle), std::sin(game.aimAngle)};
@@ -154,20 +155,11 @@ void drawTableScene() {
   if (placing) drawDHighlight();
   drawBalls();
   if (placing) drawPlacementPreview();
-  if (aiming && app.humanToAct && app.guideMode >= 1) drawAimGuide(c, d);
+  if (aiming && screen.humanToAct && screen.guideMode >= 1) drawAimGuide(c, d);
   if (aiming) drawCue(c, d);
 }
 
 }  // namespace
-
-void clampPlacement(int mouseX, int mouseY, float* x, float* y) {
-  float px = mouseX > 106 ? static_cast<float>(mouseX) : kBallMinX;
-  if (px > kBaulkX) px = kBaulkX;
-  float py = mouseY > 156 ? static_cast<float>(mouseY) : kBallMinY;
-  if (py > kBallMaxY) py = kBallMaxY;
-  *x = px;
-  *y = py;
-}
 
 int guideFirstBall(float cx, float cy, float dx, float dy, float* travel) {
   float best = kNone;
@@ -203,15 +195,21 @@ float guideCushionDistance(float cx, float cy, float dx, float dy) {
   return tw;
 }
 
+namespace {
+uint32_t ownBackBuffer[kTableW * kTableH];
+}  // namespace
+
+uint32_t* backBuffer = ownBackBuffer;
+
 void renderFrame() {
-  if (!app.inGame) {
-    std::memcpy(backBuffer, menuBackground, sizeof menuBackground);
+  if (!screen.inGame) {
+    std::memcpy(backBuffer, menuBackground, kSurfaceBytes);
     drawMainMenuItems();
     return;
   }
-  std::memcpy(backBuffer, tableBackground, sizeof tableBackground);
+  std::memcpy(backBuffer, tableBackground, kSurfaceBytes);
   drawTableScene();
   drawHud();
   if (game.state == FrameOver) drawFrameOverPanel();
-  if (app.helpVisible) drawHelpPanel();
+  if (screen.helpVisible) drawHelpPanel();
 }

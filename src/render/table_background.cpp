@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/render.h"
+#include "state/helpers.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,13 +28,6 @@ constexpr float kFrameCornerRadius = 16.0f;
 constexpr int kLineR = 235, kLineG = 245, kLineB = 235;
 
 // ---- Local functions ----------------------------------------------------------
-
-inline uint32_t pack(int r, int g, int b) {
-  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
-}
-
-inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Integer noise in {-1, 0, 1, 2} from a 32-bit state: the texture depends
 // only on the pixel, so every run paints the same table.

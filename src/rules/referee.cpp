@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game.h"
 #include "physics/physics.h"
 
 namespace {
@@ -201,9 +200,6 @@ void judgeShot() {
   } else {
     judgeFair(v);
   }
-  app.computerPhase = Think;
-  app.computerTimer = 0.0f;
-  app.charging = false;
 }
 
 void endFrame() {

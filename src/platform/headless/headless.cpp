@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "app/game.h"
+#include "state/table.h"
 
 namespace {
 
@@ -101,6 +101,8 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t*, cons
   s.window.iconSize = iconSize;
   return true;
 }
+
+uint32_t* platformBackBufferMemory() { return nullptr; }
 
 void platformShowWindow() { state().shown = true; }
 

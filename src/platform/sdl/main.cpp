@@ -1,4 +1,4 @@
 // The desktop game's entry point: everything happens in runGame.
-#include "app/game.h"
+#include "app/input.h"
 
 int main() { return runGame(); }

@@ -12,13 +12,14 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/shrink/shrink.h"
 #include "platform/text/text.h"
-#include "render/render.h"
+#include "state/table.h"
 
 namespace {
 
-constexpr int kBufferW = 1100;  // back buffer, px
-constexpr int kBufferH = 740;
+constexpr int kBufferW = kTableW;  // back buffer, px
+constexpr int kBufferH = kTableH;
 
 struct WindowState {
   SDL_Window* window = nullptr;
@@ -202,6 +203,10 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   textOpenFonts();
   return true;
 }
+
+// The window surface's format may differ from the game's, so the game keeps
+// its own buffer and the present converts.
+uint32_t* platformBackBufferMemory() { return nullptr; }
 
 void platformShowWindow() {
   if (ws().window == nullptr) return;

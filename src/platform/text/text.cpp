@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "render/render.h"
+#include "state/helpers.h"
+#include "state/table.h"
 
 extern "C" {
 extern const unsigned char feltwickFontRegular[], feltwickFontRegularEnd[];
@@ -22,8 +23,8 @@ namespace {
 
 // ---- Constants ------------------------------------------------------------------
 
-constexpr int kSurfaceW = 1100;
-constexpr int kSurfaceH = 740;
+constexpr int kSurfaceW = kTableW;
+constexpr int kSurfaceH = kTableH;
 constexpr int kFontCount = 5;
 
 // The game's fonts by index: em height in pixels and face. This is the one
@@ -208,8 +209,6 @@ void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint3
 #endif
   blendRowBody(p, cover, n, targetRB, targetG);
 }
-
-inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "render/render.h"
+#include "platform/shrink/shrink.h"
+#include "state/table.h"
 
 namespace {
 
