@@ -2,6 +2,9 @@
 # make run   - install what is missing, build and start the game
 # make bench - build Release and run the benchmarks
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Warnings are errors in the builds make test makes, not in the plain one.
+WERROR ?= OFF
+test: WERROR = ON
 
 .PHONY: deps release debug sanitize test run bench fuzz install clean
 
@@ -9,16 +12,16 @@ deps:
 	@bash scripts/install-deps.sh
 
 release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR)
 	cmake --build build/release -j $(JOBS)
 
 debug: deps
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_WERROR=$(WERROR)
 	cmake --build build/debug -j $(JOBS)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite.
 sanitize: deps
-	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_SANITIZE=ON
+	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_SANITIZE=ON -DFELTWICK_WERROR=$(WERROR)
 	cmake --build build/sanitize -j $(JOBS)
 
 test: release debug sanitize

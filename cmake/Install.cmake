@@ -11,7 +11,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/feltwick.desktop
 
 # The icon is the window icon itself, painted by the game's code at build time.
 find_package(PNG QUIET)
-if(TARGET feltwick_icon AND PNG_FOUND)
+if(PNG_FOUND)
   target_link_libraries(feltwick_icon PRIVATE PNG::PNG)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/feltwick.png
                      COMMAND feltwick_icon ${PROJECT_BINARY_DIR}/feltwick.png

@@ -7,14 +7,12 @@ foreach(src ${TOOL_SOURCES})
 endforeach()
 
 # render_scenes writes PNG pictures of the game's screens.
-if(TARGET render_scenes)
-  find_package(PNG QUIET)
-  if(PNG_FOUND)
-    target_link_libraries(render_scenes PRIVATE PNG::PNG)
-  else()
-    message(STATUS "libpng not found: render_scenes is not built")
-    set_target_properties(render_scenes PROPERTIES EXCLUDE_FROM_ALL TRUE)
-  endif()
+find_package(PNG QUIET)
+if(PNG_FOUND)
+  target_link_libraries(render_scenes PRIVATE PNG::PNG)
+else()
+  message(STATUS "libpng not found: render_scenes is not built")
+  set_target_properties(render_scenes PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
 
 # Real glyphs where the text rasteriser exists: in the pictures, in the

@@ -18,12 +18,8 @@
 
 #include "app/game.h"
 #include "app/input.h"
-#include "render/render.h"
-
-#if __has_include("platform/text/text.h")
 #include "platform/text/text.h"
-#define FELTWICK_HAS_TEXT 1
-#endif
+#include "render/render.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
@@ -239,9 +235,7 @@ struct DesktopTest : ::testing::Test {
 
     resetGlobals();
     paintTableBackground();
-#ifdef FELTWICK_HAS_TEXT
     textOpenFonts();
-#endif
   }
 
   void TearDown() override {

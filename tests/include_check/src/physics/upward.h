@@ -1,0 +1,5 @@
+// Physics reaching up into the application.
+#pragma once
+
+#include "state/state.h"
+#include "app/game.h"

@@ -1,0 +1,2 @@
+// The renderer reading physics.
+#include "physics/physics.h"
