@@ -2,6 +2,7 @@
 // records set up by hand on a racked table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "app/game.h"
@@ -217,6 +218,42 @@ TEST(RefereeDecisions, EveryRowOfTheDecisionTable) {
         EXPECT_FALSE(b.onTable) << "ball " << id << " stays down";
       }
     }
+  }
+}
+
+// The decision is a function of the record it is given: on a copy, with the
+// live game elsewhere, it reads nothing else, changes nothing, and says what
+// the live judgement then does.
+TEST(RefereeDecisions, TheDecisionReadsOnlyTheRecordItIsGiven) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    resetGlobals();
+    arrange(c.before, c.shot);
+    static Game copy, before;
+    std::memcpy(&copy, &game, sizeof game);
+    std::memcpy(&before, &game, sizeof game);
+    std::memset(&game, 0x5A, sizeof game);
+    const ShotVerdict v = decideShot(copy);
+    EXPECT_EQ(std::memcmp(&copy, &before, sizeof copy), 0) << "the decision changes nothing";
+    const After& a = c.after;
+    EXPECT_EQ(v.foul, a.foul ? 1 : 0);
+    EXPECT_EQ(v.frameDecided, a.state == FrameOver ? 1 : 0);
+    const int striker = c.before.player;
+    const int gain = a.score[striker] - c.before.score[striker];
+    const int given = a.score[striker ^ 1] - c.before.score[striker ^ 1];
+    EXPECT_EQ(v.points, a.foul ? 0 : gain);
+    EXPECT_EQ(v.foulValue, a.foul ? given : 0);
+    if (a.state != FrameOver) {
+      EXPECT_EQ(v.nextPlayer, a.player);
+      EXPECT_STREQ(v.message, a.message);
+    }
+
+    std::memcpy(&game, &before, sizeof game);
+    judgeShot();
+    if (a.state != FrameOver) {
+      EXPECT_STREQ(game.message, v.message);
+    }
+    EXPECT_EQ(game.soundFoul, v.foul);
   }
 }
 

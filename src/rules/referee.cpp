@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "physics/physics.h"
+#include "state/state.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr int kBaseFoulValue = 4;
 constexpr int kLastRed = 15;
 constexpr int kBlackIndex = 5;      // colourIndex with the black on
 constexpr int kColoursCleared = 6;  // colourIndex once the black has gone
-constexpr int kMaxPotted = 22;      // entries of ShotRecord::potted
 
 // Why a foul was called, in order of precedence.
 enum FoulReason { CuePotted, NoBallHit, WrongBallHit, WrongBallPotted };
@@ -25,28 +25,31 @@ constexpr const char* kFoulReasonText[] = {"cue ball potted", "no ball hit", "wr
 
 // What the shot record says about one shot, judged against the rule state
 // at the strike.
-struct Verdict {
+struct Tally {
   bool foul;
   int foulValue;
   FoulReason reason;
   int redsPotted;
-  int coloursPotted;
   int pottedColour;  // the last colour that dropped, -1 none
   int legalPots;
 };
 
 int maxInt(int a, int b) { return a > b ? a : b; }
 
-bool onAtStrike(int id) {
-  return isBallOn(id, game.shot.redsBefore, game.shot.colourOnBefore,
-                  game.shot.colourIndexBefore);
+int pottedEntries(const ShotRecord& shot) {
+  return shot.pottedCount < kBallCount ? shot.pottedCount : kBallCount;
 }
 
-bool colourPhaseAtStrike() { return game.shot.redsBefore == 0 && game.shot.colourOnBefore == 0; }
+bool onAtStrike(const ShotRecord& shot, int id) {
+  return isBallOn(id, shot.redsBefore, shot.colourOnBefore, shot.colourIndexBefore);
+}
 
-Verdict judgeRecord() {
-  const ShotRecord& shot = game.shot;
-  Verdict v = {};
+bool colourPhaseAtStrike(const ShotRecord& shot) {
+  return shot.redsBefore == 0 && shot.colourOnBefore == 0;
+}
+
+Tally tally(const ShotRecord& shot) {
+  Tally v = {};
   v.foul = shot.cuePotted != 0;
   v.foulValue = kBaseFoulValue;
   v.pottedColour = -1;
@@ -54,22 +57,23 @@ Verdict judgeRecord() {
   bool wrongHit = false;
   if (shot.firstHit < 0) {
     v.foul = true;
-  } else if (!onAtStrike(shot.firstHit)) {
+  } else if (!onAtStrike(shot, shot.firstHit)) {
     v.foul = true;
     wrongHit = true;
     v.foulValue = maxInt(v.foulValue, ballValue(shot.firstHit));
   }
 
-  const int count = shot.pottedCount < kMaxPotted ? shot.pottedCount : kMaxPotted;
+  int coloursPotted = 0;
+  const int count = pottedEntries(shot);
   for (int k = 0; k < count; ++k) {
     const int id = shot.potted[k];
     if (id <= kLastRed) {
       ++v.redsPotted;
     } else {
-      ++v.coloursPotted;
+      ++coloursPotted;
       v.pottedColour = id;
     }
-    if (onAtStrike(id)) {
+    if (onAtStrike(shot, id)) {
       ++v.legalPots;
     } else {
       v.foul = true;
@@ -78,10 +82,10 @@ Verdict judgeRecord() {
   }
 
   // After a red only one colour may drop; the rule adds no value of its own.
-  if (v.coloursPotted >= 2 && shot.colourOnBefore != 0) v.foul = true;
+  if (coloursPotted >= 2 && shot.colourOnBefore != 0) v.foul = true;
 
   // In the colour phase the ball on sets the floor of every foul.
-  if (colourPhaseAtStrike()) v.foulValue = maxInt(v.foulValue, shot.colourIndexBefore + 2);
+  if (colourPhaseAtStrike(shot)) v.foulValue = maxInt(v.foulValue, shot.colourIndexBefore + 2);
 
   if (shot.cuePotted) {
     v.reason = CuePotted;
@@ -95,95 +99,113 @@ Verdict judgeRecord() {
   return v;
 }
 
-void judgeFoul(const Verdict& v) {
-  const ShotRecord& shot = game.shot;
-  const int other = game.currentPlayer ^ 1;
+ShotVerdict decideFoul(const Game& g, const Tally& t) {
+  const ShotRecord& shot = g.shot;
+  ShotVerdict v = {};
+  v.foul = 1;
+  v.foulValue = t.foulValue;
+  v.nextPlayer = g.currentPlayer ^ 1;
+  v.frameDecided = colourPhaseAtStrike(shot) && shot.colourIndexBefore == kBlackIndex;
+  int used = std::snprintf(v.message, kMessageSize, "FOUL (%s)! %d points to %s",
+                           kFoulReasonText[t.reason], t.foulValue,
+                           playerDisplayName(g, v.nextPlayer));
+  if (shot.cuePotted && !v.frameDecided && used >= 0 && used < kMessageSize) {
+    std::snprintf(v.message + used, static_cast<size_t>(kMessageSize - used), "%s",
+                  " - cue ball in hand");
+  }
+  return v;
+}
 
-  const int count = shot.pottedCount < kMaxPotted ? shot.pottedCount : kMaxPotted;
+ShotVerdict decideFair(const Game& g, const Tally& t) {
+  const ShotRecord& shot = g.shot;
+  const int striker = g.currentPlayer;
+  ShotVerdict v = {};
+  if (t.legalPots == 0) {
+    v.nextPlayer = striker ^ 1;
+    std::snprintf(v.message, kMessageSize, "%s missed - %s to play",
+                  playerDisplayName(g, striker), playerDisplayName(g, v.nextPlayer));
+    return v;
+  }
+  v.nextPlayer = striker;
+  if (shot.redsBefore > 0 && shot.colourOnBefore == 0) {
+    const int n = t.redsPotted;
+    v.points = n;
+    std::snprintf(v.message, kMessageSize, "%s potted %s (+%d) - break %d",
+                  playerDisplayName(g, striker), n >= 2 ? "multiple reds" : "a red", n,
+                  g.currentBreak + n);
+    return v;
+  }
+  const int value = shot.colourOnBefore != 0 ? ballValue(t.pottedColour) : shot.colourIndexBefore + 2;
+  v.points = value;
+  v.frameDecided = shot.colourOnBefore == 0 && g.colourIndex + 1 >= kColoursCleared;
+  std::snprintf(v.message, kMessageSize, "%s potted the %s (+%d) - break %d",
+                playerDisplayName(g, striker), kBallNames[value], value, g.currentBreak + value);
+  return v;
+}
+
+// Only up to the terminator, as every message is written: the rest of the
+// field keeps what was there.
+void setMessage(const char* text) { std::snprintf(game.message, kMessageSize, "%s", text); }
+
+// The foul on the live game: potted colours come back, potted reds stay
+// down, the points go to the other player, who plays next.
+void applyFoul(const ShotVerdict& v) {
+  const ShotRecord& shot = game.shot;
+  const int count = pottedEntries(shot);
   for (int k = 0; k < count; ++k) {
     const int id = shot.potted[k];
     if (id >= kFirstColour) {
-      respotBall(id);
+      respotBall(game, id);
     } else {
-      game.redsLeft -= 1;  // potted reds stay down
+      game.redsLeft -= 1;
     }
   }
-
-  game.score[other] += v.foulValue;
+  game.score[v.nextPlayer] += v.foulValue;
   game.currentBreak = 0;
-  std::snprintf(game.message, kMessageSize, "FOUL (%s)! %d points to %s",
-                kFoulReasonText[v.reason], v.foulValue, playerDisplayName(other));
+  setMessage(v.message);
   game.messageIsFoul = 1;
-
   game.colourOn = 0;
   // A foul on the colour after the last red leaves the yellow on.
   if (shot.redsBefore == 0 && shot.colourOnBefore != 0) game.colourIndex = 0;
-  game.currentPlayer = other;
-
-  if (colourPhaseAtStrike() && shot.colourIndexBefore == kBlackIndex) {
+  game.currentPlayer = v.nextPlayer;
+  if (v.frameDecided) {
     endFrame();
-    return;
-  }
-
-  if (shot.cuePotted) {
+  } else if (shot.cuePotted) {
     game.balls[kCueBall].onTable = 0;
-    const size_t used = std::strlen(game.message);
-    std::snprintf(game.message + used, kMessageSize - used, "%s", " - cue ball in hand");
     game.state = BallInHand;
   } else {
     game.state = Aiming;
   }
 }
 
-void judgeFair(const Verdict& v) {
+void applyFair(const ShotVerdict& v, const Tally& t) {
   const ShotRecord& shot = game.shot;
   const int striker = game.currentPlayer;
-  const int other = striker ^ 1;
   game.messageIsFoul = 0;
-
-  if (v.legalPots == 0) {
+  setMessage(v.message);
+  if (t.legalPots == 0) {
     if (shot.colourOnBefore != 0 && shot.redsBefore == 0) game.colourIndex = 0;
     game.colourOn = 0;
     game.currentBreak = 0;
-    game.currentPlayer = other;
-    std::snprintf(game.message, kMessageSize, "%s missed - %s to play", playerDisplayName(striker),
-                  playerDisplayName(other));
+    game.currentPlayer = v.nextPlayer;
     game.state = Aiming;
     return;
   }
-
-  bool frameDecided = false;
+  game.score[striker] += v.points;
+  game.currentBreak += v.points;
   if (shot.redsBefore > 0 && shot.colourOnBefore == 0) {
-    const int n = v.redsPotted;
-    game.score[striker] += n;
-    game.currentBreak += n;
-    game.redsLeft -= n;
+    game.redsLeft -= v.points;
     game.colourOn = 1;
-    std::snprintf(game.message, kMessageSize, "%s potted %s (+%d) - break %d",
-                  playerDisplayName(striker), n >= 2 ? "multiple reds" : "a red", n,
-                  game.currentBreak);
   } else if (shot.colourOnBefore != 0) {
-    const int value = ballValue(v.pottedColour);
-    game.score[striker] += value;
-    game.currentBreak += value;
     // The colour after a red always comes back, also after the last red.
-    respotBall(v.pottedColour);
+    respotBall(game, t.pottedColour);
     game.colourOn = 0;
     if (game.redsLeft == 0) game.colourIndex = 0;
-    std::snprintf(game.message, kMessageSize, "%s potted the %s (+%d) - break %d",
-                  playerDisplayName(striker), kBallNames[value], value, game.currentBreak);
   } else {
-    const int value = shot.colourIndexBefore + 2;
-    game.score[striker] += value;
-    game.currentBreak += value;
     game.colourIndex += 1;
-    std::snprintf(game.message, kMessageSize, "%s potted the %s (+%d) - break %d",
-                  playerDisplayName(striker), kBallNames[value], value, game.currentBreak);
-    frameDecided = game.colourIndex >= kColoursCleared;
   }
-
   game.bestBreak[striker] = maxInt(game.bestBreak[striker], game.currentBreak);
-  if (frameDecided) {
+  if (v.frameDecided) {
     endFrame();
   } else {
     game.state = Aiming;
@@ -192,13 +214,19 @@ void judgeFair(const Verdict& v) {
 
 }  // namespace
 
+ShotVerdict decideShot(const Game& g) {
+  const Tally t = tally(g.shot);
+  return t.foul ? decideFoul(g, t) : decideFair(g, t);
+}
+
 void judgeShot() {
-  const Verdict v = judgeRecord();
-  game.soundFoul = v.foul ? 1 : 0;
+  const Tally t = tally(game.shot);
+  const ShotVerdict v = t.foul ? decideFoul(game, t) : decideFair(game, t);
+  game.soundFoul = v.foul;
   if (v.foul) {
-    judgeFoul(v);
+    applyFoul(v);
   } else {
-    judgeFair(v);
+    applyFair(v, t);
   }
 }
 
