@@ -8,6 +8,7 @@
 
 #include "ai/computer.h"
 #include "app/game.h"
+#include "test_support.h"
 
 struct AiTest : ::testing::Test {
   void SetUp() override {
@@ -19,7 +20,7 @@ struct AiTest : ::testing::Test {
     game.currentPlayer = 1;
     game.playerLevel[1] = 2;
   }
-  static void put(int id, float x, float y) { game.balls[id] = Ball{x, y, 0.0f, 0.0f, 1, 0.0f, 0.0f}; }
+  static void put(int id, float x, float y) { test_support::put(game, id, x, y); }
   // Rules with only the given colour on (all reds gone).
   static void colourOnly(int id) {
     game.redsLeft = 0;

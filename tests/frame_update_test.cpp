@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "platform/headless/headless.h"
+#include "test_support.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ TEST_F(FrameUpdateTest, AShotStruckOrJudgedHandsAFreshTurn) {
     game.redsLeft = 15;
     game.currentPlayer = 1;
     game.playerLevel[1] = 2;
-    game.balls[kCueBall] = Ball{300.0f, 375.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
-    game.balls[1] = Ball{600.0f, 375.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+    test_support::put(game, kCueBall, 300.0f, 375.0f);
+    test_support::put(game, 1, 600.0f, 375.0f);
     game.shot.firstHit = 1;
     game.state = c.state;
     app.computerPhase = c.phase;

@@ -13,7 +13,6 @@
 namespace {
 
 using test_support::blendRef;
-using test_support::rgb;
 
 int red(uint32_t v) { return static_cast<int>((v >> 16) & 0xFFu); }
 int green(uint32_t v) { return static_cast<int>((v >> 8) & 0xFFu); }
@@ -34,11 +33,11 @@ struct RenderBackground : ::testing::Test {
 };
 
 TEST_F(RenderBackground, VignetteAndTheRoundedFrameCorner) {
-  EXPECT_EQ(at(0, 0), rgb(15, 17, 25));
-  EXPECT_EQ(at(1099, 739), rgb(15, 17, 25));
+  EXPECT_EQ(at(0, 0), pack(15, 17, 25));
+  EXPECT_EQ(at(1099, 739), pack(15, 17, 25));
   // The frame's outer corner pixels lie outside the rounding.
-  EXPECT_EQ(at(54, 104), rgb(18, 20, 30));
-  EXPECT_EQ(at(55, 105), rgb(18, 20, 30));
+  EXPECT_EQ(at(54, 104), pack(18, 20, 30));
+  EXPECT_EQ(at(55, 105), pack(18, 20, 30));
   // (70, 120) is plain wood: red over green over blue.
   uint32_t wood = at(70, 120);
   EXPECT_GT(red(wood) - green(wood), 30);
@@ -50,10 +49,10 @@ TEST_F(RenderBackground, VignetteAndTheRoundedFrameCorner) {
 }
 
 TEST_F(RenderBackground, CushionsAndTheirOutlines) {
-  EXPECT_EQ(at(1000, 375), rgb(25, 114, 64));  // the nose column the cloth leaves
-  EXPECT_EQ(at(400, 600), rgb(25, 114, 64));
-  EXPECT_EQ(at(75, 375), rgb(11, 71, 39));
-  EXPECT_EQ(at(74, 375), blendRef(rgb(11, 70, 38), 6, 40, 22, 0.9f));
+  EXPECT_EQ(at(1000, 375), pack(25, 114, 64));  // the nose column the cloth leaves
+  EXPECT_EQ(at(400, 600), pack(25, 114, 64));
+  EXPECT_EQ(at(75, 375), pack(11, 71, 39));
+  EXPECT_EQ(at(74, 375), blendRef(pack(11, 70, 38), 6, 40, 22, 0.9f));
 }
 
 TEST_F(RenderBackground, ClothLightNoiseAndEdgeShadow) {
@@ -72,7 +71,7 @@ TEST_F(RenderBackground, ClothLightNoiseAndEdgeShadow) {
   };
   for (const Case& c : cases) {
     int n = clothNoise(c.x, c.y);
-    uint32_t want = rgb(c.r + n, c.g + n, c.b + n);
+    uint32_t want = pack(c.r + n, c.g + n, c.b + n);
     if (c.shadow > 0.0f) want = blendRef(want, 0, 30, 15, c.shadow);
     EXPECT_EQ(at(c.x, c.y), want) << c.x << "," << c.y;
   }
@@ -89,9 +88,9 @@ TEST_F(RenderBackground, ClothLightNoiseAndEdgeShadow) {
 }
 
 TEST_F(RenderBackground, PocketHolesWellsAndBrassRings) {
-  const uint32_t hole = rgb(2, 2, 3);
-  const uint32_t well = rgb(14, 10, 8);
-  const uint32_t brass = blendRef(rgb(24, 14, 8), 196, 154, 62, 0.9f);
+  const uint32_t hole = pack(2, 2, 3);
+  const uint32_t well = pack(14, 10, 8);
+  const uint32_t brass = blendRef(pack(24, 14, 8), 196, 154, 62, 0.9f);
   struct Case {
     const char* name;
     int x, y;

@@ -17,7 +17,6 @@
 namespace {
 
 using test_support::blendRef;
-using test_support::rgb;
 
 constexpr int kPixels = kTableW * kTableH;
 constexpr int kGuard = 4096;  // words either side of the surface
@@ -72,12 +71,12 @@ TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
                           << "," << c.y1;
     }
   }
-  EXPECT_EQ(s.at(7, 7), rgb(200, 100, 50));
+  EXPECT_EQ(s.at(7, 7), pack(200, 100, 50));
   EXPECT_TRUE(s.guardsIntact());
 }
 
 TEST(RenderRaster, DiscOnAPixelCornerIsSymmetricAndExactInside) {
-  Surface s(rgb(10, 20, 30));
+  Surface s(pack(10, 20, 30));
   fillDisc(s.px(), 100.0f, 100.0f, 7.0f, 200, 150, 100, 1.0f);
   for (int j = 0; j < 9; ++j)
     for (int i = 0; i < 9; ++i) {
@@ -94,9 +93,9 @@ TEST(RenderRaster, DiscOnAPixelCornerIsSymmetricAndExactInside) {
       float dx = x + 0.5f - 100.0f, dy = y + 0.5f - 100.0f;
       float d = std::sqrt(dx * dx + dy * dy);
       if (d <= 6.5f) {
-        EXPECT_EQ(s.at(x, y), rgb(200, 150, 100)) << x << "," << y;
+        EXPECT_EQ(s.at(x, y), pack(200, 150, 100)) << x << "," << y;
       } else if (d >= 7.5f) {
-        EXPECT_EQ(s.at(x, y), rgb(10, 20, 30)) << x << "," << y;
+        EXPECT_EQ(s.at(x, y), pack(10, 20, 30)) << x << "," << y;
       }
     }
 }
@@ -161,7 +160,7 @@ TEST(RenderRaster, ShapesClipAtEverySurfaceEdge) {
 }
 
 TEST(RenderRaster, OutlineBlendsCornersTwiceAndNothingAtZeroAlpha) {
-  const uint32_t base = rgb(40, 60, 80);
+  const uint32_t base = pack(40, 60, 80);
   Surface s(base);
   drawRectOutline(s.px(), 10, 20, 30, 40, 255, 200, 0, 0.35f);
   const uint32_t once = blendRef(base, 255, 200, 0, 0.35f);
@@ -187,7 +186,7 @@ TEST(RenderRaster, OutlineBlendsCornersTwiceAndNothingAtZeroAlpha) {
   // Alpha above 1 writes the target once and for all.
   Surface u(base);
   drawRectOutline(u.px(), 10, 20, 30, 40, 255, 200, 0, 3.0f);
-  EXPECT_EQ(u.at(10, 20), rgb(255, 200, 0));
+  EXPECT_EQ(u.at(10, 20), pack(255, 200, 0));
 }
 
 TEST(RenderRaster, DotCoversAFourByFourBlockWithItsRamp) {
@@ -195,11 +194,11 @@ TEST(RenderRaster, DotCoversAFourByFourBlockWithItsRamp) {
   drawDot(s.px(), 50.5f, 60.5f, 255, 255, 255, 1.0f);
   // The centre pixel gets 1.15 - 0 clamped to 1; its side neighbours
   // 1.15 - 1 = 0.15; the diagonal ones (d = 1.41) nothing.
-  EXPECT_EQ(s.at(50, 60), rgb(255, 255, 255));
+  EXPECT_EQ(s.at(50, 60), pack(255, 255, 255));
   const int side = static_cast<int>(255.0f * (1.15f - 1.0f));
-  EXPECT_EQ(s.at(51, 60), rgb(side, side, side));
-  EXPECT_EQ(s.at(50, 61), rgb(side, side, side));
-  EXPECT_EQ(s.at(49, 60), rgb(side, side, side));
+  EXPECT_EQ(s.at(51, 60), pack(side, side, side));
+  EXPECT_EQ(s.at(50, 61), pack(side, side, side));
+  EXPECT_EQ(s.at(49, 60), pack(side, side, side));
   EXPECT_EQ(s.at(51, 61), 0u);
   EXPECT_EQ(s.at(52, 60), 0u);
 }
@@ -220,12 +219,12 @@ TEST(RenderRaster, DottedLineDashesRepeatEveryPeriod) {
   // A zero length still draws its first dot.
   Surface u;
   drawDottedLine(u.px(), 10.5f, 100.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 255, 255, 255, 1.0f);
-  EXPECT_EQ(u.at(10, 100), rgb(255, 255, 255));
+  EXPECT_EQ(u.at(10, 100), pack(255, 255, 255));
 }
 
 TEST(RenderRaster, TaperedSegmentHasItsWidthsAndRoundEnds) {
   // Black on white: a pixel's darkening is its coverage, whatever the shade.
-  Surface s(rgb(255, 255, 255));
+  Surface s(pack(255, 255, 255));
   drawTaperedSegment(s.px(), 100.5f, 200.5f, 200.5f, 200.5f, 8.2f, 3.8f, 0, 0, 0, 0, 0, 0, 1.0f);
   auto columnWidth = [&](int x) {
     float sum = 0.0f;
@@ -249,7 +248,7 @@ TEST(RenderRaster, TaperedSegmentShadesLikeACylinderAndRunsItsColour) {
   drawTaperedSegment(s.px(), 100.5f, 200.5f, 300.5f, 200.5f, 8.2f, 8.2f, 0, 0, 0, 200, 100, 40,
                      1.0f);
   // On the axis the shade is 1: the colour is the linear run, t = 0.5.
-  EXPECT_EQ(s.at(200, 200), rgb(100, 50, 20));
+  EXPECT_EQ(s.at(200, 200), pack(100, 50, 20));
   // Toward the edge the same colour is darker.
   uint32_t edge = s.at(200, 197);
   EXPECT_LT((edge >> 16) & 0xFFu, 100u);
@@ -283,7 +282,7 @@ TEST(RenderRaster, TaperedSegmentMatchesTheWholeBoxAtEveryAngle) {
     float angle = 0.1309f * k;
     float x0 = 550.0f, y0 = 370.0f;
     float x1 = x0 + 330.0f * std::cos(angle), y1 = y0 + 330.0f * std::sin(angle);
-    Surface a(rgb(30, 90, 50)), b(rgb(30, 90, 50));
+    Surface a(pack(30, 90, 50)), b(pack(30, 90, 50));
     drawTaperedSegment(a.px(), x0, y0, x1, y1, 8.2f, 3.8f, 40, 40, 40, 220, 220, 220, 1.0f);
     reference(b.px(), x0, y0, x1, y1, 8.2f, 3.8f);
     EXPECT_TRUE(a.words == b.words) << "angle " << angle;
@@ -300,13 +299,13 @@ TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {
       int sum = static_cast<int>(((v >> 16) & 0xFFu) + ((v >> 8) & 0xFFu) + (v & 0xFFu));
       if (sum > best) best = sum, bestX = x, bestY = y;
     }
-  EXPECT_EQ(s.at(bestX, bestY), rgb(255, 255, 255));
+  EXPECT_EQ(s.at(bestX, bestY), pack(255, 255, 255));
   EXPECT_LT(bestX, 300);
   EXPECT_LT(bestY, 300);
   // The lower-right rim is darker than the upper-left one.
   EXPECT_LT(s.at(304, 304) & 0xFFu, s.at(295, 295) & 0xFFu);
   // A half-transparent ball keeps part of what lay below.
-  Surface t(rgb(0, 0, 255));
+  Surface t(pack(0, 0, 255));
   drawShadedBall(t.px(), 300.0f, 300.0f, 7.0f, 244, 244, 236, 0.45f);
   EXPECT_GT(t.at(300, 300) & 0xFFu, (t.at(300, 300) >> 16) & 0xFFu);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "test_support.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(StrikeTest, PreparesTheShotRecordAndTheTurn) {
 
 struct RespotTest : ::testing::Test {
   void SetUp() override { resetGlobals(); }
-  void put(int id, float x, float y) { game.balls[id] = Ball{x, y, 0.0f, 0.0f, 1, 0.0f, 0.0f}; }
+  void put(int id, float x, float y) { test_support::put(game, id, x, y); }
   void expectAt(int id, float x, float y) {
     EXPECT_EQ(game.balls[id].onTable, 1);
     EXPECT_FLOAT_EQ(game.balls[id].x, x) << "ball " << id;
@@ -127,6 +128,24 @@ TEST_F(RespotTest, OwnSpotWhenFreeWithMotionCleared) {
   expectAt(19, 550.0f, 375.0f);
   EXPECT_EQ(game.balls[19].vx, 0.0f);
   EXPECT_EQ(game.balls[19].sideSpin, 0.0f);
+}
+
+// The spot and placement tests and the re-spot work on the record they are
+// given: a copy with the pink's spot taken is judged by its own balls while
+// the live table is empty, and the live table is left alone.
+TEST_F(RespotTest, ACopyIsJudgedAndRespottedByItsOwnBalls) {
+  static Game copy;
+  copy = game;
+  test_support::put(copy, 3, 775.0f, 375.0f);
+  test_support::put(copy, 4, 250.0f, 375.0f);
+  EXPECT_FALSE(isSpotFree(copy, 775.0f, 375.0f, 20));
+  EXPECT_TRUE(isSpotFree(775.0f, 375.0f, 20)) << "the live table is empty";
+  EXPECT_FALSE(isLegalCuePlace(copy, 250.0f, 375.0f));
+  EXPECT_TRUE(isLegalCuePlace(250.0f, 375.0f));
+  respotBall(copy, 20);
+  EXPECT_EQ(copy.balls[20].x, kColourSpots[5].x) << "pink on the black's spot";
+  EXPECT_EQ(copy.balls[20].y, kColourSpots[5].y);
+  EXPECT_EQ(game.balls[20].onTable, 0) << "the live pink stays where it was";
 }
 
 TEST_F(RespotTest, TakenSpotsFallBackFromTheHighestValueDown) {

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "state/helpers.h"
+#include "state/state.h"
+
 namespace test_support {
 
 // FNV-1a over bytes, chainable through h: the digest the golden tests pin.
@@ -13,10 +16,9 @@ inline uint64_t fnv1a(const void* data, size_t size, uint64_t h = 14695981039346
   return h;
 }
 
-// A 0x00RRGGBB pixel.
-inline uint32_t rgb(int r, int g, int b) {
-  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
+// Ball id of g at rest on the table at (x, y), without spin.
+inline void put(Game& g, int id, float x, float y) {
+  g.balls[id] = Ball{x, y, 0.0f, 0.0f, 1, 0.0f, 0.0f};
 }
 
 // The blend rule, channel by channel, as the game defines it: old moves
@@ -26,7 +28,7 @@ inline uint32_t blendRef(uint32_t old, int r, int g, int b, float a) {
     int o = static_cast<int>((old >> shift) & 0xFFu);
     return o + static_cast<int>(static_cast<float>(t - o) * a);
   };
-  return rgb(ch(16, r), ch(8, g), ch(0, b));
+  return pack(ch(16, r), ch(8, g), ch(0, b));
 }
 
 }  // namespace test_support
