@@ -30,8 +30,7 @@ inline void blend(uint32_t* p, int r, int g, int b, float a) {
   int nr = orr + static_cast<int>(static_cast<float>(r - orr) * a);
   int ng = og + static_cast<int>(static_cast<float>(g - og) * a);
   int nb = ob + static_cast<int>(static_cast<float>(b - ob) * a);
-  *p = (static_cast<uint32_t>(nr) << 16) | (static_cast<uint32_t>(ng) << 8) |
-       static_cast<uint32_t>(nb);
+  *p = pack(nr, ng, nb);
 }
 
 // Inclusive bounding box of a coverage primitive, cut to the surface.
