@@ -1,10 +1,12 @@
 // Measures the desktop loop as it really runs: the game's own runGame on the
 // current display, driven by SDL events pushed from a timer thread. Prints
-// the CPU share while idle in the main menu, then the loop's iterations per
-// second, CPU share and the cost of one present while a human aims (guide on
-// FULL, the mouse moving) and while the balls roll.
+// the loop's iterations per second, its CPU share, the presents per second
+// and the cost of one present: idle in the main menu, while a human aims
+// (guide on FULL) with the mouse moving and with it still, and while the
+// balls roll. With a size the window is made that large first (the screen
+// must hold it).
 //
-//   DISPLAY=:1 ./feltwick_pacing
+//   DISPLAY=:1 ./feltwick_pacing [WIDTHxHEIGHT]
 #include <SDL.h>
 #include <time.h>
 
@@ -20,6 +22,7 @@ namespace {
 struct Mark {
   double wall;     // s
   double cpu;      // s of process CPU time
+  uint64_t pumps;
   uint64_t presents;
   uint64_t presentNs;
 };
@@ -32,12 +35,26 @@ double seconds(clockid_t clock) {
 
 Mark mark() {
   sdl::PresentStats& s = sdl::presentStats();
-  return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID), s.presents.load(),
-          s.presentNs.load()};
+  return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID), s.pumps.load(),
+          s.presents.load(), s.presentNs.load()};
 }
 
-Mark marks[6];
+Mark marks[8];
 std::atomic<int> step{0};
+
+// The window size asked for, and where a back-buffer point lies in it (the
+// game's own present plan: scaled to fit, centred).
+int windowW = 1100, windowH = 740;
+SDL_threadID mainThread = 0;
+
+int clientX(double x) {
+  const double s = SDL_min(windowW / 1100.0, windowH / 740.0);
+  return static_cast<int>((windowW - static_cast<int>(s * 1100.0)) / 2 + x * s);
+}
+int clientY(double y) {
+  const double s = SDL_min(windowW / 1100.0, windowH / 740.0);
+  return static_cast<int>((windowH - static_cast<int>(s * 740.0)) / 2 + y * s);
+}
 
 void pushKey(SDL_Keycode sym, Uint32 type) {
   SDL_Event e{};
@@ -54,8 +71,8 @@ void pushButton(Uint32 type, int x, int y) {
   e.button.windowID = SDL_GetWindowID(sdl::window());
   e.button.button = SDL_BUTTON_LEFT;
   e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
+  e.button.x = clientX(x);
+  e.button.y = clientY(y);
   SDL_PushEvent(&e);
 }
 
@@ -74,15 +91,15 @@ Uint32 circle(Uint32 interval, void*) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = SDL_GetWindowID(sdl::window());
-  e.motion.x = 250 + static_cast<int>(200.0 * SDL_cos(a));
-  e.motion.y = 375 + static_cast<int>(200.0 * SDL_sin(a));
+  e.motion.x = clientX(250 + 200.0 * SDL_cos(a));
+  e.motion.y = clientY(375 + 200.0 * SDL_sin(a));
   SDL_PushEvent(&e);
   return interval;
 }
 
 // 1 s to settle, 3 s idle in the menu, a two-player match with the cue ball
-// placed, 1 s to settle, 3 s of aiming, a shot at half power, 2 s of the
-// balls rolling, then quit.
+// placed, 1 s to settle, 3 s of aiming with the mouse moving, 3 s with it
+// still, a shot at half power, 2 s of the balls rolling, then quit.
 Uint32 script(Uint32, void*) {
   switch (step++) {
     case 0: marks[0] = mark(); return 3000;
@@ -99,12 +116,16 @@ Uint32 script(Uint32, void*) {
     case 4:
       marks[3] = mark();
       circling = false;
+      return 500;
+    case 5: marks[4] = mark(); return 3000;
+    case 6:
+      marks[5] = mark();
       pushButton(SDL_MOUSEBUTTONDOWN, 700, 375);
       return 750;
-    case 5: pushButton(SDL_MOUSEBUTTONUP, 700, 375); return 200;
-    case 6: marks[4] = mark(); return 2000;
+    case 7: pushButton(SDL_MOUSEBUTTONUP, 700, 375); return 200;
+    case 8: marks[6] = mark(); return 2000;
     default: {
-      marks[5] = mark();
+      marks[7] = mark();
       SDL_Event quit{};
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
@@ -114,11 +135,16 @@ Uint32 script(Uint32, void*) {
 }
 
 // Starts the script once the game has initialised SDL, from the first
-// window event (the window being shown).
+// window event (the window being shown); the window is resized there too,
+// on the game's own thread, which is the one pumping the window's events.
 int onFirstEvent(void*, SDL_Event* e) {
   static bool started = false;
-  if (!started && e->type == SDL_WINDOWEVENT) {
+  if (!started && e->type == SDL_WINDOWEVENT && SDL_ThreadID() == mainThread) {
     started = true;
+    if (windowW != 1100 || windowH != 740) {
+      SDL_SetWindowPosition(sdl::window(), 0, 0);
+      SDL_SetWindowSize(sdl::window(), windowW, windowH);
+    }
     SDL_AddTimer(1000, script, nullptr);
     SDL_AddTimer(15, circle, nullptr);
   }
@@ -127,13 +153,18 @@ int onFirstEvent(void*, SDL_Event* e) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::sscanf(argv[1], "%dx%d", &windowW, &windowH) != 2) {
+    std::fprintf(stderr, "usage: feltwick_pacing [WIDTHxHEIGHT]\n");
+    return 2;
+  }
+  mainThread = SDL_ThreadID();
   // The event watch needs the events subsystem before runGame opens the
   // window; the game's own SDL_Init then only adds to it.
   SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
   SDL_AddEventWatch(onFirstEvent, nullptr);
   const int status = runGame();
-  if (status != 0 || step < 8) {
+  if (status != 0 || step < 10) {
     std::fprintf(stderr, "pacing: the run did not finish its script\n");
     return 1;
   }
@@ -141,16 +172,21 @@ int main() {
     std::fprintf(stderr, "pacing: the cue ball was not placed (state %d)\n", game.state);
     return 1;
   }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdl::window(), &w, &h);
+  std::printf("window %d x %d\n", w, h);
   auto report = [](const char* what, const Mark& a, const Mark& b) {
     const double wall = b.wall - a.wall;
     const uint64_t presents = b.presents - a.presents;
-    std::printf("%-8s %5.1f iterations/s, %5.1f %% of one core, present %.3f ms (mean of %llu)\n",
-                what, static_cast<double>(presents) / wall, 100.0 * (b.cpu - a.cpu) / wall,
-                presents ? static_cast<double>(b.presentNs - a.presentNs) / presents / 1e6 : 0.0,
-                static_cast<unsigned long long>(presents));
+    std::printf("%-12s %5.1f iterations/s, %5.1f %% of one core, %5.1f presents/s, "
+                "present %.3f ms\n",
+                what, static_cast<double>(b.pumps - a.pumps) / wall,
+                100.0 * (b.cpu - a.cpu) / wall, static_cast<double>(presents) / wall,
+                presents ? static_cast<double>(b.presentNs - a.presentNs) / presents / 1e6 : 0.0);
   };
   report("menu", marks[0], marks[1]);
   report("aiming", marks[2], marks[3]);
-  report("rolling", marks[4], marks[5]);
+  report("aim, still", marks[4], marks[5]);
+  report("rolling", marks[6], marks[7]);
   return 0;
 }

@@ -19,6 +19,7 @@ void invalidateWindow();
 // Running totals of presentation, for measuring the loop from outside it
 // (read from another thread, hence atomic).
 struct PresentStats {
+  std::atomic<uint64_t> pumps{0};        // event pumps: one per loop iteration
   std::atomic<uint64_t> presents{0};     // copies made to the window
   std::atomic<uint64_t> presentNs{0};    // time spent in them, ns
 };

@@ -104,6 +104,7 @@ void dispatch(const SDL_Event& e) {
 }  // namespace
 
 void platformPumpEvents() {
+  sdl::presentStats().pumps.fetch_add(1, std::memory_order_relaxed);
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) dispatch(e);
 }
