@@ -1,5 +1,6 @@
-// The main loop over the headless backend: start-up order, one render and
-// present per iteration, the frame-time cap, pacing and the way out.
+// The main loop over the headless backend: start-up order, a render and a
+// present when something changed, the frame-time cap, pacing and the way
+// out.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -59,26 +60,77 @@ TEST_F(MainLoopTest, CloseDuringDrainingFinishesTheIteration) {
   EXPECT_EQ(headless::sleeps(), std::vector<int>{15});
 }
 
-// In the menu nothing is simulated, but every iteration presents and sleeps
-// out its 15 ms.
-TEST_F(MainLoopTest, MenuRedrawsEveryIterationAndSimulatesNothing) {
+// In the menu nothing is simulated. Every iteration sleeps out its 15 ms,
+// but a frame is rendered and presented only when what it is drawn from
+// changed; a new client area presents the same frame again.
+TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
+  constexpr uint32_t kMark = 0x123456u;
   int iterations = 0;
+  std::vector<size_t> presentsAtStart;
+  bool markKept = false;
   std::function<void()> tick = [&] {
+    presentsAtStart.push_back(headless::presents().size());
     if (iterations == 0) {
       game.state = Rolling;
       game.balls[5].onTable = 1;
       game.balls[5].x = 500.0f;
       game.balls[5].vx = 300.0f;
     }
-    if (++iterations == 4) onCloseRequested();
+    if (iterations == 4) onMouseMove(500, 370);  // onto the row of Medium
+    if (iterations == 6) {
+      backBuffer[0] = kMark;
+      headless::setClientSize(2200, 740);
+    }
+    if (iterations == 7) markKept = backBuffer[0] == kMark;
+    if (++iterations == 8) onCloseRequested();
     else headless::queueEvent(tick);
   };
   headless::queueEvent(tick);
   EXPECT_EQ(runGame(), 0);
-  EXPECT_EQ(headless::presents().size(), 4u);
-  EXPECT_EQ(headless::sleeps(), (std::vector<int>{15, 15, 15, 15}));
+  EXPECT_EQ(presentsAtStart, (std::vector<size_t>{0, 1, 1, 1, 1, 2, 2, 3}));
+  EXPECT_EQ(app.menuHover, 1);
+  EXPECT_TRUE(markKept) << "a resize presents the frame without rendering it again";
+  ASSERT_EQ(headless::presents().size(), 3u) << "nothing new after the resize";
+  EXPECT_TRUE(headless::presents().back().barsX);
+  EXPECT_EQ(headless::sleeps(), std::vector<int>(8, 15));
   EXPECT_EQ(game.balls[5].x, 500.0f);
   EXPECT_EQ(game.balls[5].vx, 300.0f);
+}
+
+// What decides a new frame: any field of game, and every field of app that
+// a frame may show; the computer's timer, the look-ahead copy, the step
+// accumulator, the noise state and the quit request do not.
+TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
+  struct Case {
+    const char* name;
+    void (*change)();
+    bool newFrame;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"the computer's timer", [] { app.computerTimer += 0.015f; }, false},
+      {"the look-ahead", [] { app.lookahead.balls[3].x += 1.0f; }, false},
+      {"the step accumulator", [] { app.stepAccumulator += kStep; }, false},
+      {"the noise state", [] { app.noiseSeed += 1u; }, false},
+      {"the quit request", [] { app.quitRequested = true; }, false},
+      {"a ball", [] { game.balls[3].x += 0.001f; }, true},
+      {"the aim", [] { game.aimAngle += 0.0001f; }, true},
+      {"the power", [] { app.power += 0.01f; }, true},
+      {"the mouse", [] { app.mouseX += 1; }, true},
+      {"the menu hover", [] { app.menuHover = 2; }, true},
+      {"a sound cue", [] { game.soundPocket = 1; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetGlobals();
+    forgetShownFrame();
+    EXPECT_TRUE(frameInputsChanged()) << "nothing shown yet";
+    noteFrameShown();
+    c.change();
+    EXPECT_EQ(frameInputsChanged(), c.newFrame);
+    noteFrameShown();
+    EXPECT_FALSE(frameInputsChanged());
+  }
 }
 
 // A 0.2 s stall reaches the game as 0.05 s: a charge grows by 0.05 / 1.5.

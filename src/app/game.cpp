@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ai/computer.h"
+#include "app/question.h"
 #include "audio/sound.h"
 #include "platform/platform.h"
 #include "rules/referee.h"
@@ -15,6 +16,7 @@ ComputerTurn& computer = app;
 void resetGlobals() {
   std::memset(&game, 0, sizeof game);
   std::memset(&app, 0, sizeof app);
+  std::memset(&questionBox, 0, sizeof questionBox);
   app.menuHover = -1;
   app.guideMode = 2;
   app.computerPhase = Think;

@@ -77,6 +77,22 @@ PresentPlan planPresent(int w, int h);
 // minimized window presents nothing and keeps the last mapping.
 void present();
 
+// present() only when something new is to be seen: frameChanged (a new
+// frame was rendered), a client area other than at the last present, or
+// the first present since the window was minimized or hidden.
+void presentFrame(bool frameChanged);
+
+// Whether the records a frame is drawn from (game, and app but for the
+// fields no frame shows: the look-ahead copy, the computer's timer, the
+// step accumulator, the noise state, the quit request) differ from those of the last frame
+// shown, or no frame was shown since the last forgetShownFrame().
+bool frameInputsChanged();
+// Records game and app as those of the frame now shown.
+void noteFrameShown();
+// The window no longer shows the last frame (a question was drawn over
+// it): the next iteration renders and presents whatever changed.
+void forgetShownFrame();
+
 // ---- Program --------------------------------------------------------------------
 
 constexpr int kIconSize = 64;  // px, square

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "app/game.h"
+#include "app/question.h"
 #include "platform/platform.h"
 #include "state/layout.h"
 
@@ -34,12 +36,29 @@ void mapMouse(int x, int y) {
   app.mouseY = static_cast<int>((static_cast<float>(y) - app.viewOffsetY) / app.viewScale);
 }
 
+// What a held button or key was doing ends.
+void dropHeldActions() {
+  app.charging = false;
+  app.spinDragging = false;
+}
+
 // A question box takes the keyboard focus, as any modal window does: a
 // charge in progress is dropped and a spin drag ends, whatever the answer,
-// so a Space released while the box was open plays no shot.
+// so a Space released while the box was open plays no shot. Without a box
+// of the platform's own the game asks in its window.
 bool ask(const char* question) {
-  onFocusLost();
-  return platformAskYesNo(kTitle, question);
+  dropHeldActions();
+  if (platformHasNativeQuestionBox()) return platformAskYesNo(kTitle, question);
+  return askInWindow(kTitle, question);
+}
+
+// The key state the question box keeps; Other stands for many keys and is
+// never kept.
+void noteKey(Key key, bool down) {
+  if (key == Key::Other) return;
+  const int k = static_cast<int>(key);
+  questionBox.down[k] = down;
+  if (!down) questionBox.held[k] = false;
 }
 
 void beginCharge() {
@@ -146,6 +165,14 @@ void playKey(Key key) {
 }  // namespace
 
 void onKeyDown(Key key, bool firstPress) {
+  // A key held since a question opened is the same press, however the
+  // platform reports it once the question is gone.
+  if (questionBox.held[static_cast<int>(key)]) firstPress = false;
+  noteKey(key, true);
+  if (questionBox.open) {
+    questionKeyDown(key, firstPress);
+    return;
+  }
   if (!app.inGame) {
     menuKey(key);
     return;
@@ -176,10 +203,16 @@ void onKeyDown(Key key, bool firstPress) {
 }
 
 void onKeyUp(Key key) {
+  noteKey(key, false);
+  if (questionBox.open) return;
   if (key == Key::Space && app.charging) releaseCharge();
 }
 
 void onMouseMove(int x, int y) {
+  if (questionBox.open) {
+    questionMouseMove(x, y);
+    return;
+  }
   mapMouse(x, y);
   if (!app.inGame) {
     app.menuHover = menuRowAt(app.mouseX, app.mouseY);
@@ -194,6 +227,10 @@ void onMouseMove(int x, int y) {
 
 void onLeftButtonDown(int x, int y) {
   platformCaptureMouse(true);
+  if (questionBox.open) {
+    questionButtonDown(x, y);
+    return;
+  }
   mapMouse(x, y);
   if (!app.inGame) {
     const int row = menuRowAt(app.mouseX, app.mouseY);
@@ -216,16 +253,26 @@ void onLeftButtonDown(int x, int y) {
 
 void onLeftButtonUp(int x, int y) {
   platformCaptureMouse(false);
+  if (questionBox.open) {
+    questionButtonUp(x, y);
+    return;
+  }
   mapMouse(x, y);
   app.spinDragging = false;
   if (app.charging) releaseCharge();
 }
 
-void onRightButtonDown() { app.charging = false; }
+void onRightButtonDown() {
+  if (!questionBox.open) app.charging = false;
+}
 
+// The keys are let go where the game does not see it: none counts as down
+// or held any more.
 void onFocusLost() {
-  app.charging = false;
-  app.spinDragging = false;
+  dropHeldActions();
+  std::memset(questionBox.down, 0, sizeof questionBox.down);
+  std::memset(questionBox.held, 0, sizeof questionBox.held);
+  questionBox.pressed = kNoButton;
 }
 
 void onCloseRequested() { app.quitRequested = true; }

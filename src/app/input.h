@@ -14,6 +14,7 @@ enum class Key {
   Num1, Num2, Num3, Num4,
   Escape, Enter, Space,
   A, C, H, M, S, X,
+  N, Y,  // answer a question box drawn by the game
 };
 
 // firstPress is false for an auto-repeat of a held key.

@@ -89,6 +89,7 @@ int runGame() {
   app.guideMode = 2;
   app.menuHover = -1;
   platformShowWindow();
+  forgetShownFrame();
 
   double frameStart = platformSeconds();
   for (;;) {
@@ -97,8 +98,12 @@ int runGame() {
     const float t = capFrameTime(now - frameStart);
     frameStart = now;
     if (app.inGame) updateGame(t);
-    renderFrame();
-    present();
+    // The frame is a function of the records: while they stand still, the
+    // one on screen is already right and costs nothing to keep.
+    const bool changed = frameInputsChanged();
+    if (changed) renderFrame();
+    presentFrame(changed);
+    noteFrameShown();
     const int sleepMs = frameSleepMs((platformSeconds() - frameStart) * 1000.0);
     if (sleepMs > 0) platformSleepMs(sleepMs);
     if (app.quitRequested) break;

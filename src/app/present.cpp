@@ -1,7 +1,41 @@
 // Presentation: the mapping of the back buffer into the window's client area
 // and the copy itself (done by the platform).
+#include <cstddef>
+#include <cstring>
+
 #include "app/game.h"
 #include "platform/platform.h"
+
+namespace {
+
+// The last present: its client area, and whether it still stands (no
+// minimized or hidden window since).
+struct Presented {
+  bool valid;
+  int clientW, clientH;
+};
+Presented presented;
+
+// The records the frame on screen was drawn from.
+struct ShownFrame {
+  bool valid;
+  Game game;
+  App app;
+};
+ShownFrame shown;
+
+// app as a frame sees it: the fields no frame shows are zeroed. Copied
+// byte for byte so that padding compares as it is.
+void frameKey(App* key) {
+  std::memcpy(static_cast<void*>(key), &app, sizeof app);
+  std::memset(static_cast<void*>(&key->lookahead), 0, sizeof key->lookahead);
+  key->computerTimer = 0.0f;
+  key->stepAccumulator = 0.0f;
+  key->noiseSeed = 0u;
+  key->quitRequested = false;
+}
+
+}  // namespace
 
 PresentPlan planPresent(int w, int h) {
   PresentPlan plan{};
@@ -32,16 +66,42 @@ PresentPlan planPresent(int w, int h) {
   return plan;
 }
 
-void present() {
+void present() { presentFrame(true); }
+
+void presentFrame(bool frameChanged) {
   int w = 0;
   int h = 0;
   platformClientSize(&w, &h);
   const PresentPlan plan = planPresent(w, h);
   // Minimized: keep the mapping of the last present, so the mouse still maps
   // the way the player last saw the table.
-  if (plan.skip) return;
+  if (plan.skip) {
+    presented.valid = false;
+    return;
+  }
+  if (!frameChanged && presented.valid && presented.clientW == w && presented.clientH == h) return;
   app.viewScale = plan.scale;
   app.viewOffsetX = static_cast<float>(plan.offX);
   app.viewOffsetY = static_cast<float>(plan.offY);
   platformPresent(backBuffer, plan);
+  presented = {true, w, h};
+}
+
+bool frameInputsChanged() {
+  if (!shown.valid) return true;
+  static App key;
+  frameKey(&key);
+  return std::memcmp(&shown.game, &game, sizeof game) != 0 ||
+         std::memcmp(&shown.app, &key, sizeof key) != 0;
+}
+
+void noteFrameShown() {
+  std::memcpy(static_cast<void*>(&shown.game), &game, sizeof game);
+  frameKey(&shown.app);
+  shown.valid = true;
+}
+
+void forgetShownFrame() {
+  shown.valid = false;
+  presented.valid = false;
 }

@@ -65,7 +65,13 @@ bool platformKeyHeld(HeldKey key);
 
 // ---- Modal Yes/No question ------------------------------------------------------
 
-// Asks a Yes/No question in a modal box with a question icon. True on Yes.
+// Whether the platform has a modal question box of its own. Without one the
+// game draws the question in its window and runs the modal loop itself
+// (through the functions of this seam); platformAskYesNo is then not called.
+bool platformHasNativeQuestionBox();
+
+// Asks a Yes/No question in the platform's modal box with a question icon.
+// True on Yes.
 bool platformAskYesNo(const char* title, const char* text);
 
 // ---- Text --------------------------------------------------------------------

@@ -145,3 +145,20 @@ void drawFrameOverPanel();
 
 // The HOW TO PLAY panel over whatever is drawn.
 void drawHelpPanel();
+
+// ---- Question box --------------------------------------------------------------
+//
+// A Yes/No question drawn in the game's own style, for platforms without a
+// box of their own: a panel in the middle of the back buffer with a
+// caption, a question-mark icon, one line of text and two buttons.
+
+enum QuestionButton { kNoButton = 0, kYesButton = 1, kNoAnswerButton = 2 };
+
+// The button (kYesButton, kNoAnswerButton) containing back-buffer point
+// (x, y), else kNoButton. Pure; the drawing uses the same rectangles.
+int questionButtonAt(int x, int y);
+
+// Draws the panel over what backBuffer holds, dimming it first. hover is
+// the button under the mouse, pressed the one the left button went down
+// on (both kNoButton for none).
+void drawQuestionPanel(const char* title, const char* text, int hover, int pressed);

@@ -1,6 +1,7 @@
 // The real program on its own X server: the menu shows, key 1 starts a match,
 // a click in the D places the cue ball, a held and released button plays a
-// shot, and closing the window ends the program with status 0. Screenshots
+// shot, a question is asked and answered in the game window, and closing
+// the window ends the program with status 0. Screenshots
 // are compared with frames rendered here from the same state.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -357,20 +358,38 @@ TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {
   EXPECT_EQ(game.playerLevel[1], 3);
 }
 
-// Esc in a frame opens the real question box; Enter on it answers Yes and
-// the menu comes back.
-TEST_F(DesktopTest, LeavingAFrameAsksInARealBox) {
-  // SDL's boxes on X draw with the server's core fonts.
-  if (access("/usr/share/fonts/X11/misc/fonts.dir", R_OK) != 0) GTEST_SKIP() << "no xfonts-base";
-  xdo("mousemove --window %w 50 50 key --window %w 4");
-  const Window box0 = findWindow(x, 0, 0, window, 0);
-  ASSERT_EQ(box0, 0u);
-  xdo("key --window %w Escape");
-  const Window box = findWindow(x, 0, 0, window, 5000);
-  ASSERT_NE(box, 0u) << "no question box appeared";
-  xdo("key --window " + std::to_string(box) + " Return");
-  onMouseMove(50, 50);
+// Esc in a frame asks in the game window itself, over the frame, with no
+// other window; N answers No, and a click on Yes goes back to the menu.
+TEST_F(DesktopTest, QuestionsAreAskedInTheGameWindow) {
+  const char* const kLeave = "Leave this frame and return to the main menu?";
   std::string first;
+  xdo("mousemove --window %w 50 50 key --window %w 4");
+  onMouseMove(50, 50);
+  onKeyDown(Key::Num4, true);
+  onKeyUp(Key::Num4);
+  updateGame(0.0f);
+  const Pixels frame = renderedFrame();
+  ASSERT_EQ(awaitMatch(x, window, frame, &first), 0) << "ball in hand: " << first;
+
+  auto asked = [&](int hover) {
+    std::memcpy(backBuffer, frame.data(), sizeof backBuffer);
+    drawQuestionPanel("Feltwick", kLeave, hover, kNoButton);
+    return Pixels(backBuffer, backBuffer + kTableW * kTableH);
+  };
+  xdo("key --window %w Escape");
+  EXPECT_EQ(awaitMatch(x, window, asked(kNoButton), &first), 0) << "asked: " << first;
+  EXPECT_EQ(findWindow(x, 0, 0, window, 0), 0u) << "a window other than the game's";
+  xdo("key --window %w n");
+  EXPECT_EQ(awaitMatch(x, window, frame, &first), 0) << "after No: " << first;
+
+  xdo("key --window %w Escape");
+  EXPECT_EQ(awaitMatch(x, window, asked(kNoButton), &first), 0) << "asked again: " << first;
+  xdo("mousemove --window %w 660 430");
+  EXPECT_EQ(awaitMatch(x, window, asked(kYesButton), &first), 0) << "Yes lit: " << first;
+  xdo("click 1");
+  // The moves made over the question were its own: the menu lights no row
+  // until the mouse moves again.
+  returnToMenu();
   EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "menu after Yes: " << first;
   sendClose(x, window);
   EXPECT_EQ(program.waitExit(5000), 0);

@@ -24,6 +24,7 @@ struct HeadlessState {
   std::deque<std::function<void()>> events;
   std::deque<bool> answers;
   std::vector<headless::Question> questions;
+  bool nativeQuestionBox = true;
   bool captured = false;
   int clientW = kTableW;
   int clientH = kTableH;
@@ -59,6 +60,7 @@ void setKeyHeld(HeldKey key, bool held) { state().keys[static_cast<int>(key)] = 
 void queueEvent(std::function<void()> event) { state().events.push_back(std::move(event)); }
 void queueAnswer(bool yes) { state().answers.push_back(yes); }
 const std::vector<Question>& questions() { return state().questions; }
+void setNativeQuestionBox(bool native) { state().nativeQuestionBox = native; }
 bool mouseCaptured() { return state().captured; }
 
 void setClientSize(int w, int h) {
@@ -124,6 +126,8 @@ void platformPumpEvents() {
 void platformCaptureMouse(bool capture) { state().captured = capture; }
 
 bool platformKeyHeld(HeldKey key) { return state().keys[static_cast<int>(key)]; }
+
+bool platformHasNativeQuestionBox() { return state().nativeQuestionBox; }
 
 bool platformAskYesNo(const char* title, const char* text) {
   HeadlessState& s = state();

@@ -35,6 +35,10 @@ struct Question {
   std::string text;
 };
 const std::vector<Question>& questions();
+// Whether the backend reports a question box of its own (it does unless
+// told otherwise); without one the game asks in its window, driven by
+// queued events.
+void setNativeQuestionBox(bool native);
 // Whether the mouse is captured now.
 bool mouseCaptured();
 

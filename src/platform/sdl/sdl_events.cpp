@@ -26,6 +26,8 @@ Key keyFor(SDL_Keycode sym) {
     case SDLK_m: return Key::M;
     case SDLK_s: return Key::S;
     case SDLK_x: return Key::X;
+    case SDLK_n: return Key::N;
+    case SDLK_y: return Key::Y;
     default: return Key::Other;
   }
 }
@@ -121,8 +123,14 @@ bool platformKeyHeld(HeldKey key) {
   return false;
 }
 
-// A real modal box over the game window; Enter answers Yes, Esc No. A box
-// that cannot be shown counts as No.
+// SDL's own boxes on X are a bare fallback window (bitmap font, centred on
+// the screen, no focus without a window manager, the game not repainted
+// behind it): the game asks in its own window instead.
+bool platformHasNativeQuestionBox() { return false; }
+
+// SDL's modal box, for completeness of the seam; the game does not call it
+// while platformHasNativeQuestionBox is false. Enter answers Yes, Esc No; a
+// box that cannot be shown counts as No.
 bool platformAskYesNo(const char* title, const char* text) {
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},

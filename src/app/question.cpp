@@ -1,0 +1,94 @@
+// The question box the game draws itself: its modal loop and the input it
+// takes while open.
+#include "app/question.h"
+
+#include <cstring>
+
+#include "app/game.h"
+#include "platform/platform.h"
+#include "render/render.h"
+
+QuestionBox questionBox;
+
+namespace {
+
+// The frame the question was asked over, kept to draw the panel on and to
+// put back afterwards.
+uint32_t frameUnder[kTableW * kTableH];
+
+// Client coordinates to back-buffer pixels by the last present's mapping,
+// as the game's own mouse handling maps them; app.mouseX and mouseY stay
+// as they were, for the game.
+int buttonAtClient(int x, int y) {
+  const int bx = static_cast<int>((static_cast<float>(x) - app.viewOffsetX) / app.viewScale);
+  const int by = static_cast<int>((static_cast<float>(y) - app.viewOffsetY) / app.viewScale);
+  return questionButtonAt(bx, by);
+}
+
+void answer(bool yes) {
+  if (questionBox.answer < 0) questionBox.answer = yes ? 1 : 0;
+}
+
+}  // namespace
+
+void questionKeyDown(Key key, bool firstPress) {
+  if (!firstPress) return;
+  switch (key) {
+    case Key::Y:
+    case Key::Enter: answer(true); break;
+    case Key::N:
+    case Key::Escape: answer(false); break;
+    default: break;
+  }
+}
+
+void questionMouseMove(int x, int y) { questionBox.hover = buttonAtClient(x, y); }
+
+void questionButtonDown(int x, int y) {
+  questionBox.hover = buttonAtClient(x, y);
+  questionBox.pressed = questionBox.hover;
+}
+
+// A button answers when the press that went down on it is let go on it, as
+// on a platform's own box.
+void questionButtonUp(int x, int y) {
+  questionBox.hover = buttonAtClient(x, y);
+  if (questionBox.pressed != kNoButton && questionBox.pressed == questionBox.hover) {
+    answer(questionBox.pressed == kYesButton);
+  }
+  questionBox.pressed = kNoButton;
+}
+
+bool askInWindow(const char* title, const char* text) {
+  QuestionBox& q = questionBox;
+  q.open = true;
+  q.title = title;
+  q.text = text;
+  q.answer = -1;
+  q.hover = kNoButton;
+  q.pressed = kNoButton;
+  std::memcpy(q.held, q.down, sizeof q.held);
+  std::memcpy(frameUnder, backBuffer, sizeof frameUnder);
+
+  int drawnHover = -1;
+  int drawnPressed = -1;
+  while (q.answer < 0 && !app.quitRequested) {
+    const double start = platformSeconds();
+    const bool changed = q.hover != drawnHover || q.pressed != drawnPressed;
+    if (changed) {
+      std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
+      drawQuestionPanel(q.title, q.text, q.hover, q.pressed);
+      drawnHover = q.hover;
+      drawnPressed = q.pressed;
+    }
+    presentFrame(changed);
+    platformPumpEvents();
+    const int sleepMs = frameSleepMs((platformSeconds() - start) * 1000.0);
+    if (q.answer < 0 && sleepMs > 0) platformSleepMs(sleepMs);
+  }
+
+  std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
+  q.open = false;
+  forgetShownFrame();
+  return q.answer == 1;
+}
