@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace sdl {
 
@@ -24,5 +25,23 @@ struct PresentStats {
   std::atomic<uint64_t> presentNs{0};    // time spent in them, ns
 };
 PresentStats& presentStats();
+
+// A linear stretch of the 1100 x 740 back buffer to dstW x dstH, by rows:
+// each pixel blends the 2 x 2 source pixels around its centre with 7-bit
+// weights, in the fixed point of SDL_SoftStretchLinear (same pixels), so a
+// destination row depends on two source rows only.
+struct StretchPlan {
+  int dstW = 0, dstH = 0;
+  std::vector<int> col, colWeight;          // per column: left source column, weight of the right (0..128)
+  std::vector<int> row, rowNext, rowWeight; // per row: upper and lower source row, weight of the lower
+};
+StretchPlan planStretch(int dstW, int dstH);
+
+// Stretches into dst (rows dstPitch pixels apart) the destination rows of
+// plan whose source rows are marked in rowChanged; the runs of rows written
+// go to spans (as full-width rectangles, the last one widened when there
+// are more than maxSpans). Returns the number of spans.
+int stretchChangedRows(const uint32_t* src, const bool* rowChanged, const StretchPlan& plan,
+                       uint32_t* dst, int dstPitch, SDL_Rect* spans, int maxSpans);
 
 }  // namespace sdl

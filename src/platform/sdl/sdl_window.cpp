@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -30,8 +31,18 @@ struct WindowState {
   // present, expose, resize, a scaled present in between).
   bool fullCopy = true;
   SDL_Surface* lastSurface = nullptr;
+  // The back buffer as last stretched into the window, and which of its
+  // rows the present under way finds changed.
+  std::vector<uint32_t> stretched = std::vector<uint32_t>(kBufferW * kBufferH);
+  bool rowChanged[kBufferH] = {};
+  sdl::StretchPlan plan;
+  PresentPlan lastPlan{};
+  bool lastScaled = false;  // the last present was not a 1:1 copy
   sdl::PresentStats stats;
 };
+
+// Separate runs of changed rows sent to the window in one present, at most.
+constexpr int kMaxSpans = 32;
 
 WindowState& ws() {
   static WindowState s;
@@ -94,10 +105,32 @@ SDL_Surface* scaledSurface(int w, int h) {
   return s.scaled;
 }
 
+// Marks the rows of the back buffer that differ from the copy last
+// stretched (all of them when full) and brings the copy up to date.
+// Returns whether any row changed.
+bool markChangedRows(const uint32_t* pixels, bool full) {
+  WindowState& s = ws();
+  bool any = false;
+  const size_t rowBytes = kBufferW * sizeof(uint32_t);
+  for (int y = 0; y < kBufferH; ++y) {
+    const uint32_t* from = pixels + static_cast<size_t>(y) * kBufferW;
+    uint32_t* to = s.stretched.data() + static_cast<size_t>(y) * kBufferW;
+    s.rowChanged[y] = full || std::memcmp(to, from, rowBytes) != 0;
+    if (s.rowChanged[y]) {
+      std::memcpy(to, from, rowBytes);
+      any = true;
+    }
+  }
+  return any;
+}
+
 // The whole back buffer into rect of dst: averaged over areas when it
 // shrinks, so thin lines fade rather than break up; a linear stretch when
-// it grows (SDL's wants both surfaces in one format).
-void stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect) {
+// it grows, of only the rows whose source rows changed. Fills spans with
+// the rows written and returns their number (-1: the whole rectangle).
+int stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full,
+                SDL_Rect* spans, int maxSpans) {
+  WindowState& s = ws();
   if (rect->w < kBufferW && rect->h < kBufferH) {
     SDL_Surface* shrunk = scaledSurface(rect->w, rect->h);
     if (shrunk != nullptr &&
@@ -105,17 +138,29 @@ void stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect) {
                           static_cast<uint32_t*>(shrunk->pixels), rect->w, rect->h,
                           shrunk->pitch / 4)) {
       SDL_BlitSurface(shrunk, nullptr, dst, rect);
-      return;
+      return -1;
     }
   }
-  if (dst->format->format == src->format->format) {
-    SDL_SoftStretchLinear(src, nullptr, dst, rect);
-    return;
+  if (dst->format->format == SDL_PIXELFORMAT_RGB888) {
+    if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return 0;
+    if (s.plan.dstW != rect->w || s.plan.dstH != rect->h) s.plan = sdl::planStretch(rect->w, rect->h);
+    markChangedRows(static_cast<const uint32_t*>(src->pixels), full);
+    auto* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                           static_cast<size_t>(rect->y) * dst->pitch) + rect->x;
+    const int n = sdl::stretchChangedRows(s.stretched.data(), s.rowChanged, s.plan, at,
+                                          dst->pitch / 4, spans, maxSpans);
+    if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
+    for (int i = 0; i < n; ++i) {
+      spans[i].x += rect->x;
+      spans[i].y += rect->y;
+    }
+    return n;
   }
   SDL_Surface* scaled = scaledSurface(rect->w, rect->h);
-  if (scaled == nullptr) return;
+  if (scaled == nullptr) return 0;
   SDL_SoftStretchLinear(src, nullptr, scaled, nullptr);
   SDL_BlitSurface(scaled, nullptr, dst, rect);
+  return -1;
 }
 
 // Copies the rows that differ from what the surface already shows and
@@ -236,29 +281,43 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   const bool full = s.fullCopy || dst != s.lastSurface;
   s.fullCopy = false;
   s.lastSurface = dst;
-  if (plan.oneToOne && sameDensity && copyChangedRows(s.window, dst, pixels, full)) {
+  // After a stretched image the surface holds nothing of the 1:1 copy.
+  if (plan.oneToOne && sameDensity &&
+      copyChangedRows(s.window, dst, pixels, full || s.lastScaled)) {
     // sent
   } else if (plan.oneToOne && sameDensity) {
     SDL_Rect at{0, 0, kBufferW, kBufferH};
     SDL_BlitSurface(src, nullptr, dst, &at);
     SDL_UpdateWindowSurface(s.window);
   } else {
-    s.fullCopy = true;
+    // Bars and the whole image again after a change of layout; otherwise
+    // only the rows that changed are stretched and sent.
+    const bool layoutChanged = full || s.lastPlan.clientW != plan.clientW ||
+                               s.lastPlan.clientH != plan.clientH || !s.lastScaled;
     const double kx = static_cast<double>(dst->w) / plan.clientW;
     const double ky = static_cast<double>(dst->h) / plan.clientH;
     SDL_Rect image{static_cast<int>(plan.offX * kx), static_cast<int>(plan.offY * ky),
                    static_cast<int>(plan.dw * kx), static_cast<int>(plan.dh * ky)};
-    if (plan.barsX) {
-      fillBlack(dst, 0, 0, image.x, dst->h);
-      fillBlack(dst, image.x + image.w, 0, dst->w - image.x - image.w, dst->h);
+    if (layoutChanged) {
+      if (plan.barsX) {
+        fillBlack(dst, 0, 0, image.x, dst->h);
+        fillBlack(dst, image.x + image.w, 0, dst->w - image.x - image.w, dst->h);
+      }
+      if (plan.barsY) {
+        fillBlack(dst, 0, 0, dst->w, image.y);
+        fillBlack(dst, 0, image.y + image.h, dst->w, dst->h - image.y - image.h);
+      }
     }
-    if (plan.barsY) {
-      fillBlack(dst, 0, 0, dst->w, image.y);
-      fillBlack(dst, 0, image.y + image.h, dst->w, dst->h - image.y - image.h);
+    SDL_Rect spans[kMaxSpans];
+    const int n = stretchInto(src, dst, &image, layoutChanged, spans, kMaxSpans);
+    if (layoutChanged || n < 0) {
+      SDL_UpdateWindowSurface(s.window);
+    } else if (n > 0) {
+      SDL_UpdateWindowSurfaceRects(s.window, spans, n);
     }
-    stretchInto(src, dst, &image);
-    SDL_UpdateWindowSurface(s.window);
   }
+  s.lastScaled = !(plan.oneToOne && sameDensity);
+  s.lastPlan = plan;
   const uint64_t ns =
       (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
   s.stats.presents.fetch_add(1, std::memory_order_relaxed);
