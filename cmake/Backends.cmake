@@ -1,7 +1,7 @@
 # The desktop backend on SDL2, and the tests that need its real devices.
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
-  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
+  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf)
 endif()
 if(NOT SDL2_FOUND)
   message(STATUS "SDL2 not found: the desktop game is not built")

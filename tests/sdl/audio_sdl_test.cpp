@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "app/game.h"
 #include "audio/sound.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -61,14 +61,12 @@ TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   openVoices();
   for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(voices[v].open) << "voice " << v;
-  // Raw chunks play in the output's own format: it must be the buffers' one.
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-  EXPECT_EQ(rate, 22050);
-  EXPECT_EQ(format, AUDIO_S16SYS);
-  EXPECT_EQ(channels, 1);
-  EXPECT_EQ(Mix_AllocateChannels(-1), 8);
+  // The mixer writes the buffers' own samples: the output is in their format.
+  SDL_AudioSpec spec{};
+  ASSERT_TRUE(sdl::audioOutputSpec(&spec));
+  EXPECT_EQ(spec.freq, 22050);
+  EXPECT_EQ(spec.format, AUDIO_S16SYS);
+  EXPECT_EQ(spec.channels, 1);
   buildSoundBank();
   const int16_t* strike = soundBank.strikeSound;
   const int16_t* thud = soundBank.cushionHard;
@@ -93,6 +91,45 @@ TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
   ASSERT_GE(out.size(), next + 2866);
   for (int i = 0; i < 2866; ++i) ASSERT_EQ(out[next + i], thud[i]) << "thud sample " << i;
   EXPECT_EQ(firstSound(out, next + 2866), out.size()) << "only silence after the two sounds";
+}
+
+// Sounds started together on the first free voices reach the device as
+// their sum, clipped to 16 bits; a ninth on eight busy voices is dropped.
+TEST_F(SdlAudioTest, OverlappingSoundsMixAsTheirClippedSum) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  openVoices();
+  buildSoundBank();
+  const int16_t* strike = soundBank.strikeSound;     // 2205 samples
+  const int16_t* hard = soundBank.clickSounds[2];    // 1543
+  const int16_t* pocket = soundBank.pocketSound;     // 9922
+  sdl::lockVoices();
+  playSound(strike, 2205);
+  playSound(hard, 1543);
+  for (int i = 0; i < 6; ++i) playSound(pocket, 9922);
+  playSound(pocket, 9922);
+  sdl::unlockVoices();
+  for (int v = 0; v < kVoiceCount; ++v) EXPECT_TRUE(voices[v].used) << "voice " << v;
+  EXPECT_EQ(voices[0].samples, strike);
+  EXPECT_EQ(voices[1].samples, hard);
+  for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(waitUntilDone(v)) << "voice " << v;
+  closeVoices();
+
+  const std::vector<int16_t> out = readSamples(path);
+  const size_t at = firstSound(out, 0);
+  ASSERT_GE(out.size(), at + 9922);
+  int clipped = 0;
+  for (int i = 0; i < 9922; ++i) {
+    int sum = 6 * pocket[i];
+    if (i < 2205) sum += strike[i];
+    if (i < 1543) sum += hard[i];
+    const int want = sum > 32767 ? 32767 : (sum < -32768 ? -32768 : sum);
+    clipped += want != sum;
+    ASSERT_EQ(out[at + i], want) << "sample " << i;
+  }
+  EXPECT_GT(clipped, 0) << "six pocket drops at once go past 16 bits";
+  // A ninth pocket drop would have made it seven in the sum above.
+  EXPECT_EQ(firstSound(out, at + 9922), out.size()) << "only silence after the longest sound";
 }
 
 TEST_F(SdlAudioTest, NoAudioDriverLeavesTheGameSilent) {

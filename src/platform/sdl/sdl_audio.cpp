@@ -1,68 +1,114 @@
-// Desktop voices: the eight channels of SDL2_mixer on one 22050 Hz mono
-// signed 16-bit output, so a buffer reaches the device as its own samples.
+// Desktop voices: eight voices mixed by the game's own audio callback into
+// one 22050 Hz mono signed 16-bit output, so a buffer reaches the device as
+// its own samples, and overlapping ones as their sum.
 //
 // The output is opened with the first voice and closed with the last. When
 // it cannot be opened (no sound card, no audio driver) every voice fails to
 // open and the game is silent; one line on stderr says why.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
-constexpr int kMixerBufferSamples = 512;  // per device callback
+constexpr int kCallbackSamples = 512;  // per device callback
 
 enum class Output { Closed, Open, Failed };
 
+// What the callback reads; changed only with the device locked.
+struct Voice {
+  const int16_t* samples = nullptr;  // the caller's buffer, never copied
+  int count = 0;
+  int next = 0;                      // next sample to play
+  bool playing = false;
+};
+
 struct AudioState {
   Output output = Output::Closed;
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec spec{};
   bool open[kVoiceCount] = {};
-  // Chunks only point at the caller's samples; freeing one frees no sample.
-  Mix_Chunk* chunk[kVoiceCount] = {};
+  Voice voice[kVoiceCount];
 };
 
 AudioState audio;
 
 bool validVoice(int v) { return v >= 0 && v < kVoiceCount; }
 
+// The device's thread: the sum of every playing voice, clipped to 16 bits;
+// a voice that reaches its end stops and counts as done.
+void mixVoices(void*, Uint8* stream, int bytes) {
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  const int n = bytes / 2;
+  for (int i = 0; i < n; ++i) {
+    int sum = 0;
+    for (Voice& v : audio.voice) {
+      if (!v.playing) continue;
+      sum += v.samples[v.next++];
+      if (v.next >= v.count) v.playing = false;
+    }
+    out[i] = static_cast<int16_t>(sum > 32767 ? 32767 : (sum < -32768 ? -32768 : sum));
+  }
+}
+
 bool openOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "Feltwick: no sound: %s\n", SDL_GetError());
     return false;
   }
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kCallbackSamples;
+  want.callback = mixVoices;
   // No allowed changes: SDL converts for the hardware if it must, and the
-  // mixer sees exactly our format.
-  if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 1, kMixerBufferSamples, nullptr, 0) != 0) {
-    std::fprintf(stderr, "Feltwick: no sound: %s\n", Mix_GetError());
+  // callback always writes exactly our format.
+  audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &audio.spec, 0);
+  if (audio.device == 0) {
+    std::fprintf(stderr, "Feltwick: no sound: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  if (Mix_AllocateChannels(kVoiceCount) != kVoiceCount) {
-    std::fprintf(stderr, "Feltwick: no sound: %d mixer channels unavailable\n", kVoiceCount);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  SDL_PauseAudioDevice(audio.device, 0);
   return true;
 }
 
 void closeOutput() {
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(audio.device);
+  audio.device = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audio.output = Output::Closed;
 }
 
-void freeChunk(int v) {
-  if (audio.chunk[v] == nullptr) return;
-  // Also halts the channel if it still plays this chunk.
-  Mix_FreeChunk(audio.chunk[v]);
-  audio.chunk[v] = nullptr;
+void stop(int v) {
+  SDL_LockAudioDevice(audio.device);
+  audio.voice[v] = Voice{};
+  SDL_UnlockAudioDevice(audio.device);
 }
 
 }  // namespace
+
+namespace sdl {
+
+bool audioOutputSpec(SDL_AudioSpec* spec) {
+  if (audio.output != Output::Open) return false;
+  *spec = audio.spec;
+  return true;
+}
+
+void lockVoices() {
+  if (audio.output == Output::Open) SDL_LockAudioDevice(audio.device);
+}
+
+void unlockVoices() {
+  if (audio.output == Output::Open) SDL_UnlockAudioDevice(audio.device);
+}
+
+}  // namespace sdl
 
 bool platformVoiceOpen(int v) {
   if (!validVoice(v)) return false;
@@ -78,33 +124,33 @@ bool platformVoiceOpen(int v) {
 
 void platformVoiceStart(int v, const int16_t* samples, int count) {
   if (!validVoice(v) || !audio.open[v]) return;
-  // A start without a release would otherwise lose the chunk.
-  freeChunk(v);
-  if (samples == nullptr || count <= 0) return;
-  // The mixer only reads the samples; the cast is for its old signature.
-  Uint8* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples));
-  audio.chunk[v] = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(count) * 2u);
-  if (audio.chunk[v] == nullptr) return;
-  Mix_PlayChannel(v, audio.chunk[v], 0);
+  Voice started{};
+  if (samples != nullptr && count > 0) started = Voice{samples, count, 0, true};
+  SDL_LockAudioDevice(audio.device);
+  audio.voice[v] = started;
+  SDL_UnlockAudioDevice(audio.device);
 }
 
 bool platformVoiceDone(int v) {
   if (!validVoice(v) || !audio.open[v]) return true;
-  return Mix_Playing(v) == 0;
+  SDL_LockAudioDevice(audio.device);
+  const bool done = !audio.voice[v].playing;
+  SDL_UnlockAudioDevice(audio.device);
+  return done;
 }
 
+// Nothing is held for a buffer beyond the voice itself: releasing forgets it.
 void platformVoiceRelease(int v) {
-  if (validVoice(v) && audio.open[v]) freeChunk(v);
+  if (validVoice(v) && audio.open[v]) stop(v);
 }
 
 void platformVoiceReset(int v) {
-  if (validVoice(v) && audio.open[v]) Mix_HaltChannel(v);
+  if (validVoice(v) && audio.open[v]) stop(v);
 }
 
 void platformVoiceClose(int v) {
   if (!validVoice(v) || !audio.open[v]) return;
-  Mix_HaltChannel(v);
-  freeChunk(v);
+  stop(v);
   audio.open[v] = false;
   for (bool open : audio.open) {
     if (open) return;

@@ -1,5 +1,6 @@
-// Internals shared by the files of the SDL backend (window, events) and read
-// by the desktop measurements; nothing in the core sees this.
+// Internals shared by the files of the SDL backend (window, events, audio)
+// and read by the desktop measurements and tests; nothing in the core sees
+// this.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +26,13 @@ struct PresentStats {
   std::atomic<uint64_t> presentNs{0};    // time spent in them, ns
 };
 PresentStats& presentStats();
+
+// The format the voices' output was opened with; false while it is closed.
+bool audioOutputSpec(SDL_AudioSpec* spec);
+// Holds the mixer between two samples, so voices started meanwhile start
+// together (for tests).
+void lockVoices();
+void unlockVoices();
 
 // A linear stretch of the 1100 x 740 back buffer to dstW x dstH, by rows:
 // each pixel blends the 2 x 2 source pixels around its centre with 7-bit
