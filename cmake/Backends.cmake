@@ -11,7 +11,7 @@ endif()
 file(GLOB SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl/*.cpp)
 list(FILTER SDL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 if(NOT TARGET feltwick_text)
-  message(STATUS "No text rasteriser (SDL2_ttf and Open Sans): the desktop game is not built")
+  message(STATUS "No text rasteriser (SDL2_ttf and the typeface of cmake/Text.cmake): the desktop game is not built")
   return()
 endif()
 add_library(feltwick_sdl OBJECT ${SDL_SOURCES})
@@ -19,6 +19,7 @@ target_link_libraries(feltwick_sdl PUBLIC feltwick_core feltwick_text feltwick_s
 
 add_executable(feltwick ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
 target_link_libraries(feltwick PRIVATE feltwick_sdl feltwick_core)
+target_compile_definitions(feltwick PRIVATE FELTWICK_VERSION="${PROJECT_VERSION}")
 
 # The loop's pacing measured on a real display (not a test: it only reports).
 add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/sdl/pacing.cpp)
@@ -26,15 +27,18 @@ target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core)
 
 # Tests of the real SDL devices (audio capture, window under Xvfb).
 file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sdl/*.cpp)
-find_package(GTest REQUIRED)
-include(GoogleTest)
-add_executable(feltwick_sdl_tests ${SDL_TEST_SOURCES})
-target_link_libraries(feltwick_sdl_tests PRIVATE feltwick_sdl feltwick_core GTest::gtest GTest::gtest_main)
-gtest_discover_tests(feltwick_sdl_tests DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
-# The desktop test drives the real program on its own X server.
-pkg_check_modules(X11 IMPORTED_TARGET x11)
-if(X11_FOUND)
-  target_link_libraries(feltwick_sdl_tests PRIVATE PkgConfig::X11)
-  target_compile_definitions(feltwick_sdl_tests PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>")
-  add_dependencies(feltwick_sdl_tests feltwick)
+if(FELTWICK_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(feltwick_sdl_tests ${SDL_TEST_SOURCES})
+  target_link_libraries(feltwick_sdl_tests PRIVATE feltwick_sdl feltwick_core GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(feltwick_sdl_tests DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
+  # The desktop test drives the real program on its own X server.
+  pkg_check_modules(X11 IMPORTED_TARGET x11)
+  if(X11_FOUND)
+    target_link_libraries(feltwick_sdl_tests PRIVATE PkgConfig::X11)
+    target_compile_definitions(feltwick_sdl_tests PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>"
+                                                          FELTWICK_VERSION="${PROJECT_VERSION}")
+    add_dependencies(feltwick_sdl_tests feltwick)
+  endif()
 endif()

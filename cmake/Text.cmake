@@ -9,15 +9,25 @@ if(NOT FELTWICK_TTF_FOUND)
   return()
 endif()
 
-# The one place the typeface is chosen: Open Sans in three weights.
-set(FELTWICK_FONT_DIR "/usr/share/fonts/truetype/open-sans" CACHE PATH
-    "Folder holding OpenSans-Regular.ttf, OpenSans-Semibold.ttf and OpenSans-Bold.ttf")
-find_file(FELTWICK_FONT_REGULAR OpenSans-Regular.ttf PATHS ${FELTWICK_FONT_DIR} NO_DEFAULT_PATH)
-find_file(FELTWICK_FONT_SEMIBOLD NAMES OpenSans-SemiBold.ttf OpenSans-Semibold.ttf
-          PATHS ${FELTWICK_FONT_DIR} NO_DEFAULT_PATH)
-find_file(FELTWICK_FONT_BOLD OpenSans-Bold.ttf PATHS ${FELTWICK_FONT_DIR} NO_DEFAULT_PATH)
-if(NOT FELTWICK_FONT_REGULAR OR NOT FELTWICK_FONT_SEMIBOLD OR NOT FELTWICK_FONT_BOLD)
-  message(STATUS "Open Sans not found in ${FELTWICK_FONT_DIR} (Debian: fonts-open-sans): no real text rasteriser")
+# The one place the typeface is chosen: Inter (Debian: fonts-inter) in its
+# Regular, SemiBold and Bold faces. tools/face_fit measures the free faces
+# against every line the game draws: none fits every line. Of the faces
+# with all three weights of the fonts table (Open Sans, Inter), Inter alone
+# keeps the footer clear of the spin ball; four help lines are still
+# narrowed, by up to 19 % (Open Sans: 17 %). Cantarell narrows least but has
+# no 600 weight (nor have Noto Sans and Liberation Sans in Debian).
+set(FELTWICK_FONT_FACE_DIR "/usr/share/fonts/opentype/inter")
+# Earlier builds cached another face under these names.
+unset(FELTWICK_FONT_DIR CACHE)
+foreach(weight REGULAR SEMIBOLD BOLD)
+  unset(FELTWICK_FONT_${weight} CACHE)
+endforeach()
+set(FELTWICK_FONT_REGULAR "${FELTWICK_FONT_FACE_DIR}/Inter-Regular.otf")
+set(FELTWICK_FONT_SEMIBOLD "${FELTWICK_FONT_FACE_DIR}/Inter-SemiBold.otf")
+set(FELTWICK_FONT_BOLD "${FELTWICK_FONT_FACE_DIR}/Inter-Bold.otf")
+if(NOT EXISTS "${FELTWICK_FONT_REGULAR}" OR NOT EXISTS "${FELTWICK_FONT_SEMIBOLD}" OR
+   NOT EXISTS "${FELTWICK_FONT_BOLD}")
+  message(STATUS "Inter not found in ${FELTWICK_FONT_FACE_DIR} (Debian: fonts-inter): no real text rasteriser")
   return()
 endif()
 

@@ -15,6 +15,15 @@ else()
   set_target_properties(render_scenes PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
 
+# face_fit measures typefaces from their files with SDL2_ttf.
+if(TARGET face_fit)
+  if(TARGET PkgConfig::FELTWICK_TTF)
+    target_link_libraries(face_fit PRIVATE PkgConfig::FELTWICK_TTF)
+  else()
+    set_target_properties(face_fit PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endif()
+
 # Real glyphs where the text rasteriser exists: in the pictures, in the
 # text tests and in the timing of a frame with its text.
 if(TARGET feltwick_text)

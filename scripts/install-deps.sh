@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running the game need.
+# Installs the Debian packages the game needs, by purpose:
+#   install-deps.sh run      building and running the game (make run)
+#   install-deps.sh install  the above, and what makes the icons (make install)
+#   install-deps.sh test     everything the tests, the sanitizer and fuzz builds and the
+#                            benchmarks need as well (make test; the default)
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
+purpose=${1:-test}
+
+# The game: compiler, SDL2 with its text library, and the typeface the game
+# is built with (cmake/Text.cmake).
 packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev fonts-open-sans
-  libpng-dev
-  clang libclang-rt-dev
-  xvfb xauth xdotool xfonts-base x11-apps imagemagick
+  libsdl2-dev libsdl2-ttf-dev fonts-inter
 )
+case "$purpose" in
+  run) ;;
+  install) packages+=(libpng-dev) ;;
+  test)
+    packages+=(
+      libpng-dev
+      libgtest-dev libgmock-dev libbenchmark-dev
+      clang libclang-rt-dev
+      libx11-dev xvfb xauth xdotool imagemagick
+      appstream
+      fonts-open-sans fonts-noto-core fonts-cantarell fonts-liberation2
+    )
+    ;;
+  *)
+    echo "install-deps: unknown purpose '$purpose' (run, install or test)" >&2
+    exit 2
+    ;;
+esac
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   echo "install-deps: this system has no apt. Install these Debian packages (or their equivalents) by hand:" >&2

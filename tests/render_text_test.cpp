@@ -62,8 +62,8 @@ TEST_F(RenderText, FontsHaveTheirEmHeightsAndWeights) {
     textDraw(c.px(), 100, 100, 600, 300, 0, font, 0xFFFFFF, "H");
     int x0, y0, x1, y1;
     ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1, true)) << font;
-    // The capital's height is 0.714 em in this face.
-    EXPECT_NEAR(y1 - y0 + 1, 0.714f * em[font], 1.01f) << "font " << font;
+    // The capital's height is 0.727 em in this face (Inter).
+    EXPECT_NEAR(y1 - y0 + 1, 0.727f * em[font], 1.01f) << "font " << font;
     density[font] = c.coverage() / static_cast<float>(em[font] * em[font]);
   }
   // Regular, semibold, then bold: heavier strokes for the same em.
