@@ -1,27 +1,42 @@
-# make test  - install what is missing, build Release, Debug and a sanitizer build, run every test in each
-# make run   - install what is missing, build and start the game
-# make bench - build Release and run the benchmarks
+# make run       - install what building and running the game needs, build the game alone, start it
+# make test      - install everything the tests need, build Release, Debug and a sanitizer build,
+#                  run every test in each
+# make bench     - build Release and run the benchmarks
+# make install   - build and install the game under PREFIX (/usr/local); make uninstall removes it
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors in the builds make test makes, not in the plain one.
 WERROR ?= OFF
 test: WERROR = ON
+PREFIX ?= /usr/local
 
-.PHONY: deps release debug sanitize test run bench fuzz install clean
+.PHONY: deps deps-run deps-install game release debug sanitize test run bench fuzz install \
+        uninstall clean
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
+
+deps-run:
+	@bash scripts/install-deps.sh run
+
+deps-install:
+	@bash scripts/install-deps.sh install
+
+# The game alone: no test library is looked for, nothing else is built.
+game: deps-run
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target feltwick
 
 release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR)
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR)
 	cmake --build build/release -j $(JOBS)
 
 debug: deps
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_WERROR=$(WERROR)
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR)
 	cmake --build build/debug -j $(JOBS)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite.
 sanitize: deps
-	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_SANITIZE=ON -DFELTWICK_WERROR=$(WERROR)
+	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) -DFELTWICK_SANITIZE=ON
 	cmake --build build/sanitize -j $(JOBS)
 
 test: release debug sanitize
@@ -30,7 +45,7 @@ test: release debug sanitize
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
 
-run: release
+run: game
 	./build/release/feltwick
 
 # The input fuzzer under libFuzzer for FUZZ_SECONDS (clang).
@@ -44,8 +59,18 @@ fuzz: deps
 bench: release
 	./build/release/feltwick_bench
 
-install: release
-	cmake --install build/release
+# Its own build tree, so that the install manifest make uninstall reads is
+# the one of the last install.
+install: deps-install
+	cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build/install -j $(JOBS)
+	cmake --install build/install
+
+uninstall:
+	@test -f build/install/install_manifest.txt || \
+	  { echo "uninstall: nothing installed from this tree (build/install/install_manifest.txt)"; exit 1; }
+	cmake -P cmake/Uninstall.cmake build/install/install_manifest.txt
 
 clean:
 	rm -rf build

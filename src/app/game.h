@@ -103,6 +103,12 @@ constexpr int kIconSize = 64;  // px, square
 // again.
 void paintWindowIcon(uint32_t* pixels, uint8_t* alpha);
 
+constexpr int kMaxIconSize = 256;  // px, the largest icon paintIcon makes
+
+// The same icon at size x size (1..kMaxIconSize; nothing else is painted),
+// for the desktop's icon sizes; the margin scales with it.
+void paintIcon(int size, uint32_t* pixels, uint8_t* alpha);
+
 // Pacing of one loop iteration that took elapsedMs so far: the rest of the
 // 15 ms period in whole milliseconds, at least 1; 0 (no sleep) once the
 // period is used up.

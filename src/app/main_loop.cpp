@@ -16,9 +16,9 @@ struct Icon {
   uint8_t alpha[kIconSize * kIconSize];    // coverage, 0 transparent
 };
 
-void fillSquare(uint32_t colour) {
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) backBuffer[y * kTableW + x] = colour;
+void fillSquare(int size, uint32_t colour) {
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) backBuffer[y * kTableW + x] = colour;
   }
 }
 
@@ -28,21 +28,25 @@ void fillSquare(uint32_t colour) {
 // the back buffer, once on black and once on white: the difference is its
 // coverage, and the colour on black divided by the coverage is the ball's
 // own colour. The back buffer is cleared again afterwards.
-void paintWindowIcon(uint32_t* pixels, uint8_t* alpha) {
-  const float centre = kIconSize * 0.5f;
-  const float radius = centre - 2.0f;
+void paintWindowIcon(uint32_t* pixels, uint8_t* alpha) { paintIcon(kIconSize, pixels, alpha); }
+
+void paintIcon(int size, uint32_t* pixels, uint8_t* alpha) {
+  if (size < 1 || size > kMaxIconSize) return;
+  const float centre = static_cast<float>(size) * 0.5f;
+  // Two pixels of margin at the window icon's size, in proportion otherwise.
+  const float radius = centre - 2.0f * static_cast<float>(size) / kIconSize;
   const Rgb red = kBallColours[1];
-  fillSquare(0xFFFFFFu);
+  fillSquare(size, 0xFFFFFFu);
   drawShadedBall(backBuffer, centre, centre, radius, red.r, red.g, red.b, 1.0f);
-  uint32_t onWhite[kIconSize * kIconSize];
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) onWhite[y * kIconSize + x] = backBuffer[y * kTableW + x];
+  static uint32_t onWhite[kMaxIconSize * kMaxIconSize];
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) onWhite[y * size + x] = backBuffer[y * kTableW + x];
   }
-  fillSquare(0u);
+  fillSquare(size, 0u);
   drawShadedBall(backBuffer, centre, centre, radius, red.r, red.g, red.b, 1.0f);
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) {
-      const int i = y * kIconSize + x;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int i = y * size + x;
       const uint32_t black = backBuffer[y * kTableW + x];
       const int shift[3] = {16, 8, 0};
       int a = 0;
@@ -60,7 +64,7 @@ void paintWindowIcon(uint32_t* pixels, uint8_t* alpha) {
       alpha[i] = static_cast<uint8_t>(a);
     }
   }
-  fillSquare(0u);
+  fillSquare(size, 0u);
 }
 
 int frameSleepMs(double elapsedMs) {

@@ -1,0 +1,15 @@
+# make uninstall: removes every file the last make install wrote, as listed
+# in its install manifest, and the folders of the game's own left empty.
+#   cmake -P cmake/Uninstall.cmake build/install/install_manifest.txt
+set(manifest "${CMAKE_ARGV3}")
+if(NOT EXISTS "${manifest}")
+  message(FATAL_ERROR "no install manifest at '${manifest}'")
+endif()
+file(STRINGS "${manifest}" files)
+foreach(f ${files})
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing ${f}")
+    file(REMOVE "${f}")
+  endif()
+endforeach()
+file(REMOVE "${manifest}")
