@@ -16,6 +16,12 @@ if(NOT TARGET feltwick_text)
 endif()
 add_library(feltwick_sdl OBJECT ${SDL_SOURCES})
 target_link_libraries(feltwick_sdl PUBLIC feltwick_core feltwick_text feltwick_shrink PkgConfig::SDL2)
+# Xlib only to ask whether a window manager runs (full screen without one).
+pkg_check_modules(X11 IMPORTED_TARGET x11)
+if(X11_FOUND)
+  target_link_libraries(feltwick_sdl PUBLIC PkgConfig::X11)
+  target_compile_definitions(feltwick_sdl PRIVATE FELTWICK_HAVE_X11=1)
+endif()
 
 add_executable(feltwick ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
 target_link_libraries(feltwick PRIVATE feltwick_sdl feltwick_core)
@@ -34,7 +40,6 @@ if(FELTWICK_TESTS)
   target_link_libraries(feltwick_sdl_tests PRIVATE feltwick_sdl feltwick_core GTest::gtest GTest::gtest_main)
   gtest_discover_tests(feltwick_sdl_tests DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
   # The desktop test drives the real program on its own X server.
-  pkg_check_modules(X11 IMPORTED_TARGET x11)
   if(X11_FOUND)
     target_link_libraries(feltwick_sdl_tests PRIVATE PkgConfig::X11)
     target_compile_definitions(feltwick_sdl_tests PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>"

@@ -13,7 +13,7 @@ purpose=${1:-test}
 # is built with (cmake/Text.cmake).
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-inter
+  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-inter
 )
 case "$purpose" in
   run) ;;
@@ -23,7 +23,7 @@ case "$purpose" in
       libpng-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-dev
-      libx11-dev xvfb xauth xdotool imagemagick
+      xvfb xauth xdotool imagemagick
       appstream
       fonts-open-sans fonts-noto-core fonts-cantarell fonts-liberation2
     )

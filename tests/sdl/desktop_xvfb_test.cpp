@@ -395,4 +395,75 @@ TEST_F(DesktopTest, QuestionsAreAskedInTheGameWindow) {
   EXPECT_EQ(program.waitExit(5000), 0);
 }
 
+// F11 covers the screen with the table in proportion and black bars; Alt+
+// Enter gives the window back as it was. The window asks for a client area
+// of at least 550 x 370.
+TEST_F(DesktopTest, FullScreenAndBackAndAMinimumSize) {
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_NE(XGetWMNormalHints(x, window, &hints, &supplied), 0);
+  EXPECT_TRUE(hints.flags & PMinSize);
+  EXPECT_EQ(hints.min_width, 550);
+  EXPECT_EQ(hints.min_height, 370);
+
+  // The screen is 1800 x 1600: scale 1800 / 1100, the image 1800 x 1210 at
+  // y offset 195. The mouse rests on the bar, over no menu row.
+  xdo("mousemove --window %w 5 5 key --window %w F11");
+  ASSERT_EQ(findWindow(x, 1800, 1600, 0, 5000), window) << "not full screen";
+  const Pixels expected = renderedFrame();
+  bool matched = false;
+  const auto end = Clock::now() + std::chrono::milliseconds(3000);
+  while (!matched && Clock::now() < end) {
+    const Pixels shot = screenshot(x, window, 1800, 1600);
+    // Bars black; the table's centre pixel where it belongs.
+    const uint32_t centre = expected[370 * kTableW + 550];
+    const uint32_t got = shot[(195 + 605) * 1800 + 900];
+    int d = 0;
+    for (int sh = 0; sh <= 16; sh += 8) {
+      const int c = static_cast<int>((got >> sh) & 255u) - static_cast<int>((centre >> sh) & 255u);
+      d = c > d ? c : (-c > d ? -c : d);
+    }
+    matched = shot[100 * 1800 + 900] == 0 && shot[1550 * 1800 + 900] == 0 && d <= 2;
+    if (!matched) pause(30);
+  }
+  EXPECT_TRUE(matched) << "no bars above and below, or the table out of place";
+
+  xdo("keydown --window %w alt key --window %w Return keyup --window %w alt");
+  EXPECT_EQ(findWindow(x, kTableW, kTableH, 0, 5000), window) << "not back to 1100 x 740";
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(5000), 0);
+}
+
+// What the command line answers, without a display.
+TEST(CommandLine, HelpVersionAndUnknownArguments) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* says;  // on stdout, or stderr for a refusal
+  };
+  const Case cases[] = {
+      {"--help", 0, "Usage: feltwick [--help | --version]"},
+      {"--version", 0, "feltwick " FELTWICK_VERSION "\n"},
+      {"--fullscreen", 2, "feltwick: unknown argument '--fullscreen'"},
+      {"-x", 2, "feltwick: unknown argument '-x'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + FELTWICK_GAME_PATH +
+                            " " + c.args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
+    if (c.status == 2) {
+      EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+    }
+  }
+}
+
 }  // namespace

@@ -14,6 +14,10 @@ namespace sdl {
 // The one game window, or null before platformCreateWindow succeeded.
 SDL_Window* window();
 
+// Whether a window manager runs on the display (one that could make the
+// window full screen); true where that cannot be asked.
+bool windowManagerRuns();
+
 // The window lost what it showed (uncovered, resized, restored): the next
 // present copies the whole frame again.
 void invalidateWindow();

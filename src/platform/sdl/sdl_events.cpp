@@ -1,5 +1,5 @@
-// Desktop events, live keys, mouse capture, the Yes/No boxes and the clock
-// on SDL2. Events become the platform-neutral input calls; nothing here
+// Desktop events, live keys, mouse capture, full screen, the Yes/No boxes
+// and the clock on SDL2. Events become the platform-neutral input calls; nothing here
 // changes the game directly.
 #include <SDL.h>
 
@@ -56,6 +56,49 @@ bool focusLossPending() {
 // Keys with Alt held belong to the window system's shortcuts, not the game.
 bool withAlt(const SDL_KeyboardEvent& key) { return (key.keysym.mod & KMOD_ALT) != 0; }
 
+// F11 or Alt+Enter: the window to the whole screen (the desktop's own mode,
+// the table kept in proportion with black bars) and back.
+bool togglesFullscreen(const SDL_KeyboardEvent& key) {
+  if (key.repeat != 0) return false;
+  const SDL_Keycode sym = key.keysym.sym;
+  return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && withAlt(key));
+}
+
+// Full screen is asked of the window manager; with none (a bare X server)
+// nobody would answer, so the window covers the screen itself: no border,
+// the display's bounds, and back to where it was.
+struct Fullscreen {
+  bool byHand = false;
+  SDL_Rect before{};  // the window before it covered the screen by hand
+};
+Fullscreen fullscreen;
+
+void toggleFullscreen() {
+  SDL_Window* window = sdl::window();
+  if (window == nullptr) return;
+  sdl::invalidateWindow();
+  if (fullscreen.byHand) {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, fullscreen.before.w, fullscreen.before.h);
+    SDL_SetWindowPosition(window, fullscreen.before.x, fullscreen.before.y);
+    fullscreen = Fullscreen{};
+    return;
+  }
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full || sdl::windowManagerRuns()) {
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
+  SDL_GetWindowPosition(window, &fullscreen.before.x, &fullscreen.before.y);
+  SDL_GetWindowSize(window, &fullscreen.before.w, &fullscreen.before.h);
+  fullscreen.byHand = true;
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, screen.x, screen.y);
+  SDL_SetWindowSize(window, screen.w, screen.h);
+}
+
 void dispatch(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -82,7 +125,11 @@ void dispatch(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       trackHeld(e.key.keysym.scancode, true);
-      if (!withAlt(e.key)) onKeyDown(keyFor(e.key.keysym.sym), e.key.repeat == 0);
+      if (togglesFullscreen(e.key)) {
+        toggleFullscreen();
+      } else if (!withAlt(e.key)) {
+        onKeyDown(keyFor(e.key.keysym.sym), e.key.repeat == 0);
+      }
       break;
     case SDL_KEYUP:
       trackHeld(e.key.keysym.scancode, false);

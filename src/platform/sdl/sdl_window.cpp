@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kBufferW = kTableW;  // back buffer, px
 constexpr int kBufferH = kTableH;
+constexpr int kMinClientW = kTableW / 2;  // smallest client area, px
+constexpr int kMinClientH = kTableH / 2;
 
 struct WindowState {
   SDL_Window* window = nullptr;
@@ -243,6 +245,8 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
       SDL_CreateWindow(title, x, y, w, h,
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return false;
+  // Below this the text is no longer readable.
+  SDL_SetWindowMinimumSize(window, kMinClientW, kMinClientH);
   ws().window = window;
   setIcon(window, iconPixels, iconAlpha, iconSize);
   textOpenFonts();

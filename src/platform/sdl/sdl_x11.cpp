@@ -1,0 +1,42 @@
+// The one question the desktop backend asks X itself: whether a window
+// manager runs. Xlib's macros stay in this file.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include "platform/sdl/sdl_backend.h"
+
+#if defined(FELTWICK_HAVE_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace sdl {
+
+// A window manager that follows the desktop conventions names its check
+// window on the root window.
+bool windowManagerRuns() {
+#if defined(FELTWICK_HAVE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window() == nullptr || !SDL_GetWindowWMInfo(window(), &info) ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == 0) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                       XA_WINDOW, &type, &format, &count, &after, &data) == 0;
+  const bool found = read && data != nullptr && count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+#else
+  return true;
+#endif
+}
+
+}  // namespace sdl
