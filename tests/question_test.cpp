@@ -204,7 +204,7 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
     EXPECT_EQ(yes, c.yes);
     EXPECT_EQ(answers, 1) << "one pump was enough";
     EXPECT_FALSE(questionBox.open);
-    EXPECT_EQ(std::memcmp(before.data(), backBuffer, sizeof backBuffer), 0)
+    EXPECT_EQ(std::memcmp(before.data(), backBuffer, kSurfaceBytes), 0)
         << "the frame under the question is put back";
     EXPECT_TRUE(frameInputsChanged()) << "the next iteration shows the frame again";
   }
@@ -235,12 +235,12 @@ TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
   });
   EXPECT_FALSE(askInWindow("Feltwick", kLeaveText));
 
-  std::memcpy(backBuffer, frame.data(), sizeof backBuffer);
+  std::memcpy(backBuffer, frame.data(), kSurfaceBytes);
   drawQuestionPanel("Feltwick", kLeaveText, kNoButton, kNoButton);
-  EXPECT_EQ(std::memcmp(shown.data(), backBuffer, sizeof backBuffer), 0);
-  std::memcpy(backBuffer, frame.data(), sizeof backBuffer);
+  EXPECT_EQ(std::memcmp(shown.data(), backBuffer, kSurfaceBytes), 0);
+  std::memcpy(backBuffer, frame.data(), kSurfaceBytes);
   drawQuestionPanel("Feltwick", kLeaveText, kYesButton, kNoButton);
-  EXPECT_EQ(std::memcmp(hovered.data(), backBuffer, sizeof backBuffer), 0);
+  EXPECT_EQ(std::memcmp(hovered.data(), backBuffer, kSurfaceBytes), 0);
   EXPECT_NE(shown, hovered) << "the hovered button is lit";
   EXPECT_NE(shown[10 * kTableW + 10], frame[10 * kTableW + 10]) << "the frame behind is dimmed";
   ASSERT_GE(plans.size(), 3u);

@@ -45,11 +45,15 @@ struct PresentPlan {
 // bytes apart, valid until the program ends. Called once, right after
 // platformCreateWindow succeeds. nullptr when the backend has none: the
 // game then keeps drawing into its own storage, and platformPresent copies
-// from there.
+// from there. The backend never writes it: the game keeps the last frame in
+// it while nothing changes, and presents it again from there.
 uint32_t* platformBackBufferMemory();
 
 // Copies the 1100 x 740 0x00RRGGBB back buffer into the window as planned
 // (pixels is the memory platformBackBufferMemory gave, when it gave any).
+// Called only when there is something new to show (a new frame, another
+// client area, the window uncovered or back from minimized): between two
+// calls the window must go on showing the last one.
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan);
 
 // Delivers every pending event to the input calls of app/input.h.

@@ -372,7 +372,7 @@ TEST_F(DesktopTest, QuestionsAreAskedInTheGameWindow) {
   ASSERT_EQ(awaitMatch(x, window, frame, &first), 0) << "ball in hand: " << first;
 
   auto asked = [&](int hover) {
-    std::memcpy(backBuffer, frame.data(), sizeof backBuffer);
+    std::memcpy(backBuffer, frame.data(), kSurfaceBytes);
     drawQuestionPanel("Feltwick", kLeave, hover, kNoButton);
     return Pixels(backBuffer, backBuffer + kTableW * kTableH);
   };
