@@ -22,19 +22,18 @@ const char* const kLeaveText = "Leave this frame and return to the main menu?";
 
 // Steps that run one per event pump, in order, wherever the pump is: the
 // main loop's or the question's.
-void script(std::vector<std::function<void()>> steps) {
-  auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-  auto next = std::make_shared<std::function<void(size_t)>>();
-  *next = [shared, next](size_t i) {
-    if (i >= shared->size()) return;
-    headless::queueEvent([shared, next, i] {
-      // Queued first: a step that opens the question pumps the next one.
-      (*next)(i + 1);
-      (*shared)[i]();
-    });
-  };
-  (*next)(0);
+using Steps = std::vector<std::function<void()>>;
+
+void queueStep(const std::shared_ptr<Steps>& steps, size_t i) {
+  if (i >= steps->size()) return;
+  headless::queueEvent([steps, i] {
+    // Queued first: a step that opens the question pumps the next one.
+    queueStep(steps, i + 1);
+    (*steps)[i]();
+  });
 }
+
+void script(Steps steps) { queueStep(std::make_shared<Steps>(std::move(steps)), 0); }
 
 int questionTexts() {
   int n = 0;
