@@ -1,12 +1,13 @@
 # make test  - install what is missing, build Release, Debug and a sanitizer build, run every test in each
 # make run   - install what is missing, build and start the game
 # make bench - build Release and run the benchmarks
+# make windows - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors in the builds make test makes, not in the plain one.
 WERROR ?= OFF
 test: WERROR = ON
 
-.PHONY: deps release debug sanitize test run bench fuzz install clean
+.PHONY: deps release debug sanitize test run bench fuzz install clean windows
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +30,15 @@ test: release debug sanitize
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
+
+# The icon painter runs on this machine, from the Release build.
+windows: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j $(JOBS) --target feltwick_icon
+	cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DFELTWICK_HOST_ICON_TOOL=$(CURDIR)/build/release/feltwick_icon
+	cmake --build build/windows -j $(JOBS)
 
 run: release
 	./build/release/feltwick
