@@ -13,7 +13,8 @@ deps:
 	@bash scripts/install-deps.sh
 
 release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR)
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) \
+	  -DFELTWICK_WINDOWS_BUILD=$(CURDIR)/build/windows
 	cmake --build build/release -j $(JOBS)
 
 debug: deps
@@ -25,7 +26,7 @@ sanitize: deps
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_SANITIZE=ON -DFELTWICK_WERROR=$(WERROR)
 	cmake --build build/sanitize -j $(JOBS)
 
-test: release debug sanitize
+test: release debug sanitize windows
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
@@ -33,9 +34,10 @@ test: release debug sanitize
 
 # The icon painter runs on this machine, from the Release build.
 windows: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) \
+	  -DFELTWICK_WINDOWS_BUILD=$(CURDIR)/build/windows
 	cmake --build build/release -j $(JOBS) --target feltwick_icon
-	cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DFELTWICK_HOST_ICON_TOOL=$(CURDIR)/build/release/feltwick_icon
 	cmake --build build/windows -j $(JOBS)

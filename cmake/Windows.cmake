@@ -63,7 +63,17 @@ if(MSVC)
 endif()
 
 # The loop's pacing under a real window system (reports only, not a test).
-if(EXISTS ${PROJECT_SOURCE_DIR}/bench/win32/pacing.cpp)
-  add_executable(feltwick_pacing WIN32 ${PROJECT_SOURCE_DIR}/bench/win32/pacing.cpp)
-  target_link_libraries(feltwick_pacing PRIVATE feltwick_win32 feltwick_core)
+add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/win32/pacing.cpp)
+target_link_libraries(feltwick_pacing PRIVATE feltwick_win32 feltwick_core)
+
+# Tests of the backend itself (window, text, voices), run on Windows or Wine.
+enable_testing()
+include(GoogleTest)
+add_executable(feltwick_win32_tests ${PROJECT_SOURCE_DIR}/tests/windows/win32_backend_test.cpp)
+target_link_libraries(feltwick_win32_tests PRIVATE feltwick_win32 feltwick_core
+                      GTest::gtest GTest::gtest_main)
+if(CMAKE_CROSSCOMPILING)
+  add_test(NAME feltwick_win32_tests COMMAND feltwick_win32_tests)
+else()
+  gtest_discover_tests(feltwick_win32_tests DISCOVERY_TIMEOUT 60)
 endif()

@@ -10,6 +10,7 @@ packages=(
   libpng-dev
   clang libclang-rt-dev
   xvfb xauth xdotool xfonts-base x11-apps imagemagick
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

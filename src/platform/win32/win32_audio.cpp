@@ -9,17 +9,17 @@
 
 namespace {
 
-struct Voice {
+struct Channel {
   HWAVEOUT device = nullptr;
   WAVEHDR header{};
   bool prepared = false;  // the header is prepared with the device
 };
 
-Voice voices[kVoiceCount];
+Channel channels[kVoiceCount];
 
-bool validVoice(int v) { return v >= 0 && v < kVoiceCount && voices[v].device != nullptr; }
+bool validVoice(int v) { return v >= 0 && v < kVoiceCount && channels[v].device != nullptr; }
 
-void unprepare(Voice& voice) {
+void unprepare(Channel& voice) {
   if (!voice.prepared) return;
   if (waveOutUnprepareHeader(voice.device, &voice.header, sizeof voice.header) ==
       WAVERR_STILLPLAYING) {
@@ -33,7 +33,7 @@ void unprepare(Voice& voice) {
 
 bool platformVoiceOpen(int v) {
   if (v < 0 || v >= kVoiceCount) return false;
-  if (voices[v].device != nullptr) return true;
+  if (channels[v].device != nullptr) return true;
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
   format.nChannels = 1;
@@ -45,13 +45,13 @@ bool platformVoiceOpen(int v) {
   if (waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
     return false;
   }
-  voices[v].device = device;
+  channels[v].device = device;
   return true;
 }
 
 void platformVoiceStart(int v, const int16_t* samples, int count) {
   if (!validVoice(v)) return;
-  Voice& voice = voices[v];
+  Channel& voice = channels[v];
   // A start without a release would otherwise leave the header prepared.
   unprepare(voice);
   if (samples == nullptr || count <= 0) return;
@@ -67,23 +67,23 @@ void platformVoiceStart(int v, const int16_t* samples, int count) {
 }
 
 bool platformVoiceDone(int v) {
-  if (!validVoice(v) || !voices[v].prepared) return true;
-  return (voices[v].header.dwFlags & WHDR_DONE) != 0;
+  if (!validVoice(v) || !channels[v].prepared) return true;
+  return (channels[v].header.dwFlags & WHDR_DONE) != 0;
 }
 
 void platformVoiceRelease(int v) {
-  if (validVoice(v)) unprepare(voices[v]);
+  if (validVoice(v)) unprepare(channels[v]);
 }
 
 void platformVoiceReset(int v) {
-  if (validVoice(v)) waveOutReset(voices[v].device);
+  if (validVoice(v)) waveOutReset(channels[v].device);
 }
 
 void platformVoiceClose(int v) {
   if (!validVoice(v)) return;
-  Voice& voice = voices[v];
+  Channel& voice = channels[v];
   waveOutReset(voice.device);
   unprepare(voice);
   waveOutClose(voice.device);
-  voice = Voice{};
+  voice = Channel{};
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace win32 {
@@ -17,10 +18,11 @@ HWND window();
 // The window procedure (events file); registered with the window class.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-// Running totals of presentation, for measuring the loop.
+// Running totals of presentation, for measuring the loop from outside it
+// (read from another thread, hence atomic).
 struct PresentStats {
-  uint64_t presents = 0;  // copies made to the window
-  uint64_t ticks = 0;     // performance-counter ticks spent in them
+  std::atomic<uint64_t> presents{0};  // copies made to the window
+  std::atomic<uint64_t> ticks{0};     // performance-counter ticks spent in them
 };
 PresentStats& presentStats();
 

@@ -175,8 +175,9 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   ReleaseDC(ws.window, dc);
   LARGE_INTEGER end;
   QueryPerformanceCounter(&end);
-  ws.stats.presents += 1;
-  ws.stats.ticks += static_cast<uint64_t>(end.QuadPart - start.QuadPart);
+  ws.stats.presents.fetch_add(1, std::memory_order_relaxed);
+  ws.stats.ticks.fetch_add(static_cast<uint64_t>(end.QuadPart - start.QuadPart),
+                           std::memory_order_relaxed);
 }
 
 void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
