@@ -112,41 +112,61 @@ TEST_F(Win32Window, TextLeavesTheRestOfTheBufferAlone) {
   EXPECT_GT(changedInside, 0);
 }
 
-// With no device nothing opens and every call on the voices is harmless;
-// with one, a short buffer plays to its done flag and the voice is reused.
-TEST(Win32Voices, PlayWhereADeviceExistsAndStaySilentWhereNone) {
-  static int16_t samples[2205];
+int16_t* testTone() {
+  static int16_t samples[2205];  // 0.1 s
   for (int i = 0; i < 2205; ++i) samples[i] = static_cast<int16_t>((i % 50) * 100 - 2500);
-  if (waveOutGetNumDevs() == 0) {
-    for (int v = 0; v < kVoiceCount; ++v) {
-      EXPECT_FALSE(platformVoiceOpen(v)) << v;
-      platformVoiceStart(v, samples, 2205);
-      EXPECT_TRUE(platformVoiceDone(v));
-      platformVoiceRelease(v);
-      platformVoiceReset(v);
-      platformVoiceClose(v);
-    }
-    // The game's own round: open, a sound, shut-down; nothing is used.
-    resetGlobals();
-    openVoices();
-    playSound(samples, 2205);
-    for (const Voice& voice : voices) {
-      EXPECT_FALSE(voice.open);
-      EXPECT_FALSE(voice.used);
-    }
-    closeVoices();
-    return;
+  return samples;
+}
+
+// With no device nothing opens and every call on the voices is harmless,
+// through the game's own round of opening, a sound and the shut-down.
+TEST(Win32Voices, StaySilentWithoutADevice) {
+  if (waveOutGetNumDevs() != 0) GTEST_SKIP() << "this machine has a sound device";
+  int16_t* samples = testTone();
+  for (int v = 0; v < kVoiceCount; ++v) {
+    EXPECT_FALSE(platformVoiceOpen(v)) << v;
+    platformVoiceStart(v, samples, 2205);
+    EXPECT_TRUE(platformVoiceDone(v));
+    platformVoiceRelease(v);
+    platformVoiceReset(v);
+    platformVoiceClose(v);
   }
-  ASSERT_TRUE(platformVoiceOpen(0));
+  resetGlobals();
+  openVoices();
+  playSound(samples, 2205);
+  for (const Voice& voice : voices) {
+    EXPECT_FALSE(voice.open);
+    EXPECT_FALSE(voice.used);
+  }
+  closeVoices();
+}
+
+// With a device all eight voices open and play at once; each buffer
+// reaches its done flag and the voice plays again after its release; a
+// reset stops a long buffer at once.
+TEST(Win32Voices, EightVoicesPlayToTheirEndAndAgain) {
+  if (waveOutGetNumDevs() == 0) GTEST_SKIP() << "no sound device";
+  int16_t* samples = testTone();
+  for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(platformVoiceOpen(v)) << v;
   for (int round = 0; round < 2; ++round) {
-    platformVoiceStart(0, samples, 2205);  // 0.1 s
+    for (int v = 0; v < kVoiceCount; ++v) platformVoiceStart(v, samples, 2205);
     const DWORD start = GetTickCount();
-    while (!platformVoiceDone(0) && GetTickCount() - start < 5000) Sleep(5);
-    EXPECT_TRUE(platformVoiceDone(0)) << "round " << round;
-    platformVoiceRelease(0);
+    for (int v = 0; v < kVoiceCount; ++v) {
+      while (!platformVoiceDone(v) && GetTickCount() - start < 10000) Sleep(2);
+      EXPECT_TRUE(platformVoiceDone(v)) << "voice " << v << ", round " << round;
+    }
+    for (int v = 0; v < kVoiceCount; ++v) platformVoiceRelease(v);
   }
+  static int16_t longTone[22050 * 20];  // 20 s
+  platformVoiceStart(0, longTone, 22050 * 20);
+  EXPECT_FALSE(platformVoiceDone(0));
   platformVoiceReset(0);
-  platformVoiceClose(0);
+  EXPECT_TRUE(platformVoiceDone(0)) << "a reset returns the buffer";
+  for (int v = 0; v < kVoiceCount; ++v) {
+    platformVoiceRelease(v);
+    platformVoiceClose(v);
+    EXPECT_TRUE(platformVoiceDone(v));
+  }
 }
 
 }  // namespace

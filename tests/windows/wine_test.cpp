@@ -3,6 +3,7 @@
 // exe's imports, the voices without a sound device, the real feltwick.exe
 // played for one shot, and the loop's pacing (reported, not judged).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -45,14 +46,27 @@ struct WineSession {
   std::string prefix;
   std::string failure;  // why the session could not be set up
 
+  // What a program finds to play sound on: nothing (Wine's audio drivers
+  // off), or one device that plays into ALSA's null output, whatever this
+  // machine has.
+  enum class Sound { Silent, NullDevice };
+
   // Starts argv (argv[0] found on PATH) with the session's environment,
   // stdin from /dev/null, stdout and stderr to dir/log.
-  pid_t spawn(const std::vector<std::string>& argv, const std::string& log) const {
+  pid_t spawn(const std::vector<std::string>& argv, const std::string& log,
+              Sound sound = Sound::Silent) const {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     setenv("WINEPREFIX", prefix.c_str(), 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("DISPLAY", server.display.c_str(), 1);
+    unsetenv("ALSA_CONFIG_PATH");
+    if (sound == Sound::Silent) {
+      setenv("WINEDLLOVERRIDES", "winepulse.drv,winealsa.drv,wineoss.drv=d", 1);
+    } else {
+      setenv("WINEDLLOVERRIDES", "winepulse.drv,wineoss.drv=d", 1);
+      setenv("HOME", (dir + "/alsa").c_str(), 1);  // its .asoundrc
+    }
     const int in = open("/dev/null", O_RDONLY);
     const int out = open((dir + "/" + log).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
@@ -66,8 +80,9 @@ struct WineSession {
   }
 
   // Runs argv to its end (at most timeoutMs); its exit status, or -1.
-  int run(const std::vector<std::string>& argv, const std::string& log, int timeoutMs) const {
-    pid_t pid = spawn(argv, log);
+  int run(const std::vector<std::string>& argv, const std::string& log, int timeoutMs,
+          Sound sound = Sound::Silent) const {
+    pid_t pid = spawn(argv, log, sound);
     const int status = xvfb::waitExit(pid, timeoutMs);
     if (pid > 0) {
       kill(pid, SIGKILL);
@@ -99,14 +114,16 @@ struct WineSession {
       return;
     }
     // Segoe UI drawn with Open Sans; windows without a window manager drawn
-    // by Wine itself (no 2 s wait in DestroyWindow); no audio driver, so the
-    // game meets no sound device whatever this machine has.
+    // by Wine itself (no 2 s wait in DestroyWindow).
     std::ofstream reg(dir + "/settings.reg");
     reg << "REGEDIT4\n\n"
            "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n\"Segoe UI\"=\"Open Sans\"\n\n"
-           "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n\"Managed\"=\"N\"\n\n"
-           "[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n\"Audio\"=\"\"\n";
+           "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n\"Managed\"=\"N\"\n";
     reg.close();
+    mkdir((dir + "/alsa").c_str(), 0755);
+    std::ofstream alsa(dir + "/alsa/.asoundrc");
+    alsa << "pcm.!default {\n  type null\n}\n";
+    alsa.close();
     if (run({"wine", "regedit", "/S", dir + "/settings.reg"}, "regedit.log", 60000) != 0) {
       failure = "regedit failed: " + log("regedit.log");
     }
@@ -167,12 +184,24 @@ TEST_F(WineTest, ExeImportsOnlySystemDlls) {
   EXPECT_GE(dlls, 4);
 }
 
-// Without an audio driver no voice opens, and the game's voices stay silent
-// through a whole round of plays and the shut-down.
-TEST_F(WineTest, VoicesWithoutASoundDeviceAreSilent) {
-  const int status = session.run({"wine", kBuild + "/feltwick_win32_tests.exe", "--gtest_color=no"},
-                                 "win32.log", 300000);
-  EXPECT_EQ(status, 0) << session.log("win32.log");
+// The backend's own tests (window, text, the eight voices) on one sound
+// device, then the voices again where there is none.
+TEST_F(WineTest, BackendPassesWithAndWithoutASoundDevice) {
+  const std::string exe = kBuild + "/feltwick_win32_tests.exe";
+  EXPECT_EQ(session.run({"wine", exe, "--gtest_color=no"}, "win32.log", 300000,
+                        WineSession::Sound::NullDevice),
+            0)
+      << session.log("win32.log");
+  const std::string played = session.log("win32.log");
+  EXPECT_NE(played.find("[       OK ] Win32Voices.EightVoicesPlayToTheirEnd"), std::string::npos)
+      << played;
+  EXPECT_EQ(session.run({"wine", exe, "--gtest_color=no", "--gtest_filter=Win32Voices.*"},
+                        "win32-silent.log", 300000, WineSession::Sound::Silent),
+            0)
+      << session.log("win32-silent.log");
+  const std::string silent = session.log("win32-silent.log");
+  EXPECT_NE(silent.find("[       OK ] Win32Voices.StaySilentWithoutADevice"), std::string::npos)
+      << silent;
 }
 
 // ---- The game in its window -----------------------------------------------
