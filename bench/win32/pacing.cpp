@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/game.h"
+#include "app/input.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
