@@ -31,7 +31,7 @@ struct Face {
   stbtt_fontinfo info{};
   float scale = 0.0f;  // px per font unit
   int ascent = 0;      // px above the baseline
-  int descent = 0;     // px below it
+  int height = 0;      // px, the line's box
 };
 
 Face faces[kFontCount];
@@ -54,6 +54,14 @@ int nextCodepoint(const unsigned char** p) {
   return c;
 }
 
+// Kerning from the face's kern table. stb reads only part of the GPOS
+// table and, with one present, ignores the kern table: these faces keep
+// their pairs in lookups it skips, so it would find none.
+int kernUnits(const stbtt_fontinfo& info, int left, int right) {
+  if (info.kern == 0) return 0;
+  return stbtt__GetGlyphKernInfoAdvance(&info, left, right);
+}
+
 struct Placed {
   int glyph;
   int pen;  // px from the line's origin
@@ -71,7 +79,7 @@ bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx)
   stbtt_GetFontVMetrics(&f.info, &ascent, &descent, &gap);
   // Rounded up, as FreeType's ceiling of the scaled metrics.
   f.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * f.scale));
-  f.descent = -static_cast<int>(std::ceil(static_cast<float>(descent) * f.scale));
+  f.height = static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * f.scale));
   f.open = true;
   return true;
 }
@@ -90,7 +98,7 @@ bool rasterLine(int font, const char* text, LineCoverage* line) {
     const int glyph = stbtt_FindGlyphIndex(&f.info, nextCodepoint(&p));
     if (previous != 0) {
       pen += static_cast<int>(
-          std::lround(static_cast<float>(stbtt_GetGlyphKernAdvance(&f.info, previous, glyph)) * f.scale));
+          std::lround(static_cast<float>(kernUnits(f.info, previous, glyph)) * f.scale));
     }
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&f.info, glyph, &advance, &bearing);
@@ -108,7 +116,7 @@ bool rasterLine(int font, const char* text, LineCoverage* line) {
   if (maxX - minX <= 0) return false;
 
   line->w = maxX - minX;
-  line->h = f.ascent + f.descent;
+  line->h = f.height;
   line->alpha.assign(static_cast<size_t>(line->w) * static_cast<size_t>(line->h), 0);
   std::vector<unsigned char> glyphCover;
   for (int i = 0; i < count; ++i) {
