@@ -39,4 +39,6 @@ target_link_libraries(feltwick_tests PRIVATE feltwick_headless feltwick_text_stb
                       gtest gtest_main)
 target_compile_definitions(feltwick_tests PRIVATE FELTWICK_HAVE_TEXT=1)
 target_link_options(feltwick_tests PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=node -sNODERAWFS=1
-                    -sEXIT_RUNTIME=1 -sSTACK_SIZE=8388608)
+                    # Node 20 fetches a separate .wasm by URL and fails on a path.
+                    -sSINGLE_FILE=1
+                    -sEXIT_RUNTIME=1 -sTOTAL_STACK=8388608)
