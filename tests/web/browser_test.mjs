@@ -243,6 +243,37 @@ try {
   await page.waitForFunction((n) => Module.feltwickStats.iterations > n + 5, { timeout: 30000 }, ended);
   check(true, 'a key after the end starts a new run');
 
+  // A wider window: bars left and right, the mouse mapped through them (the
+  // first row lights up under it); a denser screen: the same box, crisp.
+  const box = () => page.evaluate(() => {
+    const c = document.getElementById('feltwick');
+    const r = c.getBoundingClientRect();
+    return `${r.x},${r.y},${r.width},${r.height},${c.style.imageRendering}`;
+  });
+  await page.setViewport({ width: 1650, height: 740, deviceScaleFactor: 1 });
+  await page.waitForFunction(() => document.getElementById('feltwick').getBoundingClientRect().x === 275,
+                             { timeout: 30000 });
+  check(await box() === '275,0,1100,740,pixelated', 'a wider window centres the table between bars',
+        await box());
+  const hovered = (f) => {
+    const [r, g, bl] = rgb(px(f, 550, 292));
+    return r > 240 && g > 200 && bl > 90;
+  };
+  check(!hovered(await grab()), 'no menu row is lit before the mouse comes');
+  await page.mouse.move(275 + 550, 316);
+  await waitFor('the mouse maps through the bars onto the first menu row', hovered);
+  const boxIs = (want) => page.waitForFunction((w) => {
+    const c = document.getElementById('feltwick');
+    const r = c.getBoundingClientRect();
+    return `${r.x},${r.y},${r.width},${r.height},${c.style.imageRendering}` === w;
+  }, { timeout: 30000 }, want).then(() => true, () => false);
+  await page.setViewport({ width: 1650, height: 1110, deviceScaleFactor: 1 });
+  check(await boxIs('0,0,1650,1110,auto'), 'one and a half times: the whole window, smoothed', await box());
+  await page.setViewport({ width: 1100, height: 740, deviceScaleFactor: 2 });
+  check(await boxIs('0,0,1100,740,pixelated'), 'twice the device pixels: the same box, pixel for pixel',
+        await box());
+  await page.setViewport({ width: 1100, height: 740, deviceScaleFactor: 1 });
+
   const audio = await page.evaluate(() => {
     const a = Module.feltwickAudio;
     return a && a.ctx ? `${a.ctx.state}, ${a.buffers.size} buffers made` : 'no audio context';
