@@ -49,7 +49,7 @@ fuzz: deps
 export NODE_PATH := /usr/share/nodejs
 web: deps
 	@if command -v emcmake >/dev/null 2>&1; then \
-	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release && \
+	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) && \
 	  cmake --build build/web -j $(JOBS); \
 	else echo "make web: Emscripten not installed, the web version is not built"; fi
 

@@ -28,7 +28,7 @@ bool writeFrame(const std::string& path) {
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(backBuffer, sizeof backBuffer, 1, f) == 1 &&
+  bool ok = std::fwrite(backBuffer, sizeof(uint32_t) * kTableW * kTableH, 1, f) == 1 &&
             std::fwrite(mask.data(), mask.size(), 1, f) == 1;
   return std::fclose(f) == 0 && ok;
 }

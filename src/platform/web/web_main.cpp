@@ -10,7 +10,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "app/game.h"
+#include "app/input.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -36,9 +36,9 @@ EM_BOOL onAnimationFrame(double, void*) {
   if (!running) return EM_FALSE;
   if (jsPageHidden()) return EM_TRUE;
   const double start = emscripten_get_now();
-  runIteration();
+  const bool goOn = runIteration();
   jsNoteIteration(emscripten_get_now() - start);
-  if (app.quitRequested) {
+  if (!goOn) {
     endRun();
     return EM_FALSE;
   }

@@ -130,6 +130,10 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   return true;
 }
 
+// The canvas takes the pixels in its own byte order, so the game draws into
+// its own buffer and each present converts it.
+uint32_t* platformBackBufferMemory() { return nullptr; }
+
 void platformShowWindow() { jsShowCanvas(); }
 
 void platformClientSize(int* w, int* h) {
