@@ -2,12 +2,14 @@
 # make run   - install what is missing, build and start the game
 # make bench - build Release and run the benchmarks
 # make windows - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
+# make web   - build the web version into build/web (Emscripten)
+# make serve - build the web version and serve it on this machine
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors in the builds make test makes, not in the plain one.
 WERROR ?= OFF
 test: WERROR = ON
 
-.PHONY: deps release debug sanitize test run bench fuzz install clean windows
+.PHONY: deps release debug sanitize test run bench fuzz install clean windows web serve
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,7 +28,7 @@ sanitize: deps
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_SANITIZE=ON -DFELTWICK_WERROR=$(WERROR)
 	cmake --build build/sanitize -j $(JOBS)
 
-test: release debug sanitize windows
+test: release debug sanitize windows web
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
@@ -52,6 +54,21 @@ fuzz: deps
 	cmake --build build/fuzz -j $(JOBS) --target input_fuzzer
 	mkdir -p build/fuzz/corpus
 	./build/fuzz/input_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=20000 build/fuzz/corpus
+
+# The web version: a separate Emscripten build of the same core. Debian's
+# Emscripten finds its JavaScript optimizer's modules only on this path.
+# Without Emscripten it is skipped, and so are the web tests.
+export NODE_PATH := /usr/share/nodejs
+web: deps
+	@if command -v emcmake >/dev/null 2>&1; then \
+	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) && \
+	  cmake --build build/web -j $(JOBS); \
+	else echo "make web: Emscripten not installed, the web version is not built"; fi
+
+PORT ?= 8000
+serve: web
+	@echo "Feltwick on the web: http://127.0.0.1:$(PORT)/  (Ctrl+C stops the server)"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web
 
 bench: release
 	./build/release/feltwick_bench

@@ -11,7 +11,24 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth xdotool xfonts-base x11-apps imagemagick
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+  emscripten libstb-dev nodejs chromium-headless-shell
 )
+# npm comes with some builds of nodejs; Debian's own is a separate package.
+if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
+
+# The browser test's driver, pinned by tests/web/package-lock.json. It
+# downloads no browser: the test runs the system's.
+install_browser_driver() {
+  local dir
+  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  [ -f "$dir/package-lock.json" ] || return 0
+  if [ -f "$dir/node_modules/.package-lock.json" ] &&
+     [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then
+    return 0
+  fi
+  echo "install-deps: npm ci in tests/web"
+  (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund)
+}
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   echo "install-deps: this system has no apt. Install these Debian packages (or their equivalents) by hand:" >&2
@@ -27,6 +44,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  install_browser_driver
   exit 0
 fi
 
@@ -44,3 +62,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_browser_driver
