@@ -38,8 +38,12 @@ else()
   message(STATUS "stb_truetype.h not found (Debian: libstb-dev): no stb text rasteriser")
 endif()
 
+# SDL2_ttf is the Linux desktop's: the web and Windows builds have their own text.
+if(EMSCRIPTEN OR WIN32)
+  return()
+endif()
 find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND AND NOT EMSCRIPTEN)
+if(PkgConfig_FOUND)
   pkg_check_modules(FELTWICK_TTF IMPORTED_TARGET SDL2_ttf)
 endif()
 if(NOT FELTWICK_TTF_FOUND)

@@ -5,6 +5,9 @@ if(EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/WebBuild.cmake)
   return()
 endif()
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 
 if(TARGET feltwick_text_stb AND TARGET feltwick_text)
   # The text rules run on this rasteriser too.
