@@ -1,8 +1,11 @@
 # make run       - install what building and running the game needs, build the game alone, start it
 # make test      - install everything the tests need, build Release, Debug and a sanitizer build,
-#                  run every test in each
+#                  the Windows and the web versions, and run every test
 # make bench     - build Release and run the benchmarks
 # make install   - build and install the game under PREFIX (/usr/local); make uninstall removes it
+# make windows   - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
+# make web       - build the web version into build/web (Emscripten)
+# make serve     - build the web version and serve it on this machine
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Warnings are errors in the builds make test makes, not in the plain one.
 WERROR ?= OFF
@@ -10,7 +13,7 @@ test: WERROR = ON
 PREFIX ?= /usr/local
 
 .PHONY: deps deps-run deps-install game release debug sanitize test run bench fuzz install \
-        uninstall clean
+        uninstall clean windows web serve
 
 deps:
 	@bash scripts/install-deps.sh test
@@ -27,7 +30,8 @@ game: deps-run
 	cmake --build build/release -j $(JOBS) --target feltwick
 
 release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR)
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) \
+	  -DFELTWICK_WINDOWS_BUILD=$(CURDIR)/build/windows
 	cmake --build build/release -j $(JOBS)
 
 debug: deps
@@ -39,11 +43,21 @@ sanitize: deps
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) -DFELTWICK_SANITIZE=ON
 	cmake --build build/sanitize -j $(JOBS)
 
-test: release debug sanitize
+test: release debug sanitize windows web
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
+
+# The icon painter runs on this machine, from the Release build.
+windows: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) \
+	  -DFELTWICK_WINDOWS_BUILD=$(CURDIR)/build/windows
+	cmake --build build/release -j $(JOBS) --target feltwick_icon
+	cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	  -DFELTWICK_HOST_ICON_TOOL=$(CURDIR)/build/release/feltwick_icon
+	cmake --build build/windows -j $(JOBS)
 
 run: game
 	./build/release/feltwick
@@ -55,6 +69,21 @@ fuzz: deps
 	cmake --build build/fuzz -j $(JOBS) --target input_fuzzer
 	mkdir -p build/fuzz/corpus
 	./build/fuzz/input_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=20000 build/fuzz/corpus
+
+# The web version: a separate Emscripten build of the same core. Debian's
+# Emscripten finds its JavaScript optimizer's modules only on this path.
+# Without Emscripten it is skipped, and so are the web tests.
+export NODE_PATH := /usr/share/nodejs
+web: deps
+	@if command -v emcmake >/dev/null 2>&1; then \
+	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) && \
+	  cmake --build build/web -j $(JOBS); \
+	else echo "make web: Emscripten not installed, the web version is not built"; fi
+
+PORT ?= 8000
+serve: web
+	@echo "Feltwick on the web: http://127.0.0.1:$(PORT)/  (Ctrl+C stops the server)"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web
 
 bench: release
 	./build/release/feltwick_bench

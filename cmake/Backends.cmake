@@ -1,4 +1,8 @@
 # The desktop backend on SDL2, and the tests that need its real devices.
+# Linux only: a cross build for Windows must not pick up the host's SDL2.
+if(WIN32 OR EMSCRIPTEN)
+  return()
+endif()
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
   pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf)

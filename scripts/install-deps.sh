@@ -26,13 +26,34 @@ case "$purpose" in
       xvfb xauth xdotool imagemagick
       appstream
       fonts-open-sans fonts-noto-core fonts-cantarell fonts-liberation2
+      # The Windows build and its run under Wine.
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+      # The web build and the browser it is played in.
+      emscripten libstb-dev nodejs chromium-headless-shell
     )
+    # npm comes with some builds of nodejs; Debian's own is a separate package.
+    if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
     ;;
   *)
     echo "install-deps: unknown purpose '$purpose' (run, install or test)" >&2
     exit 2
     ;;
 esac
+
+# The browser test's driver, pinned by tests/web/package-lock.json. It
+# downloads no browser: the test runs the system's.
+install_browser_driver() {
+  local dir
+  [ "$purpose" = test ] || return 0
+  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  [ -f "$dir/package-lock.json" ] || return 0
+  if [ -f "$dir/node_modules/.package-lock.json" ] &&
+     [ "$dir/node_modules/.package-lock.json" -nt "$dir/package-lock.json" ]; then
+    return 0
+  fi
+  echo "install-deps: npm ci in tests/web"
+  (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund)
+}
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   echo "install-deps: this system has no apt. Install these Debian packages (or their equivalents) by hand:" >&2
@@ -48,6 +69,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  install_browser_driver
   exit 0
 fi
 
@@ -65,3 +87,4 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+install_browser_driver

@@ -50,6 +50,23 @@ TEST(Determinism, BreakShotGivesTheRecordedBytes) {
   EXPECT_EQ(digest, 0xbbaddef5212f70c9ull) << std::hex << digest;
 }
 
+// The step alone, from a strike given as exact numbers instead of through
+// cos and sin: it uses no library function but sqrtf, which gives the same
+// bits everywhere, so this digest is the same on every platform.
+TEST(Determinism, StepFromExactStrikeGivesTheRecordedBytes) {
+  setUpBreak();
+  Ball& cue = game.balls[0];
+  cue.vx = 1499.75f;
+  cue.vy = -43.3125f;
+  cue.topSpin = 312.5f;
+  cue.sideSpin = -96.25f;
+  beginShot(game);
+  const int steps = simulateToRest(game);
+  const uint64_t digest = fnv1a(&game, sizeof game);
+  EXPECT_EQ(steps, 1769);
+  EXPECT_EQ(digest, 0xfc3774d181c2fa04ull) << std::hex << digest;
+}
+
 TEST(Determinism, LookaheadCopyEvolvesLikeTheLiveRecord) {
   setUpBreak();
   strikeCue(0.8f);

@@ -45,8 +45,12 @@ TEST_F(MainLoopTest, NoDisplayEndsWithAFailureAndNoWindow) {
   testing::internal::CaptureStderr();
   EXPECT_NE(runGame(), 0);
   const std::string err = testing::internal::GetCapturedStderr();
+#if !defined(__EMSCRIPTEN__)
+  // Emscripten's runtime sends stderr to the console past the file
+  // descriptor that the capture redirects.
   EXPECT_NE(err.find("no display"), std::string::npos) << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
+#endif
   EXPECT_FALSE(headless::windowShown());
   EXPECT_TRUE(headless::presents().empty());
 }

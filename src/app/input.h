@@ -6,8 +6,23 @@
 #pragma once
 
 // Start-up, the main loop and shut-down over the platform seam; returns the
-// process exit status (0, or 1 when no window can be opened).
+// process exit status (0, or 1 when no window can be opened). It is the loop
+// over startGame, runIteration and shutDownGame, paced to 15 ms.
 int runGame();
+
+// Start-up: the globals reset, the icon, the window (false, with one line on
+// stderr, when none can be opened), the back buffer, the table background,
+// the voices and the sound bank, game cleared, the window shown, the frame
+// clock started.
+bool startGame();
+// One iteration of the main loop: drains the events, measures the frame
+// time since the previous iteration started (capped), updates the game in a
+// match, renders and presents. False once the loop is to end (Esc in the
+// menu, the window closed). A backend called once per display frame runs
+// this alone and never sleeps.
+bool runIteration();
+// Shut-down: the voices stopped and closed.
+void shutDownGame();
 
 enum class Key {
   Other,

@@ -73,7 +73,15 @@ int frameSleepMs(double elapsedMs) {
   return ms <= 1 ? 1 : ms;
 }
 
-int runGame() {
+namespace {
+
+// When the iteration in progress (or the last one) started, s: the next
+// iteration's frame time is measured from it.
+double frameStart = 0.0;
+
+}  // namespace
+
+bool startGame() {
   // No timer-resolution call here: on Linux a short sleep already lasts about
   // what was asked (within a fraction of a millisecond).
   resetGlobals();
@@ -81,7 +89,7 @@ int runGame() {
   paintWindowIcon(icon.pixels, icon.alpha);
   if (!platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize)) {
     std::fprintf(stderr, "Feltwick: no display available, cannot open the game window\n");
-    return 1;
+    return false;
   }
   if (uint32_t* memory = platformBackBufferMemory()) backBuffer = memory;
   paintTableBackground();
@@ -94,25 +102,35 @@ int runGame() {
   app.menuHover = -1;
   platformShowWindow();
   forgetShownFrame();
+  frameStart = platformSeconds();
+  return true;
+}
 
-  double frameStart = platformSeconds();
+bool runIteration() {
+  platformPumpEvents();
+  const double now = platformSeconds();
+  const float t = capFrameTime(now - frameStart);
+  frameStart = now;
+  if (app.inGame) updateGame(t);
+  // The frame is a function of the records: while they stand still, the
+  // one on screen is already right and costs nothing to keep.
+  const bool changed = frameInputsChanged();
+  if (changed) renderFrame();
+  presentFrame(changed);
+  noteFrameShown();
+  return !app.quitRequested;
+}
+
+void shutDownGame() { closeVoices(); }
+
+int runGame() {
+  if (!startGame()) return 1;
   for (;;) {
-    platformPumpEvents();
-    const double now = platformSeconds();
-    const float t = capFrameTime(now - frameStart);
-    frameStart = now;
-    if (app.inGame) updateGame(t);
-    // The frame is a function of the records: while they stand still, the
-    // one on screen is already right and costs nothing to keep.
-    const bool changed = frameInputsChanged();
-    if (changed) renderFrame();
-    presentFrame(changed);
-    noteFrameShown();
+    const bool goOn = runIteration();
     const int sleepMs = frameSleepMs((platformSeconds() - frameStart) * 1000.0);
     if (sleepMs > 0) platformSleepMs(sleepMs);
-    if (app.quitRequested) break;
+    if (!goOn) break;
   }
-
-  closeVoices();
+  shutDownGame();
   return 0;
 }

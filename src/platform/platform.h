@@ -1,7 +1,7 @@
 // platform: the one seam between the game and the outside world.
 //
 // The core (src/state .. src/app) calls only these functions; a backend
-// implements them. Two backends exist: sdl/ for the desktop game and
+// implements them: sdl/ for the desktop game, win32/ for Windows and
 // headless/ for tests and tools (scripted clock, keys and events; captured
 // text, questions and sounds). Input goes the other way: a backend turns its
 // events into the platform-neutral calls of app/input.h, and its main calls

@@ -114,8 +114,9 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
 
 // ---- Primitives ---------------------------------------------------------------
 
-void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
-                   float factor) {
+// Without SSE2 (WebAssembly, ARM) lanes picks nothing.
+void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r,
+                   int g, int b, float factor) {
   x0 = clampInt(x0, 0, kTableW);
   x1 = clampInt(x1, 0, kTableW);
   y0 = clampInt(y0, 0, kTableH);

@@ -4,17 +4,11 @@
 // the window ends the program with status 0. Screenshots
 // are compared with frames rendered here from the same state.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/game.h"
@@ -23,54 +17,14 @@
 #include "render/render.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "../xvfb_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using xvfb::Clock;
+using xvfb::executable;
+using xvfb::pause;
 using Pixels = std::vector<uint32_t>;  // 1100 x 740, 0x00RRGGBB
-
-bool executable(const char* path) { return access(path, X_OK) == 0; }
-
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Its own X server on a free display, chosen by the server itself.
-struct XServer {
-  pid_t pid = -1;
-  std::string display;
-
-  bool start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1800x1600x24",
-            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[32] = {};
-    ssize_t n = 0;
-    if (poll(&p, 1, 10000) == 1) n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n <= 0) return false;
-    char name[16];
-    std::snprintf(name, sizeof name, ":%d", std::atoi(buf));
-    display = name;
-    return true;
-  }
-
-  ~XServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 // The game as a child process; killed if a test leaves it running.
 struct GameProcess {
@@ -87,18 +41,7 @@ struct GameProcess {
   }
 
   // Exit status once the program has ended within timeoutMs, else -1.
-  int waitExit(int timeoutMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      pause(20);
-    }
-    return -1;
-  }
+  int waitExit(int timeoutMs) { return xvfb::waitExit(pid, timeoutMs); }
 
   ~GameProcess() {
     if (pid > 0) {
@@ -111,48 +54,11 @@ struct GameProcess {
 // A top-level window titled Feltwick, mapped, of the given size, other than
 // `except`.
 Window findWindow(Display* x, int width, int height, Window except, int timeoutMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (Clock::now() < end) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
-      for (unsigned i = 0; i < count && found == 0; ++i) {
-        // The name is read raw: SDL's boxes store it as UTF-8, which
-        // XFetchName does not return.
-        XTextProperty prop{};
-        XWindowAttributes attrs;
-        if (XGetWMName(x, children[i], &prop) != 0 && prop.value != nullptr) {
-          const std::string name(reinterpret_cast<const char*>(prop.value), prop.nitems);
-          if (name == "Feltwick" && children[i] != except &&
-              XGetWindowAttributes(x, children[i], &attrs) != 0 && attrs.map_state == IsViewable &&
-              (width <= 0 || (attrs.width == width && attrs.height == height))) {
-            found = children[i];
-          }
-          XFree(prop.value);
-        }
-      }
-      if (children != nullptr) XFree(children);
-    }
-    if (found != 0) return found;
-    pause(50);
-  }
-  return 0;
+  return xvfb::findWindow(x, "Feltwick", width, height, except, timeoutMs);
 }
 
 Pixels screenshot(Display* x, Window w, int width = kTableW, int height = kTableH) {
-  Pixels out;
-  XImage* image = XGetImage(x, w, 0, 0, width, height, AllPlanes, ZPixmap);
-  if (image == nullptr) return out;
-  out.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    for (int px = 0; px < width; ++px) {
-      out[y * width + px] = static_cast<uint32_t>(XGetPixel(image, px, y)) & 0x00FFFFFFu;
-    }
-  }
-  XDestroyImage(image);
-  return out;
+  return xvfb::screenshot(x, w, width, height);
 }
 
 // Every seventh pixel of every seventh row, plus the far edges.
@@ -217,7 +123,7 @@ void sendClose(Display* x, Window w) {
 }
 
 struct DesktopTest : ::testing::Test {
-  XServer server;
+  xvfb::XServer server;
   GameProcess program;
   Display* x = nullptr;
   Window window = 0;

@@ -1,15 +1,14 @@
-// Text on SDL2_ttf: the five fonts opened from the bytes built into the
-// program, each line rendered once as a coverage mask and blended into the
-// back buffer in the colour asked for.
+// Text: the five fonts opened from the bytes built into the program, each
+// line rendered once as a coverage mask by the rasteriser linked in
+// (text_raster.h) and blended into the back buffer in the colour asked for.
+// The placement rules live here, so every rasteriser lays text out alike.
 #include "platform/text/text.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/text/text_raster.h"
 #include "state/helpers.h"
 #include "state/table.h"
 
@@ -53,7 +52,7 @@ constexpr float kMinSqueeze = 0.75f;
 
 // ---- File-local data ------------------------------------------------------------
 
-TTF_Font* fonts[kFontCount] = {};
+bool fontOpen[kFontCount] = {};
 
 // A rendered line as coverage rows, each trimmed to its first and last
 // covered pixel. Blending a whole trimmed row, empty pixels included, is a
@@ -74,33 +73,22 @@ uint64_t useClock = 0;
 
 // ---- Local functions ----------------------------------------------------------
 
-// Renders text in font white-on-transparent and keeps only its coverage.
+// Renders text in font and notes the covered span of each row.
 bool renderMask(int font, const char* text, Mask* mask) {
-  SDL_Color white = {255, 255, 255, 255};
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(fonts[font], text, white);
-  if (!rendered) return false;
-  SDL_Surface* argb = rendered;
-  if (rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!argb) return false;
-  }
+  LineCoverage line;
+  if (!rasterLine(font, text, &line)) return false;
   mask->font = font;
   mask->text = text;
-  mask->w = argb->w;
-  mask->h = argb->h;
-  mask->alpha.assign(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h), 0);
-  mask->rowFirst.assign(static_cast<size_t>(argb->h), 0);
-  mask->rowEnd.assign(static_cast<size_t>(argb->h), 0);
-  if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                            static_cast<size_t>(y) * argb->pitch);
-    uint8_t* out = mask->alpha.data() + static_cast<size_t>(y) * argb->w;
-    int first = argb->w, end = 0;
-    for (int x = 0; x < argb->w; ++x) {
-      out[x] = static_cast<uint8_t>(row[x] >> 24);
-      if (out[x] != 0) {
+  mask->w = line.w;
+  mask->h = line.h;
+  mask->alpha.swap(line.alpha);
+  mask->rowFirst.assign(static_cast<size_t>(mask->h), 0);
+  mask->rowEnd.assign(static_cast<size_t>(mask->h), 0);
+  for (int y = 0; y < mask->h; ++y) {
+    const uint8_t* row = mask->alpha.data() + static_cast<size_t>(y) * mask->w;
+    int first = mask->w, end = 0;
+    for (int x = 0; x < mask->w; ++x) {
+      if (row[x] != 0) {
         if (x < first) first = x;
         end = x + 1;
       }
@@ -108,8 +96,6 @@ bool renderMask(int font, const char* text, Mask* mask) {
     mask->rowFirst[y] = end > 0 ? first : 0;
     mask->rowEnd[y] = end;
   }
-  if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
   return true;
 }
 
@@ -213,22 +199,18 @@ void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint3
 }  // namespace
 
 bool textOpenFonts() {
-  if (!TTF_WasInit() && TTF_Init() != 0) return false;
   for (int i = 0; i < kFontCount; ++i) {
-    if (fonts[i]) continue;
+    if (fontOpen[i]) continue;
     const FontChoice& c = kFontChoices[i];
-    SDL_RWops* rw = SDL_RWFromConstMem(c.begin, static_cast<int>(c.end - c.begin));
-    if (!rw) return false;
-    // 72 dpi: the point size is the em height in pixels.
-    fonts[i] = TTF_OpenFontDPIRW(rw, 1, c.emPx, 72, 72);
-    if (!fonts[i]) return false;
+    fontOpen[i] = rasterOpenFont(i, c.begin, static_cast<size_t>(c.end - c.begin), c.emPx);
+    if (!fontOpen[i]) return false;
   }
   return true;
 }
 
 void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
               uint32_t colour, const char* text) {
-  if (!pixels || !text || text[0] == '\0' || font < 0 || font >= kFontCount || !fonts[font])
+  if (!pixels || !text || text[0] == '\0' || font < 0 || font >= kFontCount || !fontOpen[font])
     return;
   const Mask* mask = findMask(font, text, right - left);
   if (!mask) return;

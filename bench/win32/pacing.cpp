@@ -1,0 +1,133 @@
+// Measures the Windows loop as it really runs: the game's own runGame in its
+// window, driven by messages posted from a script thread. Prints the loop's
+// iterations per second, CPU share and the cost of one present while idle
+// in the menu, while a human aims (guide on FULL, the mouse moving) and
+// while the balls roll.
+//   feltwick_pacing.exe     (under Wine: wine feltwick_pacing.exe)
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "platform/win32/win32_backend.h"
+
+namespace {
+
+struct Mark {
+  double wall;  // s
+  double cpu;   // s of process CPU time
+  uint64_t presents;
+  uint64_t ticks;
+};
+
+double counterSeconds(uint64_t ticks) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  return static_cast<double>(ticks) / static_cast<double>(f.QuadPart);
+}
+
+Mark mark() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto hundredNs = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  win32::PresentStats& s = win32::presentStats();
+  return {counterSeconds(static_cast<uint64_t>(now.QuadPart)),
+          static_cast<double>(hundredNs(kernel) + hundredNs(user)) * 1e-7, s.presents.load(),
+          s.ticks.load()};
+}
+
+Mark marks[6];
+std::atomic<bool> finished{false};
+
+LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
+
+void post(UINT msg, WPARAM wp, LPARAM lp) { PostMessageA(win32::window(), msg, wp, lp); }
+
+// While aiming the mouse circles the cue ball, so the cue and the guide are
+// redrawn in every frame as they are when a player aims.
+void aimFor(int ms) {
+  static int k = 0;
+  for (int t = 0; t < ms; t += 15) {
+    const double a = 0.02 * k++;
+    post(WM_MOUSEMOVE, 0, at(250 + static_cast<int>(200.0 * std::cos(a)),
+                             375 + static_cast<int>(200.0 * std::sin(a))));
+    Sleep(15);
+  }
+}
+
+// 1 s to settle, 3 s idle in the menu, a two-player match with the cue ball
+// placed, 1 s to settle, 3 s of aiming, a shot at half power, 2 s of the
+// balls rolling, then the window's close.
+void script() {
+  const DWORD start = GetTickCount();
+  while ((win32::window() == nullptr || !IsWindowVisible(win32::window())) &&
+         GetTickCount() - start < 30000) {
+    Sleep(10);
+  }
+  if (win32::window() == nullptr) return;
+  Sleep(1000);
+  marks[0] = mark();
+  Sleep(3000);
+  marks[1] = mark();
+  post(WM_KEYDOWN, '4', 1);
+  post(WM_KEYUP, '4', 1 | (3u << 30));
+  Sleep(300);
+  post(WM_LBUTTONDOWN, MK_LBUTTON, at(250, 375));
+  post(WM_LBUTTONUP, 0, at(250, 375));
+  aimFor(1000);
+  marks[2] = mark();
+  aimFor(3000);
+  marks[3] = mark();
+  post(WM_MOUSEMOVE, 0, at(700, 375));
+  post(WM_LBUTTONDOWN, MK_LBUTTON, at(700, 375));
+  Sleep(750);
+  post(WM_LBUTTONUP, 0, at(700, 375));
+  Sleep(200);
+  marks[4] = mark();
+  Sleep(2000);
+  marks[5] = mark();
+  finished = true;
+  post(WM_CLOSE, 0, 0);
+}
+
+void report(const char* what, const Mark& a, const Mark& b) {
+  const double wall = b.wall - a.wall;
+  const uint64_t presents = b.presents - a.presents;
+  std::printf("%-8s %5.1f iterations/s, %5.1f %% of one core, present %.3f ms (mean of %llu)\n",
+              what, static_cast<double>(presents) / wall, 100.0 * (b.cpu - a.cpu) / wall,
+              presents ? counterSeconds(b.ticks - a.ticks) * 1e3 / static_cast<double>(presents)
+                       : 0.0,
+              static_cast<unsigned long long>(presents));
+}
+
+}  // namespace
+
+int main() {
+  std::thread driver(script);
+  timeBeginPeriod(1);
+  const int status = runGame();
+  timeEndPeriod(1);
+  driver.join();
+  if (status != 0 || !finished) {
+    std::fprintf(stderr, "pacing: the run did not finish its script\n");
+    return 1;
+  }
+  if (game.state == BallInHand || game.state == Idle) {
+    std::fprintf(stderr, "pacing: the cue ball was not placed (state %d)\n", game.state);
+    return 1;
+  }
+  report("menu", marks[0], marks[1]);
+  report("aiming", marks[2], marks[3]);
+  report("rolling", marks[4], marks[5]);
+  std::fflush(stdout);
+  return 0;
+}

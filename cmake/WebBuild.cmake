@@ -1,0 +1,44 @@
+# The Emscripten build (build/web): the page (index.html, index.js,
+# index.wasm) and the core's test suite as a Node program. Nothing here is
+# downloaded: no Emscripten ports, the fonts built in from the system's
+# files, googletest from its Debian sources.
+
+set(FELTWICK_WEB_MEMORY -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1)
+
+if(NOT TARGET feltwick_text_stb)
+  message(FATAL_ERROR "The web build needs stb_truetype.h (Debian: libstb-dev) and Open Sans (fonts-open-sans)")
+endif()
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
+add_executable(feltwick_web ${WEB_SOURCES})
+target_link_libraries(feltwick_web PRIVATE feltwick_text_stb feltwick_core)
+set(FELTWICK_WEB_SHELL ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
+set_target_properties(feltwick_web PROPERTIES OUTPUT_NAME index SUFFIX .html
+                      LINK_DEPENDS ${FELTWICK_WEB_SHELL})
+target_link_options(feltwick_web PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=web
+                    --shell-file ${FELTWICK_WEB_SHELL}
+                    # Debian's packaging breaks the HTML minifier; the page is small.
+                    -sMINIFY_HTML=0)
+
+# googletest from /usr/src/googletest (Debian: googletest), without threads.
+set(FELTWICK_GTEST_SOURCE /usr/src/googletest CACHE PATH "googletest sources")
+if(NOT EXISTS ${FELTWICK_GTEST_SOURCE}/CMakeLists.txt)
+  message(STATUS "No googletest sources in ${FELTWICK_GTEST_SOURCE}: the core's suite is not built for the web")
+  return()
+endif()
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${FELTWICK_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The whole suite, as the native builds run it, under Node on the real file
+# system (the stderr captures use temporary files).
+file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+add_executable(feltwick_tests ${TEST_SOURCES})
+target_link_libraries(feltwick_tests PRIVATE feltwick_headless feltwick_text_stb feltwick_core feltwick_shrink
+                      gtest gtest_main)
+target_compile_definitions(feltwick_tests PRIVATE FELTWICK_HAVE_TEXT=1)
+target_link_options(feltwick_tests PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=node -sNODERAWFS=1
+                    # Node 20 fetches a separate .wasm by URL and fails on a path.
+                    -sSINGLE_FILE=1
+                    -sEXIT_RUNTIME=1 -sTOTAL_STACK=8388608)

@@ -1,0 +1,79 @@
+# The Windows game: feltwick.exe on the Win32 backend, with its icon and
+# manifest, and GoogleTest from its sources when no installed one is found
+# (the case when cross-compiling with mingw-w64).
+if(NOT WIN32)
+  return()
+endif()
+
+# ---- GoogleTest -------------------------------------------------------------
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+  set(FELTWICK_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
+      "GoogleTest sources (Debian: googletest) for builds without an installed GoogleTest")
+  if(NOT EXISTS ${FELTWICK_GTEST_SOURCE_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest not found: install it or set FELTWICK_GTEST_SOURCE_DIR")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(${FELTWICK_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+endif()
+
+# ---- The icon, painted by the game's own code at build time -----------------
+# Cross-compiling, the painter runs on the build machine: FELTWICK_HOST_ICON_TOOL
+# names a feltwick_icon built there (make windows passes it).
+set(FELTWICK_HOST_ICON_TOOL "" CACHE FILEPATH "feltwick_icon for the build machine (cross builds)")
+set(FELTWICK_ICO ${PROJECT_BINARY_DIR}/generated/feltwick.ico)
+if(CMAKE_CROSSCOMPILING)
+  if(NOT FELTWICK_HOST_ICON_TOOL)
+    message(FATAL_ERROR "Cross-compiling for Windows needs FELTWICK_HOST_ICON_TOOL (see make windows)")
+  endif()
+  add_custom_command(OUTPUT ${FELTWICK_ICO}
+                     COMMAND ${FELTWICK_HOST_ICON_TOOL} ${FELTWICK_ICO}
+                     DEPENDS ${FELTWICK_HOST_ICON_TOOL})
+else()
+  # tools/ defines feltwick_icon for this machine.
+  add_custom_command(OUTPUT ${FELTWICK_ICO}
+                     COMMAND feltwick_icon ${FELTWICK_ICO}
+                     DEPENDS feltwick_icon)
+endif()
+
+# ---- The Win32 backend and the game ----------------------------------------
+enable_language(RC)
+file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win32/*.cpp)
+list(FILTER WIN32_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(feltwick_win32 OBJECT ${WIN32_SOURCES})
+target_link_libraries(feltwick_win32 PUBLIC feltwick_core gdi32 user32 winmm)
+target_compile_definitions(feltwick_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+
+set(FELTWICK_RC ${PROJECT_BINARY_DIR}/generated/feltwick.rc)
+configure_file(${PROJECT_SOURCE_DIR}/src/platform/win32/feltwick.rc.in ${FELTWICK_RC} @ONLY)
+set_source_files_properties(${FELTWICK_RC} PROPERTIES
+  OBJECT_DEPENDS "${FELTWICK_ICO};${PROJECT_SOURCE_DIR}/src/platform/win32/feltwick.manifest")
+
+add_executable(feltwick WIN32 ${PROJECT_SOURCE_DIR}/src/platform/win32/main.cpp ${FELTWICK_RC})
+target_link_libraries(feltwick PRIVATE feltwick_win32 feltwick_core)
+if(MSVC)
+  # The manifest comes from the resource file, not from the linker.
+  target_link_options(feltwick PRIVATE /MANIFEST:NO)
+endif()
+
+# The loop's pacing under a real window system (reports only, not a test).
+add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/win32/pacing.cpp)
+target_link_libraries(feltwick_pacing PRIVATE feltwick_win32 feltwick_core)
+
+# Tests of the backend itself (window, text, voices), run on Windows or Wine.
+enable_testing()
+include(GoogleTest)
+add_executable(feltwick_win32_tests ${PROJECT_SOURCE_DIR}/tests/windows/win32_backend_test.cpp)
+target_link_libraries(feltwick_win32_tests PRIVATE feltwick_win32 feltwick_core
+                      GTest::gtest GTest::gtest_main)
+if(CMAKE_CROSSCOMPILING)
+  add_test(NAME feltwick_win32_tests COMMAND feltwick_win32_tests)
+else()
+  gtest_discover_tests(feltwick_win32_tests DISCOVERY_TIMEOUT 60)
+endif()

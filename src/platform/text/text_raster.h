@@ -1,0 +1,23 @@
+// The two calls a text rasteriser supplies to text.cpp: SDL2_ttf on the
+// desktop (text_sdl.cpp), stb_truetype where there is no SDL (text_stb.cpp,
+// the web). Exactly one is linked into a program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// One line of text as coverage, top row first.
+struct LineCoverage {
+  int w = 0;                   // px: the pen's whole advance, wider where a glyph overhangs
+  int h = 0;                   // px: the face's ascent plus descent at this size
+  std::vector<uint8_t> alpha;  // w * h, 0..255
+};
+
+// Opens font index font (0..4) from size bytes of a TrueType face at an em
+// of emPx pixels. The bytes stay alive for the whole run.
+bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx);
+
+// Renders UTF-8 text in an opened font, baseline at the face's ascent from
+// the top; false when it cannot.
+bool rasterLine(int font, const char* text, LineCoverage* line);

@@ -1,0 +1,143 @@
+// The text rasteriser where there is no SDL (the web): stb_truetype renders
+// each glyph's coverage and the line is laid out with the metrics SDL2_ttf
+// uses at 72 dpi, so a line has the same box on every platform: height the
+// face's ascent plus descent rounded up, each advance rounded to a whole
+// pixel as hinting does, kerning pairs added.
+#include <cmath>
+#include <cstring>
+
+#include "platform/text/text_raster.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+constexpr int kFontCount = 5;
+
+struct Face {
+  bool open = false;
+  stbtt_fontinfo info{};
+  float scale = 0.0f;  // px per font unit
+  int ascent = 0;      // px above the baseline
+  int height = 0;      // px, the line's box
+};
+
+Face faces[kFontCount];
+
+// The next code point of UTF-8 text; a stray byte stands for itself.
+int nextCodepoint(const unsigned char** p) {
+  const unsigned char* s = *p;
+  int c = s[0];
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  if (extra > 0) {
+    int v = c & (0x3F >> extra);
+    int i = 1;
+    for (; i <= extra && (s[i] & 0xC0) == 0x80; ++i) v = (v << 6) | (s[i] & 0x3F);
+    if (i == extra + 1) {
+      *p = s + i;
+      return v;
+    }
+  }
+  *p = s + 1;
+  return c;
+}
+
+// Kerning from the face's kern table. stb reads only part of the GPOS
+// table and, with one present, ignores the kern table: these faces keep
+// their pairs in lookups it skips, so it would find none.
+int kernUnits(const stbtt_fontinfo& info, int left, int right) {
+  if (info.kern == 0) return 0;
+  return stbtt__GetGlyphKernInfoAdvance(&info, left, right);
+}
+
+struct Placed {
+  int glyph;
+  int pen;  // px from the line's origin
+};
+
+}  // namespace
+
+bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx) {
+  if (font < 0 || font >= kFontCount || bytes == nullptr || size < 12) return false;
+  Face& f = faces[font];
+  const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+  if (offset < 0 || !stbtt_InitFont(&f.info, bytes, offset)) return false;
+  f.scale = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(emPx));
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&f.info, &ascent, &descent, &gap);
+  // Rounded up, as FreeType's ceiling of the scaled metrics.
+  f.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * f.scale));
+  f.height = static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * f.scale));
+  f.open = true;
+  return true;
+}
+
+bool rasterLine(int font, const char* text, LineCoverage* line) {
+  if (font < 0 || font >= kFontCount || !faces[font].open || text == nullptr) return false;
+  const Face& f = faces[font];
+
+  // Pen positions in whole pixels, and the extent of the inked boxes.
+  Placed placed[512];
+  int count = 0;
+  int pen = 0, minX = 0, maxX = 0;
+  int previous = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0 && count < 512) {
+    const int glyph = stbtt_FindGlyphIndex(&f.info, nextCodepoint(&p));
+    if (previous != 0) {
+      pen += static_cast<int>(
+          std::lround(static_cast<float>(kernUnits(f.info, previous, glyph)) * f.scale));
+    }
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&f.info, glyph, &advance, &bearing);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&f.info, glyph, f.scale, f.scale, &x0, &y0, &x1, &y1);
+    if (x1 > x0) {
+      if (pen + x0 < minX) minX = pen + x0;
+      if (pen + x1 > maxX) maxX = pen + x1;
+    }
+    placed[count++] = Placed{glyph, pen};
+    pen += static_cast<int>(std::lround(static_cast<float>(advance) * f.scale));
+    if (pen > maxX) maxX = pen;
+    previous = glyph;
+  }
+  if (maxX - minX <= 0) return false;
+
+  line->w = maxX - minX;
+  line->h = f.height;
+  line->alpha.assign(static_cast<size_t>(line->w) * static_cast<size_t>(line->h), 0);
+  std::vector<unsigned char> glyphCover;
+  for (int i = 0; i < count; ++i) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&f.info, placed[i].glyph, f.scale, f.scale, &x0, &y0, &x1, &y1);
+    const int gw = x1 - x0, gh = y1 - y0;
+    if (gw <= 0 || gh <= 0) continue;
+    glyphCover.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
+    stbtt_MakeGlyphBitmap(&f.info, glyphCover.data(), gw, gh, gw, f.scale, f.scale, placed[i].glyph);
+    // Overlapping glyphs add their coverage, as ink on ink would.
+    for (int gy = 0; gy < gh; ++gy) {
+      const int y = f.ascent + y0 + gy;
+      if (y < 0 || y >= line->h) continue;
+      for (int gx = 0; gx < gw; ++gx) {
+        const int x = placed[i].pen + x0 + gx - minX;
+        if (x < 0 || x >= line->w) continue;
+        uint8_t& out = line->alpha[static_cast<size_t>(y) * line->w + x];
+        const int sum = out + glyphCover[static_cast<size_t>(gy) * gw + gx];
+        out = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,180 @@
+// The page as the game's window: the back buffer shown in a 1100 x 740
+// canvas, scaled to fit the browser window with black bars, text drawn into
+// the back buffer with the game's own faces, the Yes/No questions and the
+// clock.
+//
+// The canvas holds the game's own pixels (putImageData, alpha forced
+// opaque); the browser scales the canvas element. Its box is laid out in
+// CSS pixels, the units of mouse coordinates, so the mouse maps exactly as
+// on the desktop, and snapped to whole device pixels so a high-density
+// screen shows it crisp: pixel for pixel when the scale in device pixels is
+// whole, smoothly otherwise.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/text/text.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+constexpr int kBufferW = 1100;  // back buffer, px
+constexpr int kBufferH = 740;
+
+// The back buffer as the canvas wants it: bytes R, G, B, A.
+std::vector<uint32_t> rgba(static_cast<size_t>(kBufferW) * kBufferH);
+
+EM_JS(int, jsCreateCanvas, (const char* title, const uint32_t* icon, const uint8_t* alpha, int size), {
+  document.title = UTF8ToString(title);
+  let canvas = document.getElementById('feltwick');
+  if (!canvas) {
+    canvas = document.createElement('canvas');
+    canvas.id = 'feltwick';
+    document.body.appendChild(canvas);
+  }
+  canvas.width = 1100;
+  canvas.height = 740;
+  const ctx = canvas.getContext('2d', {alpha: false});
+  if (!ctx) return 0;
+  Module.feltwickCanvas = canvas;
+  Module.feltwickContext = ctx;
+  Module.feltwickImage = null;
+  Module.feltwickLayout = "";
+  if (!Module.feltwickStats) {
+    // Running totals for the page's own measurements, ms; the first frame
+    // is timed from the start of the page's load.
+    Module.feltwickStats = {iterations: 0, iterationMs: 0, presents: 0, presentMs: 0, putMs: 0,
+                            firstFrameMs: -1};
+  }
+  // The window icon becomes the page's icon.
+  if (icon && size > 0) {
+    const c = document.createElement('canvas');
+    c.width = size;
+    c.height = size;
+    const g = c.getContext('2d');
+    const img = g.createImageData(size, size);
+    for (let i = 0; i < size * size; ++i) {
+      const v = HEAPU32[(icon >> 2) + i];
+      img.data[4 * i] = (v >> 16) & 255;
+      img.data[4 * i + 1] = (v >> 8) & 255;
+      img.data[4 * i + 2] = v & 255;
+      img.data[4 * i + 3] = alpha ? HEAPU8[alpha + i] : 255;
+    }
+    g.putImageData(img, 0, 0);
+    let link = document.querySelector('link[rel="icon"]');
+    if (!link) {
+      link = document.createElement('link');
+      link.rel = 'icon';
+      document.head.appendChild(link);
+    }
+    link.href = c.toDataURL('image/png');
+  }
+  return 1;
+});
+
+EM_JS(void, jsShowCanvas, (), { Module.feltwickCanvas.style.visibility = 'visible'; });
+
+EM_JS(void, jsClientSize, (int* w, int* h), {
+  HEAP32[w >> 2] = document.hidden ? 0 : window.innerWidth;
+  HEAP32[h >> 2] = document.hidden ? 0 : window.innerHeight;
+});
+
+EM_JS(void, jsPresent, (const uint32_t* pixels, int offX, int offY, int dw, int dh), {
+  const s = Module.feltwickStats;
+  const ctx = Module.feltwickContext;
+  // A view of the wasm memory; made again when the memory has grown.
+  let img = Module.feltwickImage;
+  if (!img || img.data.buffer !== HEAPU8.buffer || Module.feltwickImageAt !== pixels) {
+    img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 1100 * 740 * 4), 1100, 740);
+    Module.feltwickImage = img;
+    Module.feltwickImageAt = pixels;
+  }
+  const start = performance.now();
+  ctx.putImageData(img, 0, 0);
+  s.putMs += performance.now() - start;
+  // The box in CSS px, its corners on whole device pixels.
+  const dpr = window.devicePixelRatio || 1;
+  const snap = (v) => Math.round(v * dpr) / dpr;
+  const x = snap(offX), y = snap(offY), w = snap(dw), h = snap(dh);
+  const whole = Math.round(w * dpr) % 1100 === 0 && Math.round(h * dpr) % 740 === 0;
+  const layout = x + ',' + y + ',' + w + ',' + h + ',' + whole;
+  if (layout !== Module.feltwickLayout) {
+    const st = Module.feltwickCanvas.style;
+    st.left = x + 'px';
+    st.top = y + 'px';
+    st.width = w + 'px';
+    st.height = h + 'px';
+    st.imageRendering = whole ? 'pixelated' : 'auto';
+    Module.feltwickLayout = layout;
+  }
+  s.presents += 1;
+  if (s.firstFrameMs < 0) s.firstFrameMs = performance.now();
+});
+
+EM_JS(void, jsNotePresent, (double ms), { Module.feltwickStats.presentMs += ms; });
+
+EM_JS(int, jsConfirm, (const char* title, const char* text), {
+  return window.confirm(UTF8ToString(title) + '\n\n' + UTF8ToString(text)) ? 1 : 0;
+});
+
+}  // namespace
+
+bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconPixels,
+                          const uint8_t* iconAlpha, int iconSize) {
+  if (w != kBufferW || h != kBufferH) return false;
+  if (!jsCreateCanvas(title, iconPixels, iconAlpha, iconSize)) return false;
+  web::installEvents();
+  textOpenFonts();
+  return true;
+}
+
+// The canvas takes the pixels in its own byte order, so the game draws into
+// its own buffer and each present converts it.
+uint32_t* platformBackBufferMemory() { return nullptr; }
+
+void platformShowWindow() { jsShowCanvas(); }
+
+void platformClientSize(int* w, int* h) {
+  *w = 0;
+  *h = 0;
+  jsClientSize(w, h);
+}
+
+void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
+  if (plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
+  const double start = emscripten_get_now();
+  // 0x00RRGGBB words are bytes B, G, R, 0 in memory: swap red and blue and
+  // make every pixel opaque.
+  const size_t n = rgba.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t v = pixels[i];
+    rgba[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+  }
+  if (plan.oneToOne) {
+    jsPresent(rgba.data(), 0, 0, kBufferW, kBufferH);
+  } else {
+    jsPresent(rgba.data(), plan.offX, plan.offY, plan.dw, plan.dh);
+  }
+  jsNotePresent(emscripten_get_now() - start);
+}
+
+// The browser keeps sending mouse events to the page while a button held
+// over it is dragged outside: nothing to capture.
+void platformCaptureMouse(bool) {}
+
+// The browser's own modal question; it blocks until answered, which the
+// game's drawn question could not do inside an animation frame. OK is Yes.
+bool platformHasNativeQuestionBox() { return true; }
+bool platformAskYesNo(const char* title, const char* text) { return jsConfirm(title, text) != 0; }
+
+void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
+                      int font, uint32_t colour, const char* text) {
+  textDraw(pixels, left, top, right, bottom, align, font, colour, text);
+}
+
+double platformSeconds() { return emscripten_get_now() / 1000.0; }
+
+// The page never sleeps: the display's frames pace the loop.
+void platformSleepMs(int) {}

@@ -1,0 +1,136 @@
+// The window procedure, message draining, live keys, mouse capture, the
+// Yes/No boxes and the clock on Win32. Messages become the platform-neutral
+// input calls; nothing here changes the game directly or draws.
+#include <windowsx.h>
+
+#include "app/input.h"
+#include "platform/platform.h"
+#include "platform/win32/win32_backend.h"
+
+namespace {
+
+// Virtual-key codes: letters and digits are their own capitals.
+Key keyFor(WPARAM vk) {
+  switch (vk) {
+    case '1': return Key::Num1;
+    case '2': return Key::Num2;
+    case '3': return Key::Num3;
+    case '4': return Key::Num4;
+    case VK_ESCAPE: return Key::Escape;
+    case VK_RETURN: return Key::Enter;
+    case VK_SPACE: return Key::Space;
+    case 'A': return Key::A;
+    case 'C': return Key::C;
+    case 'H': return Key::H;
+    case 'M': return Key::M;
+    case 'S': return Key::S;
+    case 'X': return Key::X;
+    default: return Key::Other;
+  }
+}
+
+// Bit 30 of a key message: the key was already down (an auto-repeat).
+bool firstPress(LPARAM lp) { return (lp & (1L << 30)) == 0; }
+
+}  // namespace
+
+namespace win32 {
+
+// Keys with Alt arrive as system keys and go to the default handling: they
+// are the window system's shortcuts, not the game's.
+LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_CLOSE:
+      // The loop ends after its iteration; the window lives to the exit.
+      onCloseRequested();
+      return 0;
+    case WM_KILLFOCUS:
+      onFocusLost();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      onExposed();
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_KEYDOWN:
+      onKeyDown(keyFor(wp), firstPress(lp));
+      return 0;
+    case WM_KEYUP:
+      onKeyUp(keyFor(wp));
+      return 0;
+    case WM_MOUSEMOVE:
+      onMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_LBUTTONDOWN:
+      onLeftButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_LBUTTONUP:
+      onLeftButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_RBUTTONDOWN:
+      onRightButtonDown();
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wp, lp);
+  }
+}
+
+}  // namespace win32
+
+void platformPumpEvents() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+void platformCaptureMouse(bool capture) {
+  if (capture) {
+    SetCapture(win32::window());
+  } else {
+    ReleaseCapture();
+  }
+}
+
+// The state as of the message being handled, so each event sees Shift as it
+// was when it happened.
+bool platformKeyHeld(HeldKey key) {
+  int vk = VK_SHIFT;
+  switch (key) {
+    case HeldKey::Shift: vk = VK_SHIFT; break;
+    case HeldKey::Ctrl: vk = VK_CONTROL; break;
+    case HeldKey::Left: vk = VK_LEFT; break;
+    case HeldKey::Right: vk = VK_RIGHT; break;
+  }
+  return (GetKeyState(vk) & 0x8000) != 0;
+}
+
+// The system's own box: modal, keyboard-driven, with the question icon.
+bool platformHasNativeQuestionBox() { return true; }
+
+bool platformAskYesNo(const char* title, const char* text) {
+  return MessageBoxA(win32::window(), text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+double platformSeconds() {
+  static const double period = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return 1.0 / static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) * period;
+}
+
+void platformSleepMs(int ms) {
+  if (ms > 0) Sleep(static_cast<DWORD>(ms));
+}

@@ -1,0 +1,380 @@
+// The Windows build under Wine, on an X server and in a Wine prefix that
+// this run makes for itself: the core's suite cross-built for Windows, the
+// exe's imports, the voices without a sound device, the real feltwick.exe
+// played for one shot, and the loop's pacing (reported, not judged).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "platform/headless/headless.h"
+#include "render/render.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include "../xvfb_support.h"
+
+namespace {
+
+using Pixels = std::vector<uint32_t>;  // 1100 x 740, 0x00RRGGBB
+
+const std::string kBuild = FELTWICK_WINDOWS_BUILD;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One X server and one Wine prefix for the whole run: a new prefix costs
+// about 11 s. The prefix is made with the display set, so that Wine records
+// that screen's size rather than a default one.
+struct WineSession {
+  xvfb::XServer server;
+  std::string dir;     // temporary: the prefix and the logs
+  std::string prefix;
+  std::string failure;  // why the session could not be set up
+
+  // What a program finds to play sound on: nothing (Wine's audio drivers
+  // off), or one device that plays into ALSA's null output, whatever this
+  // machine has.
+  enum class Sound { Silent, NullDevice };
+
+  // Starts argv (argv[0] found on PATH) with the session's environment,
+  // stdin from /dev/null, stdout and stderr to dir/log.
+  pid_t spawn(const std::vector<std::string>& argv, const std::string& log,
+              Sound sound = Sound::Silent) const {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    setenv("WINEPREFIX", prefix.c_str(), 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("DISPLAY", server.display.c_str(), 1);
+    unsetenv("ALSA_CONFIG_PATH");
+    if (sound == Sound::Silent) {
+      setenv("WINEDLLOVERRIDES", "winepulse.drv,winealsa.drv,wineoss.drv=d", 1);
+    } else {
+      setenv("WINEDLLOVERRIDES", "winepulse.drv,wineoss.drv=d", 1);
+      setenv("HOME", (dir + "/alsa").c_str(), 1);  // its .asoundrc
+    }
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open((dir + "/" + log).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+
+  // Runs argv to its end (at most timeoutMs); its exit status, or -1.
+  int run(const std::vector<std::string>& argv, const std::string& log, int timeoutMs,
+          Sound sound = Sound::Silent) const {
+    pid_t pid = spawn(argv, log, sound);
+    const int status = xvfb::waitExit(pid, timeoutMs);
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    return status;
+  }
+
+  std::string log(const std::string& name) const { return readFile(dir + "/" + name); }
+
+  void setUp() {
+    if (!xvfb::executable("/usr/bin/Xvfb")) {
+      failure = "Xvfb is needed";
+      return;
+    }
+    if (!server.start()) {
+      failure = "Xvfb did not start";
+      return;
+    }
+    char tmpl[] = "/tmp/feltwick-wine.XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) {
+      failure = "no temporary folder";
+      return;
+    }
+    dir = tmpl;
+    prefix = dir + "/prefix";
+    if (run({"wineboot", "-i"}, "wineboot.log", 180000) != 0) {
+      failure = "wineboot failed: " + log("wineboot.log");
+      return;
+    }
+    // Segoe UI drawn with Open Sans; windows without a window manager drawn
+    // by Wine itself (no 2 s wait in DestroyWindow).
+    std::ofstream reg(dir + "/settings.reg");
+    reg << "REGEDIT4\n\n"
+           "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n\"Segoe UI\"=\"Open Sans\"\n\n"
+           "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n\"Managed\"=\"N\"\n";
+    reg.close();
+    mkdir((dir + "/alsa").c_str(), 0755);
+    std::ofstream alsa(dir + "/alsa/.asoundrc");
+    alsa << "pcm.!default {\n  type null\n}\n";
+    alsa.close();
+    if (run({"wine", "regedit", "/S", dir + "/settings.reg"}, "regedit.log", 60000) != 0) {
+      failure = "regedit failed: " + log("regedit.log");
+    }
+  }
+
+  void tearDown() {
+    if (dir.empty()) return;
+    run({"wineserver", "-w"}, "wineserver.log", 60000);
+    run({"rm", "-rf", dir}, "/dev/null", 60000);
+  }
+};
+
+WineSession session;
+
+struct WineEnvironment : ::testing::Environment {
+  void SetUp() override { session.setUp(); }
+  void TearDown() override { session.tearDown(); }
+};
+::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+struct WineTest : ::testing::Test {
+  void SetUp() override {
+    if (!session.failure.empty()) FAIL() << session.failure;
+  }
+};
+
+// ---- The build ----------------------------------------------------------
+
+TEST_F(WineTest, CoreSuitePassesOnWindows) {
+  const int status = session.run({"wine", kBuild + "/feltwick_tests.exe", "--gtest_color=no"},
+                                 "suite.log", 900000);
+  const std::string out = session.log("suite.log");
+  EXPECT_EQ(status, 0) << out;
+  const size_t passed = out.find("[  PASSED  ]");
+  ASSERT_NE(passed, std::string::npos) << out;
+  EXPECT_EQ(out.find("[  FAILED  ]"), std::string::npos) << out;
+  std::cout << "feltwick_tests.exe: " << out.substr(passed, out.find('\n', passed) - passed)
+            << "\n";
+}
+
+TEST_F(WineTest, ExeImportsOnlySystemDlls) {
+  ASSERT_EQ(session.run({FELTWICK_MINGW_OBJDUMP, "-p", kBuild + "/feltwick.exe"}, "objdump.log",
+                        60000),
+            0);
+  std::istringstream in(session.log("objdump.log"));
+  const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll",
+                                        "msvcrt.dll"};
+  int dlls = 0;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("DLL Name: ");
+    if (at == std::string::npos) continue;
+    std::string name = line.substr(at + 10);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(system.count(name) == 1) << "imports " << name;
+    ++dlls;
+  }
+  EXPECT_GE(dlls, 4);
+}
+
+// The backend's own tests (window, text, the eight voices) on one sound
+// device, then the voices again where there is none.
+TEST_F(WineTest, BackendPassesWithAndWithoutASoundDevice) {
+  const std::string exe = kBuild + "/feltwick_win32_tests.exe";
+  EXPECT_EQ(session.run({"wine", exe, "--gtest_color=no"}, "win32.log", 300000,
+                        WineSession::Sound::NullDevice),
+            0)
+      << session.log("win32.log");
+  const std::string played = session.log("win32.log");
+  EXPECT_NE(played.find("[       OK ] Win32Voices.EightVoicesPlayToTheirEnd"), std::string::npos)
+      << played;
+  EXPECT_EQ(session.run({"wine", exe, "--gtest_color=no", "--gtest_filter=Win32Voices.*"},
+                        "win32-silent.log", 300000, WineSession::Sound::Silent),
+            0)
+      << session.log("win32-silent.log");
+  const std::string silent = session.log("win32-silent.log");
+  EXPECT_NE(silent.find("[       OK ] Win32Voices.StaySilentWithoutADevice"), std::string::npos)
+      << silent;
+}
+
+// ---- The game in its window -----------------------------------------------
+
+// Which pixels of a frame are text: the rectangles the game gave the
+// platform's text output (the shadow copies included).
+std::vector<bool> textMask() {
+  std::vector<bool> mask(kTableW * kTableH, false);
+  for (const headless::TextCall& t : headless::textCalls()) {
+    for (int y = t.top < 0 ? 0 : t.top; y < t.bottom && y < kTableH; ++y) {
+      for (int x = t.left < 0 ? 0 : t.left; x < t.right && x < kTableW; ++x) {
+        mask[y * kTableW + x] = true;
+      }
+    }
+  }
+  return mask;
+}
+
+// The frame the game must show now, rendered here with the same code, and
+// where its text lies.
+struct Expected {
+  Pixels pixels;
+  std::vector<bool> text;
+};
+Expected renderedFrame() {
+  headless::clearTextCalls();
+  renderFrame();
+  return {Pixels(backBuffer, backBuffer + kTableW * kTableH), textMask()};
+}
+
+int mismatches(const Pixels& shot, const Expected& expected, std::string* first) {
+  if (shot.size() != expected.pixels.size()) return -1;
+  int bad = 0;
+  for (size_t i = 0; i < shot.size(); ++i) {
+    if (expected.text[i] || shot[i] == expected.pixels[i]) continue;
+    if (bad++ == 0) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "first at (%zu, %zu): window %06x, rendered %06x",
+                    i % kTableW, i / kTableW, shot[i], expected.pixels[i]);
+      *first = buf;
+    }
+  }
+  return bad;
+}
+
+int changedPixels(const Pixels& a, const Pixels& b) {
+  if (a.size() != b.size()) return -1;
+  int changed = 0;
+  for (size_t i = 0; i < a.size(); ++i) changed += a[i] != b[i];
+  return changed;
+}
+
+struct GameUnderWine : WineTest {
+  Display* x = nullptr;
+  pid_t program = -1;
+  Window window = 0;
+  int left = 0;  // the client area inside the window Wine draws its frame on
+  int top = 0;
+
+  void SetUp() override {
+    WineTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(xvfb::executable("/usr/bin/xdotool")) << "xdotool is needed";
+    x = XOpenDisplay(session.server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    program = session.spawn({"wine", kBuild + "/feltwick.exe"}, "game.log");
+    window = xvfb::findWindow(x, "Feltwick", 0, 0, 0, 60000);
+    ASSERT_NE(window, 0u) << "no window titled Feltwick appeared\n" << session.log("game.log");
+    XWindowAttributes attrs;
+    ASSERT_NE(XGetWindowAttributes(x, window, &attrs), 0);
+    // Equal borders left, right and below; the caption on top.
+    left = (attrs.width - kTableW) / 2;
+    top = attrs.height - kTableH - left;
+    ASSERT_GE(left, 0) << attrs.width;
+    ASSERT_GE(top, 0) << attrs.height;
+
+    resetGlobals();
+    headless::reset();
+    paintTableBackground();
+  }
+
+  void TearDown() override {
+    if (program > 0) {
+      kill(program, SIGKILL);
+      waitpid(program, nullptr, 0);
+    }
+    if (x != nullptr) XCloseDisplay(x);
+  }
+
+  Pixels shot() { return xvfb::screenshot(x, window, kTableW, kTableH, left, top); }
+
+  // Screenshots until the non-text pixels all match (the game may be a
+  // frame behind the input) or the time is up; the last mismatch count.
+  int awaitMatch(const Expected& expected, std::string* first) {
+    const auto end = xvfb::Clock::now() + std::chrono::seconds(10);
+    int bad = -1;
+    do {
+      bad = mismatches(shot(), expected, first);
+      if (bad == 0) return 0;
+      xvfb::pause(30);
+    } while (xvfb::Clock::now() < end);
+    return bad;
+  }
+
+  // xdotool with client coordinates: "@x,y" becomes a move to that point.
+  void xdo(const std::string& args) {
+    const std::string cmd = "DISPLAY=" + session.server.display + " xdotool " + args;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  std::string moveTo(int cx, int cy) {
+    return "mousemove --window " + std::to_string(window) + " " + std::to_string(cx + left) + " " +
+           std::to_string(cy + top);
+  }
+};
+
+TEST_F(GameUnderWine, PlayAShotAndCloseTheWindow) {
+  std::string first;
+
+  // The menu, with the mouse on no row.
+  xdo("windowfocus --sync " + std::to_string(window) + " " + moveTo(50, 50));
+  onMouseMove(50, 50);
+  EXPECT_EQ(awaitMatch(renderedFrame(), &first), 0) << "menu: " << first;
+
+  // Key 1: a match against the computer, the cue ball in hand.
+  xdo("key 1");
+  onKeyDown(Key::Num1, true);
+  ASSERT_TRUE(app.inGame);
+  updateGame(0.0f);
+  EXPECT_EQ(awaitMatch(renderedFrame(), &first), 0) << "ball in hand: " << first;
+
+  // A click in the D places the cue ball and points the cue up the table.
+  xdo(moveTo(250, 375) + " click 1");
+  onMouseMove(250, 375);
+  onLeftButtonDown(250, 375);
+  onLeftButtonUp(250, 375);
+  ASSERT_EQ(game.state, Aiming);
+  updateGame(0.0f);
+  EXPECT_EQ(awaitMatch(renderedFrame(), &first), 0) << "placed: " << first;
+
+  // The cue turned towards the point the shot will be played at.
+  xdo(moveTo(700, 375));
+  onMouseMove(700, 375);
+  updateGame(0.0f);
+  const Expected aimed = renderedFrame();
+  EXPECT_EQ(awaitMatch(aimed, &first), 0) << "aimed: " << first;
+
+  // The button held half a second and released: with the mouse still, the
+  // frame goes on changing while the balls roll.
+  xdo("mousedown 1 sleep 0.5 mouseup 1");
+  const auto end = xvfb::Clock::now() + std::chrono::seconds(10);
+  Pixels before = shot();
+  int changes = 0;
+  while (changes < 5 && xvfb::Clock::now() < end) {
+    const Pixels now = shot();
+    if (changedPixels(before, now) > 0) ++changes;
+    before = now;
+    xvfb::pause(40);
+  }
+  EXPECT_EQ(changes, 5) << "the balls did not move after the shot";
+  EXPECT_GT(changedPixels(aimed.pixels, before), 500);
+
+  // Alt+F4, the window's close command, ends the program normally.
+  xdo("key alt+F4");
+  EXPECT_EQ(xvfb::waitExit(program, 30000), 0) << session.log("game.log");
+}
+
+// The loop's iterations per second and the cost of one present while a
+// human aims, printed for the record.
+TEST_F(WineTest, PacingIsReported) {
+  const int status = session.run({"wine", kBuild + "/feltwick_pacing.exe"}, "pacing.log", 120000);
+  const std::string out = session.log("pacing.log");
+  EXPECT_EQ(status, 0) << out;
+  std::cout << out;
+}
+
+}  // namespace
