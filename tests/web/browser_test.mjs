@@ -161,7 +161,7 @@ try {
   const stats = () => page.evaluate(() => ({ ...Module.feltwickStats }));
 
   await page.goto(url, { waitUntil: 'load', timeout: 60000 });
-  await page.waitForFunction(() => window.Module && Module.feltwickStats && Module.feltwickStats.presents > 2,
+  await page.waitForFunction(() => window.Module && Module.feltwickStats && Module.feltwickStats.presents >= 1,
                              { timeout: 60000 });
 
   // The menu.

@@ -54,12 +54,13 @@ int nextCodepoint(const unsigned char** p) {
   return c;
 }
 
-// Kerning from the face's kern table. stb reads only part of the GPOS
-// table and, with one present, ignores the kern table: these faces keep
-// their pairs in lookups it skips, so it would find none.
+// Kerning from the face's kern table where it has one: stb reads only part
+// of the GPOS table and, with one present, ignores the kern table, though
+// some faces keep their pairs in kern and GPOS lookups stb skips. A face
+// without a kern table keeps its pairs in GPOS alone, which stb then reads.
 int kernUnits(const stbtt_fontinfo& info, int left, int right) {
-  if (info.kern == 0) return 0;
-  return stbtt__GetGlyphKernInfoAdvance(&info, left, right);
+  if (info.kern != 0) return stbtt__GetGlyphKernInfoAdvance(&info, left, right);
+  return stbtt_GetGlyphKernAdvance(&info, left, right);
 }
 
 struct Placed {
