@@ -17,53 +17,10 @@
 
 namespace {
 
-using scenes::midFrame;
-using scenes::put;
-
-
-// Mid-frame: all the colours, eight reds, the human to play, aiming at a
-// red with the full guide.
-void aimingScene() {
-  resetGlobals();
-  midFrame(560, 520);
-  app.guideMode = 2;
-  game.aimAngle = std::atan2(330.0f - 520.0f, 640.0f - 560.0f);
-}
-
-// Everything at once: a thin cut with the full guide, the cue on a long
-// diagonal pulled back at full power, spin, then the FRAME OVER panel and
-// the help panel over it.
-void heaviestScene() {
-  aimingScene();
-  put(kCueBall, 300, 520);
-  // Aim 13 px off the red's centre: a thin cut with the longest cue-ball line.
-  float dx = 640.0f - 300.0f, dy = 330.0f - 520.0f;
-  float len = std::sqrt(dx * dx + dy * dy);
-  float off = 13.0f / len;
-  game.aimAngle = std::atan2(dy, dx) + off;
-  app.charging = true;
-  app.power = 1.0f;
-  game.spinSide = 0.5f;
-  game.spinTop = -0.5f;
-}
-
-// The state cannot be Aiming and FrameOver at once, so the two panels are
-// drawn over the aiming frame by hand: an upper bound on any real frame.
-void heaviestFrame() {
-  renderFrame();
-  drawFrameOverPanel();
-  drawHelpPanel();
-}
-
-// A screen the game really shows: help opened over FRAME OVER.
-void helpOverFrameOverScene() {
-  aimingScene();
-  game.score[0] = 71;
-  game.score[1] = 40;
-  game.state = FrameOver;
-  std::snprintf(game.message, kMessageSize, "Frame over - You wins 71-40");
-  app.helpVisible = true;
-}
+using scenes::aimingScene;
+using scenes::heaviestFrame;
+using scenes::heaviestScene;
+using scenes::helpOverFrameOverScene;
 
 void BM_PaintTableBackground(benchmark::State& state) {
   for (auto _ : state) {

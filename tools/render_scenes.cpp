@@ -17,7 +17,6 @@
 #include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
-#include "rules/referee.h"
 #include "scenes.h"
 #if defined(FELTWICK_HAVE_TEXT)
 #include "platform/text/text.h"
@@ -25,119 +24,8 @@
 
 namespace {
 
-using scenes::midFrame;
-using scenes::put;
-
-
-// The aim that sends the object ball at (ox, oy) into the pocket: the
-// cue-ball centre at contact lies 14 px behind the object ball.
-float aimToPot(float cx, float cy, float ox, float oy, const Pocket& p) {
-  float nx = p.x - ox, ny = p.y - oy;
-  float len = std::sqrt(nx * nx + ny * ny);
-  float gx = ox - 14.0f * nx / len, gy = oy - 14.0f * ny / len;
-  return std::atan2(gy - cy, gx - cx);
-}
-
-
-void aimingAtCut(int guide) {
-  midFrame(560, 520);
-  game.aimAngle = aimToPot(560, 520, 640, 330, kPockets[2]);
-  app.guideMode = guide;
-}
-
-void aimingStraight(int guide) {
-  // The cue ball on the line from the top-right pocket through the red.
-  const Pocket& p = kPockets[2];
-  float ox = 880, oy = 250;
-  float nx = ox - p.x, ny = oy - p.y;
-  float len = std::sqrt(nx * nx + ny * ny);
-  midFrame(ox + 220.0f * nx / len, oy + 220.0f * ny / len);
-  put(8, ox, oy);
-  game.aimAngle = aimToPot(game.balls[0].x, game.balls[0].y, ox, oy, p);
-  app.guideMode = guide;
-  app.charging = true;
-  app.power = 0.45f;
-  game.spinTop = -0.5f;  // screw, shown on the cue ball and the widget
-}
-
-void aimingAlongCushion(int guide) {
-  midFrame(300, 160);
-  game.aimAngle = 0.0f;
-  app.guideMode = guide;
-}
-
-struct Scene {
-  const char* name;
-  void (*setup)();
-};
-
-const Scene kScenes[] = {
-    {"menu", [] {
-       resetGlobals();
-       app.menuHover = -1;
-     }},
-    {"menu_hover", [] {
-       resetGlobals();
-       app.menuHover = 1;
-     }},
-    {"break_in_hand_valid", [] {
-       startMatch(1);
-       app.humanToAct = true;
-       app.mouseX = 250;
-       app.mouseY = 400;
-     }},
-    {"break_in_hand_invalid", [] {
-       // Over the brown: too close to a ball on the table.
-       startMatch(1);
-       app.humanToAct = true;
-       app.mouseX = 300;
-       app.mouseY = 380;
-     }},
-    {"aim_cut_off", [] { aimingAtCut(0); }},
-    {"aim_cut_line", [] { aimingAtCut(1); }},
-    {"aim_cut_full", [] { aimingAtCut(2); }},
-    {"aim_straight_line", [] { aimingStraight(1); }},
-    {"aim_straight_full", [] { aimingStraight(2); }},
-    {"aim_cushion_line", [] { aimingAlongCushion(1); }},
-    {"aim_cushion_full", [] { aimingAlongCushion(2); }},
-    {"computer_aiming", [] {
-       midFrame(420, 300);
-       game.currentPlayer = 1;
-       app.humanToAct = false;
-       game.aimAngle = aimToPot(420, 300, 590, 250, kPockets[1]);
-       game.computerPower = 0.6f;
-       std::snprintf(game.message, kMessageSize, "You missed - Computer to play");
-     }},
-    {"two_players_in_hand", [] {
-       midFrame(0, 0);
-       game.playerLevel[1] = 0;
-       game.balls[kCueBall].onTable = 0;
-       game.state = BallInHand;
-       game.currentPlayer = 1;
-       game.messageIsFoul = 1;
-       std::snprintf(game.message, kMessageSize,
-                     "FOUL (cue ball potted)! 4 points to Player 1 - cue ball in hand");
-       app.mouseX = 240;
-       app.mouseY = 330;
-     }},
-    {"frame_over", [] {
-       midFrame(500, 400);
-       game.score[0] = 71;
-       game.score[1] = 40;
-       endFrame();
-     }},
-    {"help_over_frame_over", [] {
-       midFrame(500, 400);
-       game.score[0] = 71;
-       game.score[1] = 40;
-       endFrame();
-       app.helpVisible = true;
-     }},
-    {"help_while_aiming", [] {
-       aimingAtCut(2);
-       app.helpVisible = true;
-     }},
-};
+using scenes::kScenes;
+using scenes::Scene;
 
 bool writePng(const std::string& path) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kTableW) * kTableH * 3);

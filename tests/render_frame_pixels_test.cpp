@@ -1,0 +1,221 @@
+// Whole frames pinned pixel for pixel: every screen of the scene tool, the
+// frames the benchmarks time, and a long run of random frames drawn one
+// after another (so anything a frame keeps for the next is exercised across
+// menus, turns, states and overlays). The digests were taken from the plain
+// drawing order; a faster frame must reproduce them exactly. With the real
+// text rasteriser the glyphs are in the pixels too, blended at their place
+// between the tints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "../tools/scenes.h"
+#include "platform/headless/headless.h"
+#include "render/render.h"
+#if defined(FELTWICK_HAVE_TEXT)
+#include "platform/text/text.h"
+#endif
+
+namespace {
+
+// FNV-1a over whole pixels rather than bytes: the same strength against a
+// changed pixel at a quarter of the work, which matters over hundreds of
+// frames in the sanitizer build.
+uint64_t fnv1a(const uint32_t* pixels, size_t count, uint64_t h = 1469598103934665603ull) {
+  for (size_t i = 0; i < count; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
+  return h;
+}
+
+#if defined(FELTWICK_HAVE_TEXT)
+constexpr bool kWithText = true;
+#else
+constexpr bool kWithText = false;
+#endif
+
+struct Pinned {
+  const char* name;
+  uint64_t plain;     // text only recorded
+  uint64_t withText;  // text drawn by the real rasteriser
+};
+
+// One digest per screen, both ways.
+const Pinned kPinned[] = {
+    {"menu", 0xc46a52a67aef84efull, 0xeefb9e1777d4a2ddull},
+    {"menu_hover", 0x1c3a7964be15a9d7ull, 0x25f192c58827f6a8ull},
+    {"break_in_hand_valid", 0xce75239031935613ull, 0xe18e7e8f2fd84ad4ull},
+    {"break_in_hand_invalid", 0x7a0e08125cfced96ull, 0x28c012b1047589a1ull},
+    {"aim_cut_off", 0x85bfe59c97148b01ull, 0xbe82bddeeca3c64eull},
+    {"aim_cut_line", 0x1ff2a6b0cf8f166dull, 0xe442dfa0d100c5aaull},
+    {"aim_cut_full", 0xe9ace11176328fabull, 0xb19618e0382f6e68ull},
+    {"aim_straight_line", 0x548c8912e3496a11ull, 0xea0e2c566c998b3full},
+    {"aim_straight_full", 0x2e7c22e5524bee67ull, 0x5303621a00622979ull},
+    {"aim_cushion_line", 0x2781fcc350ee7ee2ull, 0x14b74bb35d61c300ull},
+    {"aim_cushion_full", 0x44b4957c2e32645ull, 0x1e851c8e92bb9d27ull},
+    {"computer_aiming", 0xc989b9d1f58b7960ull, 0xda4c200d6a7de10ull},
+    {"two_players_in_hand", 0x79305107e74f4eafull, 0xd80e5b76c51921d8ull},
+    {"frame_over", 0x2ea855944121fa99ull, 0x58c3e0d120245e6dull},
+    {"help_over_frame_over", 0x2f842049d0a4f9cfull, 0xd3b0b00ae9582a43ull},
+    {"help_while_aiming", 0x414c648ca3ede37ull, 0x8011232adc2e6816ull},
+    {"bench_aiming", 0x8af714dd5836f9aaull, 0xa8d4f83dd654dd87ull},
+    {"bench_heaviest", 0x82af100c4ec52c5cull, 0x66313a649512b0e5ull},
+    {"bench_help_over_frame_over", 0xe43cc5ed7904ff4bull, 0xa841e27630da855full},
+};
+// Every random frame chained into one digest, both ways.
+constexpr uint64_t kRandomPlain = 0x9933e618bf606b17ull;
+constexpr uint64_t kRandomWithText = 0xd8d726317c721af5ull;
+constexpr int kRandomFrames = 400;
+
+struct Rng {
+  uint64_t s;
+  uint32_t next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<uint32_t>(s >> 16);
+  }
+  float unit() { return static_cast<float>(next() & 0xFFFFFF) / 16777216.0f; }
+  float in(float lo, float hi) { return lo + (hi - lo) * unit(); }
+  int upTo(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+};
+
+const char* const kMessages[] = {
+    "",
+    "You potted a red (+1) - break 1",
+    "FOUL (cue ball potted)! 4 points to Computer - cue ball in hand",
+    "Frame over - Player 2 wins 64-59",
+    "A message far too long for its line, so that the text has to be narrowed and then clipped "
+    "at both ends of the rectangle it was given",
+};
+
+// A random state of any screen: menu or match, any state, balls anywhere
+// (now and then off the cloth and over the edges), any aim, power, spin,
+// guide, mouse, scores and overlays.
+void randomState(Rng& rng) {
+  resetGlobals();
+  if (rng.upTo(8) == 0) {
+    app.menuHover = rng.upTo(5) - 1;
+    app.mouseX = rng.upTo(kTableW);
+    app.mouseY = rng.upTo(kTableH);
+    return;
+  }
+  startMatch(rng.upTo(4));
+  const GameState states[] = {BallInHand, Aiming, Aiming, Aiming, Rolling, FrameOver};
+  game.state = states[rng.upTo(6)];
+  const bool wild = rng.upTo(6) == 0;
+  for (int id = 0; id < kBallCount; ++id) {
+    Ball& b = game.balls[id];
+    b.onTable = rng.upTo(5) != 0;
+    b.x = wild ? rng.in(-30.0f, 1130.0f) : rng.in(kBallMinX, kBallMaxX);
+    b.y = wild ? rng.in(-30.0f, 770.0f) : rng.in(kBallMinY, kBallMaxY);
+  }
+  game.aimAngle = rng.in(-kPi, kPi);
+  game.computerPower = rng.unit();
+  app.charging = rng.upTo(2) != 0;
+  app.power = rng.in(-0.1f, 1.1f);
+  game.spinSide = rng.upTo(3) == 0 ? 0.0f : rng.in(-1.0f, 1.0f);
+  game.spinTop = rng.upTo(3) == 0 ? 0.0f : rng.in(-1.0f, 1.0f);
+  app.guideMode = rng.upTo(3);
+  app.humanToAct = rng.upTo(4) != 0;
+  app.mouseX = rng.upTo(kTableW + 40) - 20;
+  app.mouseY = rng.upTo(kTableH + 40) - 20;
+  game.currentPlayer = rng.upTo(2);
+  for (int p = 0; p < 2; ++p) {
+    game.score[p] = rng.upTo(150);
+    game.bestBreak[p] = rng.upTo(148);
+    game.framesWon[p] = rng.upTo(10);
+  }
+  game.currentBreak = rng.upTo(100);
+  game.redsLeft = rng.upTo(16);
+  game.colourOn = rng.upTo(2);
+  game.colourIndex = rng.upTo(7);
+  std::snprintf(game.message, kMessageSize, "%s", kMessages[rng.upTo(5)]);
+  game.messageIsFoul = rng.upTo(2);
+  app.helpVisible = rng.upTo(5) == 0;
+}
+
+struct RenderFramePixels : ::testing::Test {
+  static void SetUpTestSuite() { paintTableBackground(); }
+  void SetUp() override { headless::reset(); }
+  void TearDown() override { headless::reset(); }
+
+  // Draws with recorded text or with real glyphs; false when the glyphs
+  // are asked for but not built.
+  static bool useText(bool text) {
+    headless::reset();
+    if (!text) return true;
+#if defined(FELTWICK_HAVE_TEXT)
+    if (!textOpenFonts()) return false;
+    headless::setTextRasterizer(textDraw);
+    return true;
+#else
+    return false;
+#endif
+  }
+  static uint64_t frameDigest(uint64_t h = 1469598103934665603ull) {
+    return fnv1a(backBuffer, kTableW * kTableH, h);
+  }
+};
+
+uint64_t drawNamed(const char* name) {
+  for (const scenes::Scene& s : scenes::kScenes) {
+    if (std::strcmp(s.name, name) != 0) continue;
+    resetGlobals();
+    s.setup();
+    renderFrame();
+    return fnv1a(backBuffer, kTableW * kTableH);
+  }
+  const std::string n = name;
+  if (n == "bench_aiming") {
+    scenes::aimingScene();
+    renderFrame();
+  } else if (n == "bench_heaviest") {
+    scenes::heaviestScene();
+    scenes::heaviestFrame();
+  } else if (n == "bench_help_over_frame_over") {
+    scenes::helpOverFrameOverScene();
+    renderFrame();
+  } else {
+    ADD_FAILURE() << "no scene " << name;
+  }
+  return fnv1a(backBuffer, kTableW * kTableH);
+}
+
+TEST_F(RenderFramePixels, EveryScreenAsPinned) {
+  for (bool text : {false, true}) {
+    if (text && !kWithText) continue;
+    ASSERT_TRUE(useText(text));
+    // Twice over, the second pass in reverse: a screen draws the same
+    // whatever came before it.
+    for (int pass = 0; pass < 2; ++pass) {
+      const int n = static_cast<int>(sizeof kPinned / sizeof kPinned[0]);
+      for (int k = 0; k < n; ++k) {
+        const Pinned& p = kPinned[pass == 0 ? k : n - 1 - k];
+        const uint64_t got = drawNamed(p.name);
+        EXPECT_EQ(got, text ? p.withText : p.plain)
+            << p.name << (text ? " with text" : " plain") << ": 0x" << std::hex << got << "ull";
+      }
+    }
+  }
+}
+
+TEST_F(RenderFramePixels, RandomFramesInARowAsPinned) {
+  for (bool text : {false, true}) {
+    if (text && !kWithText) continue;
+    ASSERT_TRUE(useText(text));
+    Rng rng{0x9E3779B97F4A7C15ull};
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < kRandomFrames; ++i) {
+      randomState(rng);
+      renderFrame();
+      h = frameDigest(h);
+      headless::clearTextCalls();
+    }
+    EXPECT_EQ(h, text ? kRandomWithText : kRandomPlain)
+        << (text ? "with text" : "plain") << ": 0x" << std::hex << h << "ull";
+  }
+}
+
+}  // namespace
