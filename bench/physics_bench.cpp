@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ai/computer.h"
 #include "app/game.h"
 
 namespace {
@@ -29,12 +30,24 @@ void BM_StepRackAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_StepRackAtRest);
 
-// Reports the time per step as s_per_step; one iteration is a whole shot.
-void BM_StepBreakShotAverage(benchmark::State& state) {
+// The full-power break, struck and not yet moved.
+Game breakStruck() {
   game = rackAtRest();
   game.aimAngle = std::atan2(375.0f - 390.0f, 789.3f - 270.0f);
   strikeCue(1.0f);
-  const Game struck = game;
+  return game;
+}
+
+void reportPerStep(benchmark::State& state, int64_t steps) {
+  state.counters["steps_per_shot"] = static_cast<double>(steps) / state.iterations();
+  // Seconds per step, printed with an SI prefix (n for nanoseconds).
+  state.counters["s_per_step"] = benchmark::Counter(
+      static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Reports the time per step as s_per_step; one iteration is a whole shot.
+void BM_StepBreakShotAverage(benchmark::State& state) {
+  const Game struck = breakStruck();
   int64_t steps = 0;
   for (auto _ : state) {
     Game g = struck;
@@ -44,11 +57,25 @@ void BM_StepBreakShotAverage(benchmark::State& state) {
     } while (!ballsAtRest(g));
     benchmark::DoNotOptimize(g);
   }
-  state.counters["steps_per_shot"] = static_cast<double>(steps) / state.iterations();
-  // Seconds per step, printed with an SI prefix (n for nanoseconds).
-  state.counters["s_per_step"] = benchmark::Counter(
-      static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  reportPerStep(state, steps);
 }
 BENCHMARK(BM_StepBreakShotAverage)->Unit(benchmark::kMillisecond);
+
+// The same break on the computer's look-ahead step.
+void BM_StepBreakShotLookahead(benchmark::State& state) {
+  const Game struck = breakStruck();
+  int64_t steps = 0;
+  for (auto _ : state) {
+    Game g = struck;
+    LookaheadStep s{};
+    do {
+      stepLookahead(g, s);
+      ++steps;
+    } while (!ballsAtRest(g));
+    benchmark::DoNotOptimize(g);
+  }
+  reportPerStep(state, steps);
+}
+BENCHMARK(BM_StepBreakShotLookahead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/game.h"
 #include "platform/headless/headless.h"
@@ -22,6 +23,17 @@ using scenes::heaviestFrame;
 using scenes::heaviestScene;
 using scenes::helpOverFrameOverScene;
 
+// The floor every frame is compared with: one copy of a whole frame, as
+// each frame starts with.
+void BM_CopyFrame(benchmark::State& state) {
+  paintTableBackground();
+  for (auto _ : state) {
+    std::memcpy(backBuffer, tableBackground, sizeof backBuffer);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_PaintTableBackground(benchmark::State& state) {
   for (auto _ : state) {
     paintTableBackground();
@@ -30,6 +42,8 @@ void BM_PaintTableBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintTableBackground)->Unit(benchmark::kMillisecond);
 
+// While aiming the mouse moves: every other frame the aim is a little off,
+// so nothing of the cue or the guide can be reused from the frame before.
 template <void (*Setup)(), void (*Draw)()>
 void runFrames(benchmark::State& state, bool withText) {
   headless::reset();
@@ -49,7 +63,10 @@ void runFrames(benchmark::State& state, bool withText) {
 #endif
   paintTableBackground();
   Setup();
+  const float aim = game.aimAngle;
+  int64_t frame = 0;
   for (auto _ : state) {
+    game.aimAngle = aim + ((++frame & 1) != 0 ? 0.002f : 0.0f);
     Draw();
     headless::clearTextCalls();
     benchmark::DoNotOptimize(backBuffer[500 * kTableW + 500]);
