@@ -75,6 +75,52 @@ TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
   EXPECT_TRUE(s.guardsIntact());
 }
 
+// Chains of tints, by every way of running them, give the bits of the rule
+// applied tint by tint: the overlay chains of the game (a dimmed table
+// under dark panels), single tints of any colour, the extremes of the
+// factor, and rectangles with ragged edges.
+TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
+  Surface s;
+  uint32_t seed = 11;
+  for (int i = 0; i < kPixels; ++i) s.px()[i] = lcg(&seed) & 0xFFFFFFu;
+  const std::vector<uint32_t> before(s.px(), s.px() + kPixels);
+  const Tint frameOverDim = {0, 0, 0, 0.6f}, helpDim = {0, 0, 0, 0.72f};
+  const Tint frameOverPanel = {14, 36, 28, 0.95f}, helpPanel = {14, 34, 28, 0.97f};
+  struct Case {
+    const char* name;
+    int x0, y0, x1, y1;
+    std::vector<Tint> chain;
+  } cases[] = {
+      {"whole surface dim", 0, 0, kTableW, kTableH, {frameOverDim}},
+      {"two dims", -5, -5, kTableW + 5, kTableH + 5, {frameOverDim, helpDim}},
+      {"panel over two dims", 90, 120, 1010, 640, {frameOverDim, helpDim, helpPanel}},
+      {"panel over a dim", 200, 250, 900, 480, {frameOverDim, frameOverPanel}},
+      {"ragged colour", 3, 5, 1097, 733, {{255, 0, 128, 0.333f}}},
+      {"toward white", 1, 1, 1000, 90, {{255, 255, 255, 0.15f}}},
+      {"full and none", 17, 40, 530, 300, {{200, 100, 50, 1.0f}, {9, 9, 9, 0.0f}}},
+      {"four colours", 0, 300, 777, 400, {{40, 84, 60, 0.85f}, {20, 28, 36, 0.6f}, {196, 154, 62, 0.6f}, {8, 10, 14, 0.82f}}},
+      {"five, beyond one pass", 100, 100, 400, 200, {helpDim, helpDim, helpDim, helpDim, helpPanel}},
+  };
+  for (TintPath path : {TintPath::Auto, TintPath::Steps, TintPath::Multiply, TintPath::Table,
+                        TintPath::InOrder}) {
+    for (const Case& c : cases) {
+      std::copy(before.begin(), before.end(), s.px());
+      tintRectChainVia(path, s.px(), c.x0, c.y0, c.x1, c.y1, c.chain.data(),
+                       static_cast<int>(c.chain.size()));
+      int wrong = 0;
+      for (int y = 0; y < kTableH; ++y)
+        for (int x = 0; x < kTableW; ++x) {
+          uint32_t want = before[y * kTableW + x];
+          if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1)
+            for (const Tint& t : c.chain) want = blendRef(want, t.r, t.g, t.b, t.factor);
+          if (s.at(x, y) != want) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0) << c.name << ", way " << static_cast<int>(path);
+    }
+  }
+  EXPECT_TRUE(s.guardsIntact());
+}
+
 TEST(RenderRaster, DiscOnAPixelCornerIsSymmetricAndExactInside) {
   Surface s(pack(10, 20, 30));
   fillDisc(s.px(), 100.0f, 100.0f, 7.0f, 200, 150, 100, 1.0f);

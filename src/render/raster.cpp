@@ -151,10 +151,6 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
   }
 }
 
-void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor) {
-  tintRectLanes(8, s, x0, y0, x1, y1, r, g, b, factor);
-}
-
 void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
                      float alpha) {
   if (alpha <= 0.0f) return;

@@ -42,9 +42,21 @@ constexpr float kMenuDimFactor = 0.78f;
 
 // Moves every pixel of the half-open rectangle [x0, x1) x [y0, y1) toward
 // (r, g, b) by factor (in (0, 1]); the part outside the surface is ignored.
-// Four pixels at a time; tintRect(s, 0, 0, kTableW, kTableH, ...) dims the
-// whole surface.
+// tintRect(s, 0, 0, kTableW, kTableH, ...) dims the whole surface.
 void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor);
+
+// One tint of a chain: toward (r, g, b) by factor.
+struct Tint {
+  int r, g, b;   // target colour, 0..255
+  float factor;  // in [0, 1]
+};
+constexpr int kMaxChain = 4;  // tints one pass takes; longer chains run one by one
+
+// The tints of chain[0..n) one after another over the same rectangle, with
+// the bits of tintRect called for each in order, in one pass over the
+// pixels (a chain that leaves few distinct values costs little more than a
+// copy). tintRect is a chain of one.
+void tintRectChain(uint32_t* s, int x0, int y0, int x1, int y1, const Tint* chain, int n);
 
 // A 1-pixel frame on the outermost rows and columns of [x0, x1) x [y0, y1),
 // blended with min(1, alpha); nothing when alpha <= 0. The rows are drawn,

@@ -3,7 +3,18 @@
 
 #include <cstdint>
 
+#include "render/render.h"
+
 // tintRect limited to at most `lanes` pixels at a time (8 needs AVX2, 4
 // SSE2, 1 is the plain rule); every width gives the same bits.
 void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
                    float factor);
+
+// How tintRectChain runs a chain: the cheapest for it (Auto), the compare of
+// each channel with its table's thresholds (Steps), the rule on 16-bit lanes
+// (Multiply), the tables pixel by pixel (Table) or the float rule tint by
+// tint (InOrder). A way that does not fit the chain falls back to the
+// tables. Every way gives the same bits.
+enum class TintPath { Auto, Steps, Multiply, Table, InOrder };
+void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1,
+                      const Tint* chain, int n);

@@ -1,0 +1,314 @@
+// Tints of rectangles, alone or several in a row over one rectangle, with
+// the bits of the blend rule applied tint by tint but far fewer operations.
+//
+// A tint of one colour and one factor maps each channel through a fixed
+// table of 256 entries, and a chain of tints through the composition of
+// their tables. Every such table rises by 0 or 1 from one entry to the next
+// (a factor in [0, 1] moves a channel less than one step per step), so it is
+// its first entry plus the number of thresholds reached: a chain that leaves
+// few distinct values (a dark panel over a dimmed table) costs a compare per
+// threshold on whole bytes. A chain with many values runs the rule itself on
+// 16-bit lanes: trunc(n * f) for n in 0..255 equals (n * M) >> 16 for an
+// integer M found, and checked, from the float rule. Where neither fits, or
+// on a processor without SSE2, the table is applied pixel by pixel, and a
+// rectangle too small to repay building the table takes the float rule.
+#include <cstring>
+
+#include "render/render.h"
+#include "render/testing.h"
+#include "state/helpers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define FELTWICK_AVX2_PATH 1
+#endif
+
+namespace {
+
+// ---- Constants ------------------------------------------------------------------
+
+// Below this many pixels the float rule is cheaper than building a table.
+constexpr int kSmallArea = 4096;
+constexpr int kMaxSteps = 24;  // thresholds the compare path handles
+
+// ---- Local functions ----------------------------------------------------------
+
+// The chain as tables, red, green, blue, and how to run it. False when a
+// factor outside [0, 1] leaves the table's shape (the float rule then runs
+// tint by tint, exactly as written).
+struct Plan {
+  uint8_t lut[3][256];
+  int steps;                 // largest rise of the three tables
+  uint16_t mul[kMaxChain];   // per tint: trunc(n * f) = (n * mul) >> 16
+  bool mulFits;              // every tint has its multiplier
+};
+
+bool makePlan(const Tint* chain, int n, Plan* plan) {
+  for (int c = 0; c < 3; ++c) {
+    for (int v = 0; v < 256; ++v) {
+      int x = v;
+      for (int k = 0; k < n; ++k) {
+        const int t = c == 0 ? chain[k].r : (c == 1 ? chain[k].g : chain[k].b);
+        x = x + static_cast<int>(static_cast<float>(t - x) * chain[k].factor);
+        if (x < 0 || x > 255) return false;
+      }
+      plan->lut[c][v] = static_cast<uint8_t>(x);
+      if (v > 0 && (x < plan->lut[c][v - 1] || x > plan->lut[c][v - 1] + 1)) return false;
+    }
+  }
+  plan->steps = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int rise = plan->lut[c][255] - plan->lut[c][0];
+    if (rise > plan->steps) plan->steps = rise;
+  }
+  plan->mulFits = true;
+  for (int k = 0; k < n && plan->mulFits; ++k) {
+    // M must satisfy q * 65536 <= n * M < (q + 1) * 65536 for every n.
+    int64_t lo = 0, hi = 65535;
+    for (int v = 1; v < 256; ++v) {
+      const int64_t q = static_cast<int>(static_cast<float>(v) * chain[k].factor);
+      const int64_t least = (q * 65536 + v - 1) / v;
+      const int64_t most = ((q + 1) * 65536 + v - 1) / v - 1;
+      if (least > lo) lo = least;
+      if (most < hi) hi = most;
+    }
+    plan->mulFits = lo <= hi;
+    plan->mul[k] = static_cast<uint16_t>(lo);
+  }
+  return true;
+}
+
+// One pixel through the tables (the scalar form of every path).
+inline uint32_t tablePixel(const Plan& p, uint32_t v) {
+  return (static_cast<uint32_t>(p.lut[0][(v >> 16) & 0xFFu]) << 16) |
+         (static_cast<uint32_t>(p.lut[1][(v >> 8) & 0xFFu]) << 8) | p.lut[2][v & 0xFFu];
+}
+
+void applyTable(const Plan& p, uint32_t* s, int x0, int y0, int x1, int y1) {
+  uint32_t red[256], green[256], blue[256];
+  for (int v = 0; v < 256; ++v) {
+    red[v] = static_cast<uint32_t>(p.lut[0][v]) << 16;
+    green[v] = static_cast<uint32_t>(p.lut[1][v]) << 8;
+    blue[v] = p.lut[2][v];
+  }
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t v = row[x];
+      row[x] = red[(v >> 16) & 0xFFu] | green[(v >> 8) & 0xFFu] | blue[v & 0xFFu];
+    }
+  }
+}
+
+// The thresholds of the tables as bytes laid out as a pixel (blue, green,
+// red, unused), biased for a signed compare: a channel value v has reached
+// threshold k when (v ^ 0x80) > ((k - 1) ^ 0x80). A channel with fewer
+// steps, and the unused byte, get 0x7F, which nothing exceeds.
+struct Steps {
+  uint32_t base;              // the tables' first entries as a pixel
+  uint32_t above[kMaxSteps];  // per threshold, as a pixel
+};
+
+Steps makeSteps(const Plan& p) {
+  Steps st;
+  st.base = (static_cast<uint32_t>(p.lut[0][0]) << 16) |
+            (static_cast<uint32_t>(p.lut[1][0]) << 8) | p.lut[2][0];
+  for (int j = 0; j < p.steps; ++j) st.above[j] = 0x7F7F7F7Fu;
+  const int shift[3] = {16, 8, 0};
+  for (int c = 0; c < 3; ++c) {
+    int j = 0;
+    for (int v = 1; v < 256; ++v) {
+      if (p.lut[c][v] == p.lut[c][v - 1]) continue;
+      const uint32_t byte = static_cast<uint32_t>((v - 1) ^ 0x80) & 0xFFu;
+      st.above[j] = (st.above[j] & ~(0xFFu << shift[c])) | (byte << shift[c]);
+      ++j;
+    }
+  }
+  return st;
+}
+
+#if defined(__SSE2__)
+void applySteps4(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1, int y1) {
+  __m128i above[kMaxSteps];
+  for (int j = 0; j < steps; ++j) above[j] = _mm_set1_epi32(static_cast<int>(st.above[j]));
+  const __m128i base = _mm_set1_epi32(static_cast<int>(st.base));
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+      __m128i* q = reinterpret_cast<__m128i*>(row + x);
+      const __m128i v = _mm_xor_si128(_mm_loadu_si128(q), bias);
+      __m128i o = base;
+      for (int j = 0; j < steps; ++j) o = _mm_sub_epi8(o, _mm_cmpgt_epi8(v, above[j]));
+      _mm_storeu_si128(q, o);
+    }
+    for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
+  }
+}
+
+// One tint on 16-bit lanes: x moves toward t by trunc(|t - x| * f) with the
+// sign of t - x, where (n * mul) >> 16 is trunc(n * f).
+inline __m128i tint16(__m128i x, __m128i t, __m128i mul) {
+  const __m128i up = _mm_mulhi_epu16(_mm_subs_epu16(t, x), mul);
+  const __m128i down = _mm_mulhi_epu16(_mm_subs_epu16(x, t), mul);
+  return _mm_sub_epi16(_mm_add_epi16(x, up), down);
+}
+
+void applyMultiply4(const Tint* chain, int n, const Plan& p, uint32_t* s, int x0, int y0, int x1,
+                    int y1) {
+  __m128i target[kMaxChain], mul[kMaxChain];
+  for (int k = 0; k < n; ++k) {
+    target[k] = _mm_setr_epi16(static_cast<short>(chain[k].b), static_cast<short>(chain[k].g),
+                               static_cast<short>(chain[k].r), 0, static_cast<short>(chain[k].b),
+                               static_cast<short>(chain[k].g), static_cast<short>(chain[k].r), 0);
+    mul[k] = _mm_set1_epi16(static_cast<short>(p.mul[k]));
+  }
+  const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i zero = _mm_setzero_si128();
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+      __m128i* q = reinterpret_cast<__m128i*>(row + x);
+      const __m128i v = _mm_and_si128(_mm_loadu_si128(q), colours);
+      __m128i lo = _mm_unpacklo_epi8(v, zero);
+      __m128i hi = _mm_unpackhi_epi8(v, zero);
+      for (int k = 0; k < n; ++k) {
+        lo = tint16(lo, target[k], mul[k]);
+        hi = tint16(hi, target[k], mul[k]);
+      }
+      _mm_storeu_si128(q, _mm_packus_epi16(lo, hi));
+    }
+    for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
+  }
+}
+#endif
+
+#if defined(FELTWICK_AVX2_PATH)
+// The same two paths eight pixels at a time where the processor has AVX2.
+__attribute__((target("avx2"))) void applySteps8(const Plan& p, const Steps& st, int steps,
+                                                 uint32_t* s, int x0, int y0, int x1, int y1) {
+  __m256i above[kMaxSteps];
+  for (int j = 0; j < steps; ++j) above[j] = _mm256_set1_epi32(static_cast<int>(st.above[j]));
+  const __m256i base = _mm256_set1_epi32(static_cast<int>(st.base));
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+      __m256i* q = reinterpret_cast<__m256i*>(row + x);
+      const __m256i v = _mm256_xor_si256(_mm256_loadu_si256(q), bias);
+      __m256i o = base;
+      for (int j = 0; j < steps; ++j) o = _mm256_sub_epi8(o, _mm256_cmpgt_epi8(v, above[j]));
+      _mm256_storeu_si256(q, o);
+    }
+    for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
+  }
+}
+
+__attribute__((target("avx2"))) inline __m256i tint16x16(__m256i x, __m256i t, __m256i mul) {
+  const __m256i up = _mm256_mulhi_epu16(_mm256_subs_epu16(t, x), mul);
+  const __m256i down = _mm256_mulhi_epu16(_mm256_subs_epu16(x, t), mul);
+  return _mm256_sub_epi16(_mm256_add_epi16(x, up), down);
+}
+
+__attribute__((target("avx2"))) void applyMultiply8(const Tint* chain, int n, const Plan& p,
+                                                    uint32_t* s, int x0, int y0, int x1, int y1) {
+  __m256i target[kMaxChain], mul[kMaxChain];
+  for (int k = 0; k < n; ++k) {
+    const short r = static_cast<short>(chain[k].r), g = static_cast<short>(chain[k].g),
+                b = static_cast<short>(chain[k].b);
+    target[k] = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+    mul[k] = _mm256_set1_epi16(static_cast<short>(p.mul[k]));
+  }
+  const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i zero = _mm256_setzero_si256();
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+      __m256i* q = reinterpret_cast<__m256i*>(row + x);
+      const __m256i v = _mm256_and_si256(_mm256_loadu_si256(q), colours);
+      // Unpacking and packing within each 128-bit half keeps the order.
+      __m256i lo = _mm256_unpacklo_epi8(v, zero);
+      __m256i hi = _mm256_unpackhi_epi8(v, zero);
+      for (int k = 0; k < n; ++k) {
+        lo = tint16x16(lo, target[k], mul[k]);
+        hi = tint16x16(hi, target[k], mul[k]);
+      }
+      _mm256_storeu_si256(q, _mm256_packus_epi16(lo, hi));
+    }
+    for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
+  }
+}
+#endif
+
+void tintInOrder(uint32_t* s, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
+  for (int k = 0; k < n; ++k)
+    tintRectLanes(8, s, x0, y0, x1, y1, chain[k].r, chain[k].g, chain[k].b, chain[k].factor);
+}
+
+}  // namespace
+
+void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1,
+                      const Tint* chain, int n) {
+  x0 = clampInt(x0, 0, kTableW);
+  x1 = clampInt(x1, 0, kTableW);
+  y0 = clampInt(y0, 0, kTableH);
+  y1 = clampInt(y1, 0, kTableH);
+  if (x0 >= x1 || y0 >= y1 || n <= 0) return;
+  if (n > kMaxChain) {
+    tintInOrder(s, x0, y0, x1, y1, chain, n);
+    return;
+  }
+  if (path == TintPath::Auto && (x1 - x0) * (y1 - y0) < kSmallArea) path = TintPath::InOrder;
+  Plan plan;
+  if (path == TintPath::InOrder || !makePlan(chain, n, &plan)) {
+    tintInOrder(s, x0, y0, x1, y1, chain, n);
+    return;
+  }
+#if defined(__SSE2__)
+  if (path == TintPath::Auto) {
+    // Per eight pixels a threshold costs two operations, a tint twelve.
+    const bool fewSteps = plan.steps <= kMaxSteps && 2 * plan.steps < 3 + 12 * n;
+    path = fewSteps ? TintPath::Steps
+                    : (plan.mulFits ? TintPath::Multiply
+                                    : (plan.steps <= kMaxSteps ? TintPath::Steps : TintPath::Table));
+  }
+  if (path == TintPath::Steps && plan.steps <= kMaxSteps) {
+    const Steps st = makeSteps(plan);
+#if defined(FELTWICK_AVX2_PATH)
+    if (cpuHasAvx2()) {
+      applySteps8(plan, st, plan.steps, s, x0, y0, x1, y1);
+      return;
+    }
+#endif
+    applySteps4(plan, st, plan.steps, s, x0, y0, x1, y1);
+    return;
+  }
+  if (path == TintPath::Multiply && plan.mulFits) {
+#if defined(FELTWICK_AVX2_PATH)
+    if (cpuHasAvx2()) {
+      applyMultiply8(chain, n, plan, s, x0, y0, x1, y1);
+      return;
+    }
+#endif
+    applyMultiply4(chain, n, plan, s, x0, y0, x1, y1);
+    return;
+  }
+#endif
+  applyTable(plan, s, x0, y0, x1, y1);
+}
+
+void tintRectChain(uint32_t* s, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
+  tintRectChainVia(TintPath::Auto, s, x0, y0, x1, y1, chain, n);
+}
+
+void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor) {
+  const Tint one = {r, g, b, factor};
+  tintRectChain(s, x0, y0, x1, y1, &one, 1);
+}
