@@ -182,8 +182,7 @@ inline void heaviestScene() {
 // drawn over the aiming frame by hand: an upper bound on any real frame.
 inline void heaviestFrame() {
   renderFrame();
-  drawFrameOverPanel();
-  drawHelpPanel();
+  drawOverlayPanels(true, true);
 }
 
 // A screen the game really shows: help opened over FRAME OVER.

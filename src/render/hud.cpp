@@ -189,6 +189,55 @@ void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1) {
   *y1 = kMenuFirstTop + kMenuRowHeight + kMenuRowPitch * i;
 }
 
+// The panels over a dimmed frame: the rectangles tinted, and the reach of
+// everything the FRAME OVER panel draws (its text shadows one column past
+// its right edge).
+struct Rect {
+  int x0, y0, x1, y1;
+};
+constexpr Rect kFrameOverPanel = {200, 250, 900, 480};
+constexpr Rect kFrameOverReach = {200, 250, 901, 480};
+constexpr Rect kHelpPanel = {90, 120, 1010, 640};
+constexpr Rgb kFrameOverPanelColour = {14, 36, 28};
+constexpr Rgb kHelpPanelColour = {14, 34, 28};
+static_assert(kFrameOverReach.x0 >= kHelpPanel.x0 && kFrameOverReach.x1 <= kHelpPanel.x1 &&
+              kFrameOverReach.y0 >= kHelpPanel.y0 && kFrameOverReach.y1 <= kHelpPanel.y1);
+
+// A chain over the rectangle (x0, y0)-(x1, y1) outside the hole within it.
+void tintAround(int x0, int y0, int x1, int y1, Rect hole, const Tint* chain, int n) {
+  tintRectChain(backBuffer, x0, y0, x1, hole.y0, chain, n);
+  tintRectChain(backBuffer, x0, hole.y1, x1, y1, chain, n);
+  tintRectChain(backBuffer, x0, hole.y0, hole.x0, hole.y1, chain, n);
+  tintRectChain(backBuffer, hole.x1, hole.y0, x1, hole.y1, chain, n);
+}
+
+// What the FRAME OVER panel draws over its tint; all of it within
+// kFrameOverReach.
+void frameOverPanelDraws() {
+  const Rect& p = kFrameOverPanel;
+  outline(p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
+  drawText(200, 262, 900, 322, kCentre, kHeading, kCream, "FRAME OVER");
+  drawText(200, 330, 900, 366, kCentre, kMedium, kWhite, game.message);
+  // Two names, each up to 24 bytes, and two scores fit easily.
+  char line[96];
+  const char* name0 = playerDisplayName(0);
+  const char* name1 = playerDisplayName(1);
+  std::snprintf(line, sizeof line, "%s %d   -   %d %s", name0, static_cast<int>(game.score[0]),
+                static_cast<int>(game.score[1]), name1);
+  drawText(200, 370, 900, 400, kCentre, kMedium, 0xD0DCD4u, line);
+  drawText(200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
+}
+
+void helpPanelDraws() {
+  const Rect& p = kHelpPanel;
+  outline(p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
+  drawText(90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
+  for (int k = 0; k < kHelpLines; ++k)
+    drawText(120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, 0xE6E6DCu, kHelpText[k]);
+  drawText(120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
+  drawText(90, 600, 1010, 628, kCentre, kSmall, kLightGrey, "Press H or Esc to close");
+}
+
 }  // namespace
 
 void drawMainMenu() {
@@ -240,32 +289,50 @@ void drawHud() {
   drawText(50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
 }
 
-void drawFrameOverPanel() {
-  tintRect(backBuffer, 0, 0, kTableW, kTableH, 0, 0, 0, 0.6f);
-  tint(200, 250, 900, 480, {14, 36, 28}, 0.95f);
-  outline(200, 250, 900, 480, kBrightGold, 1.0f);
-  drawText(200, 262, 900, 322, kCentre, kHeading, kCream, "FRAME OVER");
-  drawText(200, 330, 900, 366, kCentre, kMedium, kWhite, game.message);
-  // Two names, each up to 24 bytes, and two scores fit easily.
-  char line[96];
-  const char* name0 = playerDisplayName(0);
-  const char* name1 = playerDisplayName(1);
-  std::snprintf(line, sizeof line, "%s %d   -   %d %s", name0, static_cast<int>(game.score[0]),
-                static_cast<int>(game.score[1]), name1);
-  drawText(200, 370, 900, 400, kCentre, kMedium, 0xD0DCD4u, line);
-  drawText(200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
+void drawOverlayPanels(bool frameOver, bool help) {
+  const Tint frameOverDim = {0, 0, 0, 0.6f}, helpDim = {0, 0, 0, 0.72f};
+  const Tint frameOverPanel = {kFrameOverPanelColour.r, kFrameOverPanelColour.g,
+                               kFrameOverPanelColour.b, 0.95f};
+  const Tint helpPanel = {kHelpPanelColour.r, kHelpPanelColour.g, kHelpPanelColour.b, 0.97f};
+  if (frameOver && help) {
+    // Between the two dims only the FRAME OVER panel and its text are
+    // drawn, all inside its reach; everywhere else the four tints collapse
+    // into one pass, and inside the reach into one before and one after.
+    const Tint outside[2] = {frameOverDim, helpDim};
+    const Tint ring[3] = {frameOverDim, helpDim, helpPanel};
+    const Tint panel[2] = {frameOverDim, frameOverPanel};
+    const Tint over[2] = {helpDim, helpPanel};
+    tintAround(0, 0, kTableW, kTableH, kHelpPanel, outside, 2);
+    tintAround(kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, kFrameOverReach, ring, 3);
+    tintAround(kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1, kFrameOverReach.y1,
+               kFrameOverPanel, &frameOverDim, 1);
+    tintRectChain(backBuffer, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
+                  kFrameOverPanel.y1, panel, 2);
+    frameOverPanelDraws();
+    tintRectChain(backBuffer, kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1,
+                  kFrameOverReach.y1, over, 2);
+    helpPanelDraws();
+    return;
+  }
+  if (frameOver) {
+    const Tint panel[2] = {frameOverDim, frameOverPanel};
+    tintAround(0, 0, kTableW, kTableH, kFrameOverPanel, &frameOverDim, 1);
+    tintRectChain(backBuffer, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
+                  kFrameOverPanel.y1, panel, 2);
+    frameOverPanelDraws();
+  }
+  if (help) {
+    const Tint panel[2] = {helpDim, helpPanel};
+    tintAround(0, 0, kTableW, kTableH, kHelpPanel, &helpDim, 1);
+    tintRectChain(backBuffer, kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, panel,
+                  2);
+    helpPanelDraws();
+  }
 }
 
-void drawHelpPanel() {
-  tintRect(backBuffer, 0, 0, kTableW, kTableH, 0, 0, 0, 0.72f);
-  tint(90, 120, 1010, 640, {14, 34, 28}, 0.97f);
-  outline(90, 120, 1010, 640, kBrightGold, 1.0f);
-  drawText(90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
-  for (int k = 0; k < kHelpLines; ++k)
-    drawText(120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, 0xE6E6DCu, kHelpText[k]);
-  drawText(120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
-  drawText(90, 600, 1010, 628, kCentre, kSmall, kLightGrey, "Press H or Esc to close");
-}
+void drawFrameOverPanel() { drawOverlayPanels(true, false); }
+
+void drawHelpPanel() { drawOverlayPanels(false, true); }
 
 // The question as the game draws it, in the colours of the FRAME OVER panel.
 int questionButtonAt(int x, int y) {

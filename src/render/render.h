@@ -158,6 +158,11 @@ void drawFrameOverPanel();
 // The HOW TO PLAY panel over whatever is drawn.
 void drawHelpPanel();
 
+// The FRAME OVER panel, the help panel, or the help over FRAME OVER, with
+// the pixels of drawFrameOverPanel then drawHelpPanel but the dims and
+// panel tints of the two run together. Reads game; writes screen.playerName.
+void drawOverlayPanels(bool frameOver, bool help);
+
 // ---- Question box --------------------------------------------------------------
 //
 // A Yes/No question drawn in the game's own style, for platforms without a

@@ -210,6 +210,6 @@ void renderFrame() {
   std::memcpy(backBuffer, tableBackground, kSurfaceBytes);
   drawTableScene();
   drawHud();
-  if (game.state == FrameOver) drawFrameOverPanel();
-  if (screen.helpVisible) drawHelpPanel();
+  if (game.state == FrameOver || screen.helpVisible)
+    drawOverlayPanels(game.state == FrameOver, screen.helpVisible);
 }
