@@ -121,6 +121,64 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
   EXPECT_TRUE(s.guardsIntact());
 }
 
+// The shaded ball as its formula reads, pixel by pixel with powf at every
+// lit pixel: what the drawn ball, skipping powf where it cannot matter and
+// kept from one frame to the next, must equal.
+void shadedBallRef(uint32_t* s, float cx, float cy, float radius, int r, int g, int b,
+                   float alpha) {
+  const int bx0 = std::max(0, static_cast<int>(cx - radius - 1.0f));
+  const int by0 = std::max(0, static_cast<int>(cy - radius - 1.0f));
+  const int bx1 = std::min(kTableW - 1, static_cast<int>(cx + radius + 1.0f));
+  const int by1 = std::min(kTableH - 1, static_cast<int>(cy + radius + 1.0f));
+  for (int y = by0; y <= by1; ++y) {
+    float ny = (static_cast<float>(y) + 0.5f - cy) / radius;
+    for (int x = bx0; x <= bx1; ++x) {
+      float nx = (static_cast<float>(x) + 0.5f - cx) / radius;
+      float m = nx * nx + ny * ny;
+      float cov = std::clamp((1.0f - std::sqrt(m)) * radius + 0.5f, 0.0f, 1.0f);
+      if (cov == 0.0f) continue;
+      float nz = m < 1.0f ? std::sqrt(1.0f - m) : 0.0f;
+      float h = std::max(0.0f, -0.225325f * nx - 0.27897382f * ny + 0.9334893f * nz);
+      float highlight = h > 0.0f ? std::pow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
+      float dl = std::max(0.0f, -0.42f * nx - 0.52f * ny + 0.74f * nz);
+      float shade = (0.72f + 0.28f * nz) * (0.28f + 0.8f * dl);
+      float a = cov * alpha;
+      if (!(a > 0.0f)) continue;
+      auto target = [&](int c) {
+        return static_cast<int>(std::clamp(static_cast<float>(c) * shade + highlight, 0.0f, 255.0f));
+      };
+      uint32_t* p = s + y * kTableW + x;
+      *p = blendRef(*p, target(r), target(g), target(b), std::min(a, 1.0f));
+    }
+  }
+}
+
+TEST(RenderRaster, ShadedBallsMatchTheFormulaDrawnAfreshOrAgain) {
+  Surface s, want;
+  uint32_t seed = 5;
+  for (int i = 0; i < kPixels; ++i) want.px()[i] = s.px()[i] = lcg(&seed) & 0xFFFFFFu;
+  // Many balls at random sub-pixel places, sizes, colours (white and black
+  // included) and alphas, some over the edges; each drawn twice, the
+  // second time from what the first kept.
+  for (int n = 0; n < 3000; ++n) {
+    const float cx = static_cast<float>(lcg(&seed) % 115000) / 100.0f - 20.0f;
+    const float cy = static_cast<float>(lcg(&seed) % 78000) / 100.0f - 20.0f;
+    const float radius = n % 7 == 0 ? 26.0f : 4.0f + static_cast<float>(lcg(&seed) % 600) / 100.0f;
+    const int r = n % 11 == 0 ? 255 : static_cast<int>(lcg(&seed) % 256);
+    const int g = n % 13 == 0 ? 0 : static_cast<int>(lcg(&seed) % 256);
+    const int b = static_cast<int>(lcg(&seed) % 256);
+    const float alpha = n % 3 == 0 ? 1.0f : static_cast<float>(lcg(&seed) % 1000) / 999.0f;
+    for (int twice = 0; twice < 2; ++twice) {
+      drawShadedBall(s.px(), cx, cy, radius, r, g, b, alpha);
+      shadedBallRef(want.px(), cx, cy, radius, r, g, b, alpha);
+    }
+  }
+  int wrong = 0;
+  for (int i = 0; i < kPixels; ++i) wrong += s.px()[i] != want.px()[i];
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(s.guardsIntact());
+}
+
 TEST(RenderRaster, DiscOnAPixelCornerIsSymmetricAndExactInside) {
   Surface s(pack(10, 20, 30));
   fillDisc(s.px(), 100.0f, 100.0f, 7.0f, 200, 150, 100, 1.0f);

@@ -3,6 +3,7 @@
 // shadowed text call.
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "render/render.h"
@@ -109,6 +110,115 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
 }
 
 #endif
+
+// ---- Shaded balls -------------------------------------------------------------
+
+// A shaded ball as blend targets and amounts over its clipped box, kept for
+// the next frames: while the player aims, every ball stays where it is, so
+// each is shaded once per rest, not once per frame.
+struct BallPatch {
+  float cx = 0.0f, cy = 0.0f, radius = -1.0f, alpha = 0.0f;
+  int r = 0, g = 0, b = 0;
+  Box box = {0, 0, -1, -1};
+  uint64_t lastUse = 0;
+  std::vector<uint32_t> target;  // 0x00RRGGBB per pixel of the box, rows first
+  std::vector<float> amount;     // blend amount per pixel; 0 leaves it
+};
+constexpr int kBallPatches = 48;  // more than one frame draws
+BallPatch ballPatches[kBallPatches];
+uint64_t ballPatchClock = 0;
+
+// The specular term never exceeds this below h = 0.75 (0.75^34 * 0.85 * 255
+// with a margin far above powf's error); see shadeTarget.
+const float kHighlightBelow075 = std::pow(0.75f, 34.0f) * 0.85f * 255.0f * 1.01f;
+
+inline int shadeChannel(float c, float shade, float highlight) {
+  float v = c * shade + highlight;
+  v = v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
+  return static_cast<int>(v);
+}
+
+// The lit colour of one pixel. Rounding and truncation never decrease, so
+// where a channel comes out the same with no highlight and with the largest
+// the pixel could have, it is that value whatever the highlight is: powf is
+// only needed near the highlight, or where a channel lies just below a step.
+inline uint32_t shadeTarget(float fr, float fg, float fb, float shade, float h) {
+  if (h <= 0.75f) {
+    const int r0 = shadeChannel(fr, shade, 0.0f), g0 = shadeChannel(fg, shade, 0.0f),
+              b0 = shadeChannel(fb, shade, 0.0f);
+    if (r0 == shadeChannel(fr, shade, kHighlightBelow075) &&
+        g0 == shadeChannel(fg, shade, kHighlightBelow075) &&
+        b0 == shadeChannel(fb, shade, kHighlightBelow075))
+      return (static_cast<uint32_t>(r0) << 16) | (static_cast<uint32_t>(g0) << 8) |
+             static_cast<uint32_t>(b0);
+  }
+  const float highlight = h > 0.0f ? std::pow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
+  return (static_cast<uint32_t>(shadeChannel(fr, shade, highlight)) << 16) |
+         (static_cast<uint32_t>(shadeChannel(fg, shade, highlight)) << 8) |
+         static_cast<uint32_t>(shadeChannel(fb, shade, highlight));
+}
+
+// Diffuse light from the upper left, a specular highlight up and left of the
+// centre, the disc's edge ramp.
+void shadeBall(BallPatch* p) {
+  const Box& box = p->box;
+  const int w = box.x1 - box.x0 + 1;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(box.y1 - box.y0 + 1);
+  if (p->target.size() < n) {
+    p->target.resize(n);
+    p->amount.resize(n);
+  }
+  const float fr = static_cast<float>(p->r);
+  const float fg = static_cast<float>(p->g);
+  const float fb = static_cast<float>(p->b);
+  const float radius = p->radius;
+  for (int y = box.y0; y <= box.y1; ++y) {
+    float ny = (static_cast<float>(y) + 0.5f - p->cy) / radius;
+    const int k = (y - box.y0) * w;
+    for (int x = box.x0; x <= box.x1; ++x) {
+      const int i = k + x - box.x0;
+      p->amount[i] = 0.0f;
+      float nx = (static_cast<float>(x) + 0.5f - p->cx) / radius;
+      float m = nx * nx + ny * ny;
+      float cov = (1.0f - std::sqrt(m)) * radius + 0.5f;
+      cov = cov < 0.0f ? 0.0f : (cov > 1.0f ? 1.0f : cov);
+      if (cov == 0.0f) continue;
+      float a = cov * p->alpha;
+      if (!(a > 0.0f)) continue;
+      if (a > 1.0f) a = 1.0f;
+      float nz = m < 1.0f ? std::sqrt(1.0f - m) : 0.0f;
+      float h = -0.225325f * nx - 0.27897382f * ny + 0.9334893f * nz;
+      if (h < 0.0f) h = 0.0f;
+      float dl = -0.42f * nx - 0.52f * ny + 0.74f * nz;
+      if (dl < 0.0f) dl = 0.0f;
+      float shade = (0.72f + 0.28f * nz) * (0.28f + 0.8f * dl);
+      p->target[i] = shadeTarget(fr, fg, fb, shade, h);
+      p->amount[i] = a;
+    }
+  }
+}
+
+const BallPatch& shadedPatch(float cx, float cy, float radius, int r, int g, int b, float alpha,
+                             const Box& box) {
+  ++ballPatchClock;
+  BallPatch* oldest = &ballPatches[0];
+  for (BallPatch& p : ballPatches) {
+    if (p.cx == cx && p.cy == cy && p.radius == radius && p.alpha == alpha && p.r == r &&
+        p.g == g && p.b == b && p.box.x0 == box.x0 && p.box.y0 == box.y0 && p.box.x1 == box.x1 &&
+        p.box.y1 == box.y1) {
+      p.lastUse = ballPatchClock;
+      return p;
+    }
+    if (p.lastUse < oldest->lastUse) oldest = &p;
+  }
+  BallPatch& p = *oldest;
+  p.cx = cx, p.cy = cy, p.radius = radius, p.alpha = alpha;
+  p.r = r, p.g = g, p.b = b;
+  p.box = box;
+  p.lastUse = ballPatchClock;
+  shadeBall(&p);
+  return p;
+}
 
 }  // namespace
 
@@ -245,34 +355,17 @@ void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g,
   if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
                &box))
     return;
-  const float fr = static_cast<float>(r);
-  const float fg = static_cast<float>(g);
-  const float fb = static_cast<float>(b);
+  const BallPatch& patch = shadedPatch(cx, cy, radius, r, g, b, alpha, box);
+  const int w = box.x1 - box.x0 + 1;
   for (int y = box.y0; y <= box.y1; ++y) {
-    float ny = (static_cast<float>(y) + 0.5f - cy) / radius;
     uint32_t* row = s + y * kTableW;
-    for (int x = box.x0; x <= box.x1; ++x) {
-      float nx = (static_cast<float>(x) + 0.5f - cx) / radius;
-      float m = nx * nx + ny * ny;
-      float cov = (1.0f - std::sqrt(m)) * radius + 0.5f;
-      cov = cov < 0.0f ? 0.0f : (cov > 1.0f ? 1.0f : cov);
-      if (cov == 0.0f) continue;
-      float nz = m < 1.0f ? std::sqrt(1.0f - m) : 0.0f;
-      float h = -0.225325f * nx - 0.27897382f * ny + 0.9334893f * nz;
-      if (h < 0.0f) h = 0.0f;
-      float highlight = h > 0.0f ? std::pow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
-      float dl = -0.42f * nx - 0.52f * ny + 0.74f * nz;
-      if (dl < 0.0f) dl = 0.0f;
-      float shade = (0.72f + 0.28f * nz) * (0.28f + 0.8f * dl);
-      float a = cov * alpha;
-      if (!(a > 0.0f)) continue;
-      if (a > 1.0f) a = 1.0f;
-      auto target = [&](float c) {
-        float v = c * shade + highlight;
-        v = v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
-        return static_cast<int>(v);
-      };
-      blend(row + x, target(fr), target(fg), target(fb), a);
+    const int k = (y - box.y0) * w;
+    for (int i = 0; i < w; ++i) {
+      const float a = patch.amount[k + i];
+      if (a == 0.0f) continue;
+      const uint32_t t = patch.target[k + i];
+      blend(row + box.x0 + i, static_cast<int>(t >> 16), static_cast<int>((t >> 8) & 0xFFu),
+            static_cast<int>(t & 0xFFu), a);
     }
   }
 }
