@@ -113,20 +113,31 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
 
 // ---- Shaded balls -------------------------------------------------------------
 
-// A shaded ball as blend targets and amounts over its clipped box, kept for
-// the next frames: while the player aims, every ball stays where it is, so
-// each is shaded once per rest, not once per frame.
-struct BallPatch {
-  float cx = 0.0f, cy = 0.0f, radius = -1.0f, alpha = 0.0f;
-  int r = 0, g = 0, b = 0;
+// A round shape (shaded ball, disc, ring) as blend targets and amounts over
+// its clipped box, kept for the next frames: while the player aims, every
+// ball and shadow stays where it is, so each is worked out once per rest,
+// not once per frame. A patch is found again only by every input it was
+// made from.
+enum PatchKind { kBallPatch, kDiscPatch, kRingPatch };
+struct PatchKey {
+  PatchKind kind;
+  float cx, cy, radius, width, alpha;
+  int r, g, b;
+  bool operator==(const PatchKey& o) const {
+    return kind == o.kind && cx == o.cx && cy == o.cy && radius == o.radius && width == o.width &&
+           alpha == o.alpha && r == o.r && g == o.g && b == o.b;
+  }
+};
+struct Patch {
+  PatchKey key = {kBallPatch, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0, 0, 0};
   Box box = {0, 0, -1, -1};
   uint64_t lastUse = 0;
   std::vector<uint32_t> target;  // 0x00RRGGBB per pixel of the box, rows first
   std::vector<float> amount;     // blend amount per pixel; 0 leaves it
 };
-constexpr int kBallPatches = 48;  // more than one frame draws
-BallPatch ballPatches[kBallPatches];
-uint64_t ballPatchClock = 0;
+constexpr int kPatches = 96;  // more than one frame draws
+Patch patches[kPatches];
+uint64_t patchClock = 0;
 
 // The specular term never exceeds this below h = 0.75 (0.75^34 * 0.85 * 255
 // with a margin far above powf's error); see shadeTarget.
@@ -160,30 +171,26 @@ inline uint32_t shadeTarget(float fr, float fg, float fb, float shade, float h) 
 
 // Diffuse light from the upper left, a specular highlight up and left of the
 // centre, the disc's edge ramp.
-void shadeBall(BallPatch* p) {
+void shadeBall(Patch* p) {
   const Box& box = p->box;
+  const PatchKey& k = p->key;
   const int w = box.x1 - box.x0 + 1;
-  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(box.y1 - box.y0 + 1);
-  if (p->target.size() < n) {
-    p->target.resize(n);
-    p->amount.resize(n);
-  }
-  const float fr = static_cast<float>(p->r);
-  const float fg = static_cast<float>(p->g);
-  const float fb = static_cast<float>(p->b);
-  const float radius = p->radius;
+  const float fr = static_cast<float>(k.r);
+  const float fg = static_cast<float>(k.g);
+  const float fb = static_cast<float>(k.b);
+  const float radius = k.radius;
   for (int y = box.y0; y <= box.y1; ++y) {
-    float ny = (static_cast<float>(y) + 0.5f - p->cy) / radius;
-    const int k = (y - box.y0) * w;
+    float ny = (static_cast<float>(y) + 0.5f - k.cy) / radius;
+    const int row = (y - box.y0) * w;
     for (int x = box.x0; x <= box.x1; ++x) {
-      const int i = k + x - box.x0;
+      const int i = row + x - box.x0;
       p->amount[i] = 0.0f;
-      float nx = (static_cast<float>(x) + 0.5f - p->cx) / radius;
+      float nx = (static_cast<float>(x) + 0.5f - k.cx) / radius;
       float m = nx * nx + ny * ny;
       float cov = (1.0f - std::sqrt(m)) * radius + 0.5f;
       cov = cov < 0.0f ? 0.0f : (cov > 1.0f ? 1.0f : cov);
       if (cov == 0.0f) continue;
-      float a = cov * p->alpha;
+      float a = cov * k.alpha;
       if (!(a > 0.0f)) continue;
       if (a > 1.0f) a = 1.0f;
       float nz = m < 1.0f ? std::sqrt(1.0f - m) : 0.0f;
@@ -198,26 +205,77 @@ void shadeBall(BallPatch* p) {
   }
 }
 
-const BallPatch& shadedPatch(float cx, float cy, float radius, int r, int g, int b, float alpha,
-                             const Box& box) {
-  ++ballPatchClock;
-  BallPatch* oldest = &ballPatches[0];
-  for (BallPatch& p : ballPatches) {
-    if (p.cx == cx && p.cy == cy && p.radius == radius && p.alpha == alpha && p.r == r &&
-        p.g == g && p.b == b && p.box.x0 == box.x0 && p.box.y0 == box.y0 && p.box.x1 == box.x1 &&
+// The coverage of the flat round shapes: every pixel of the box, its
+// coverage from the distance d of its centre to (cx, cy).
+template <class Coverage>
+void coverByDistance(Patch* p, Coverage coverage) {
+  const Box& box = p->box;
+  const PatchKey& k = p->key;
+  const int w = box.x1 - box.x0 + 1;
+  const uint32_t colour = (static_cast<uint32_t>(k.r) << 16) | (static_cast<uint32_t>(k.g) << 8) |
+                          static_cast<uint32_t>(k.b);
+  for (int y = box.y0; y <= box.y1; ++y) {
+    float dy = static_cast<float>(y) + 0.5f - k.cy;
+    const int row = (y - box.y0) * w;
+    for (int x = box.x0; x <= box.x1; ++x) {
+      float dx = static_cast<float>(x) + 0.5f - k.cx;
+      float d = std::sqrt(dx * dx + dy * dy);
+      p->amount[row + x - box.x0] = amount(coverage(d), k.alpha);
+      p->target[row + x - box.x0] = colour;
+    }
+  }
+}
+
+void fillPatch(Patch* p) {
+  const float radius = p->key.radius;
+  if (p->key.kind == kBallPatch) {
+    shadeBall(p);
+  } else if (p->key.kind == kDiscPatch) {
+    coverByDistance(p, [radius](float d) { return radius - d + 0.5f; });
+  } else {
+    const float half = 0.5f * p->key.width + 0.5f;
+    coverByDistance(p, [half, radius](float d) { return half - std::fabs(d - radius); });
+  }
+}
+
+const Patch& findPatch(const PatchKey& key, const Box& box) {
+  ++patchClock;
+  Patch* oldest = &patches[0];
+  for (Patch& p : patches) {
+    if (p.key == key && p.box.x0 == box.x0 && p.box.y0 == box.y0 && p.box.x1 == box.x1 &&
         p.box.y1 == box.y1) {
-      p.lastUse = ballPatchClock;
+      p.lastUse = patchClock;
       return p;
     }
     if (p.lastUse < oldest->lastUse) oldest = &p;
   }
-  BallPatch& p = *oldest;
-  p.cx = cx, p.cy = cy, p.radius = radius, p.alpha = alpha;
-  p.r = r, p.g = g, p.b = b;
+  Patch& p = *oldest;
+  p.key = key;
   p.box = box;
-  p.lastUse = ballPatchClock;
-  shadeBall(&p);
+  p.lastUse = patchClock;
+  const size_t n = static_cast<size_t>(box.x1 - box.x0 + 1) * static_cast<size_t>(box.y1 - box.y0 + 1);
+  if (p.target.size() < n) {
+    p.target.resize(n);
+    p.amount.resize(n);
+  }
+  fillPatch(&p);
   return p;
+}
+
+void blendPatch(uint32_t* s, const Patch& patch) {
+  const Box& box = patch.box;
+  const int w = box.x1 - box.x0 + 1;
+  for (int y = box.y0; y <= box.y1; ++y) {
+    uint32_t* row = s + y * kTableW + box.x0;
+    const int k = (y - box.y0) * w;
+    for (int i = 0; i < w; ++i) {
+      const float a = patch.amount[k + i];
+      if (!(a > 0.0f)) continue;
+      const uint32_t t = patch.target[k + i];
+      blend(row + i, static_cast<int>(t >> 16), static_cast<int>((t >> 8) & 0xFFu),
+            static_cast<int>(t & 0xFFu), a);
+    }
+  }
 }
 
 }  // namespace
@@ -278,29 +336,12 @@ void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, 
   }
 }
 
-// The coverage loop of the round shapes: every pixel of box, its coverage
-// from the distance d of its centre to (cx, cy).
-template <class Coverage>
-void blendByDistance(uint32_t* s, const Box& box, float cx, float cy, int r, int g, int b,
-                     float alpha, Coverage coverage) {
-  for (int y = box.y0; y <= box.y1; ++y) {
-    float dy = static_cast<float>(y) + 0.5f - cy;
-    uint32_t* row = s + y * kTableW;
-    for (int x = box.x0; x <= box.x1; ++x) {
-      float dx = static_cast<float>(x) + 0.5f - cx;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = amount(coverage(d), alpha);
-      if (a > 0.0f) blend(row + x, r, g, b, a);
-    }
-  }
-}
-
 void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b, float alpha) {
   Box box;
   if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
                &box))
     return;
-  blendByDistance(s, box, cx, cy, r, g, b, alpha, [radius](float d) { return radius - d + 0.5f; });
+  blendPatch(s, findPatch({kDiscPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
 }
 
 void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r, int g, int b,
@@ -309,9 +350,7 @@ void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r,
   if (!clipBox(cx - radius - width - 1.0f, cy - radius - width - 1.0f,
                cx + radius + width + 1.0f, cy + radius + width + 1.0f, &box))
     return;
-  const float half = 0.5f * width + 0.5f;
-  blendByDistance(s, box, cx, cy, r, g, b, alpha,
-                  [half, radius](float d) { return half - std::fabs(d - radius); });
+  blendPatch(s, findPatch({kRingPatch, cx, cy, radius, width, alpha, r, g, b}, box));
 }
 
 void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
@@ -355,19 +394,7 @@ void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g,
   if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
                &box))
     return;
-  const BallPatch& patch = shadedPatch(cx, cy, radius, r, g, b, alpha, box);
-  const int w = box.x1 - box.x0 + 1;
-  for (int y = box.y0; y <= box.y1; ++y) {
-    uint32_t* row = s + y * kTableW;
-    const int k = (y - box.y0) * w;
-    for (int i = 0; i < w; ++i) {
-      const float a = patch.amount[k + i];
-      if (a == 0.0f) continue;
-      const uint32_t t = patch.target[k + i];
-      blend(row + box.x0 + i, static_cast<int>(t >> 16), static_cast<int>((t >> 8) & 0xFFu),
-            static_cast<int>(t & 0xFFu), a);
-    }
-  }
+  blendPatch(s, findPatch({kBallPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
 }
 
 void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, float w0, float w1,
