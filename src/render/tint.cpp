@@ -36,6 +36,15 @@ constexpr int kMaxSteps = 24;  // thresholds the compare path handles
 
 // ---- Local functions ----------------------------------------------------------
 
+// The thresholds of the tables as bytes laid out as a pixel (blue, green,
+// red, unused), biased for a signed compare: a channel value v has reached
+// threshold k when (v ^ 0x80) > ((k - 1) ^ 0x80). A channel with fewer
+// steps, and the unused byte, get 0x7F, which nothing exceeds.
+struct Steps {
+  uint32_t base;              // the tables' first entries as a pixel
+  uint32_t above[kMaxSteps];  // per threshold, as a pixel
+};
+
 // The chain as tables, red, green, blue, and how to run it. False when a
 // factor outside [0, 1] leaves the table's shape (the float rule then runs
 // tint by tint, exactly as written).
@@ -44,7 +53,11 @@ struct Plan {
   int steps;                 // largest rise of the three tables
   uint16_t mul[kMaxChain];   // per tint: trunc(n * f) = (n * mul) >> 16
   bool mulFits;              // every tint has its multiplier
+  bool black;                // every tint is toward black
+  Steps thresholds;          // when steps <= kMaxSteps
 };
+
+Steps makeSteps(const Plan& p);
 
 bool makePlan(const Tint* chain, int n, Plan* plan) {
   for (int c = 0; c < 3; ++c) {
@@ -64,6 +77,9 @@ bool makePlan(const Tint* chain, int n, Plan* plan) {
     const int rise = plan->lut[c][255] - plan->lut[c][0];
     if (rise > plan->steps) plan->steps = rise;
   }
+  if (plan->steps <= kMaxSteps) plan->thresholds = makeSteps(*plan);
+  plan->black = true;
+  for (int k = 0; k < n; ++k) plan->black = plan->black && chain[k].r == 0 && chain[k].g == 0 && chain[k].b == 0;
   plan->mulFits = true;
   for (int k = 0; k < n && plan->mulFits; ++k) {
     // M must satisfy q * 65536 <= n * M < (q + 1) * 65536 for every n.
@@ -87,6 +103,44 @@ inline uint32_t tablePixel(const Plan& p, uint32_t v) {
          (static_cast<uint32_t>(p.lut[1][(v >> 8) & 0xFFu]) << 8) | p.lut[2][v & 0xFFu];
 }
 
+// The chains of a frame repeat every frame; their plans are kept.
+struct KeptPlan {
+  Tint chain[kMaxChain];
+  int n = 0;  // 0: empty slot
+  bool valid = false;
+  uint64_t lastUse = 0;
+  Plan plan;
+};
+constexpr int kKeptPlans = 24;
+KeptPlan keptPlans[kKeptPlans];
+uint64_t planClock = 0;
+
+bool sameChain(const Tint* a, const Tint* b, int n) {
+  for (int k = 0; k < n; ++k)
+    if (a[k].r != b[k].r || a[k].g != b[k].g || a[k].b != b[k].b || a[k].factor != b[k].factor)
+      return false;
+  return true;
+}
+
+// The plan of chain, made once; null when the chain has no table.
+const Plan* findPlan(const Tint* chain, int n) {
+  ++planClock;
+  KeptPlan* oldest = &keptPlans[0];
+  for (KeptPlan& k : keptPlans) {
+    if (k.n == n && sameChain(k.chain, chain, n)) {
+      k.lastUse = planClock;
+      return k.valid ? &k.plan : nullptr;
+    }
+    if (k.lastUse < oldest->lastUse) oldest = &k;
+  }
+  KeptPlan& k = *oldest;
+  for (int i = 0; i < n; ++i) k.chain[i] = chain[i];
+  k.n = n;
+  k.lastUse = planClock;
+  k.valid = makePlan(chain, n, &k.plan);
+  return k.valid ? &k.plan : nullptr;
+}
+
 void applyTable(const Plan& p, uint32_t* s, int x0, int y0, int x1, int y1) {
   uint32_t red[256], green[256], blue[256];
   for (int v = 0; v < 256; ++v) {
@@ -102,15 +156,6 @@ void applyTable(const Plan& p, uint32_t* s, int x0, int y0, int x1, int y1) {
     }
   }
 }
-
-// The thresholds of the tables as bytes laid out as a pixel (blue, green,
-// red, unused), biased for a signed compare: a channel value v has reached
-// threshold k when (v ^ 0x80) > ((k - 1) ^ 0x80). A channel with fewer
-// steps, and the unused byte, get 0x7F, which nothing exceeds.
-struct Steps {
-  uint32_t base;              // the tables' first entries as a pixel
-  uint32_t above[kMaxSteps];  // per threshold, as a pixel
-};
 
 Steps makeSteps(const Plan& p) {
   Steps st;
@@ -190,10 +235,14 @@ void applyMultiply4(const Tint* chain, int n, const Plan& p, uint32_t* s, int x0
 
 #if defined(FELTWICK_AVX2_PATH)
 // The same two paths eight pixels at a time where the processor has AVX2.
-__attribute__((target("avx2"))) void applySteps8(const Plan& p, const Steps& st, int steps,
-                                                 uint32_t* s, int x0, int y0, int x1, int y1) {
+// Up to 12 thresholds the count is fixed, so the thresholds stay in
+// registers.
+template <int kFixed>
+__attribute__((target("avx2"))) void steps8(const Plan& p, const Steps& st, int steps, uint32_t* s,
+                                            int x0, int y0, int x1, int y1) {
+  const int count = kFixed > 0 ? kFixed : steps;
   __m256i above[kMaxSteps];
-  for (int j = 0; j < steps; ++j) above[j] = _mm256_set1_epi32(static_cast<int>(st.above[j]));
+  for (int j = 0; j < count; ++j) above[j] = _mm256_set1_epi32(static_cast<int>(st.above[j]));
   const __m256i base = _mm256_set1_epi32(static_cast<int>(st.base));
   const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
   for (int y = y0; y < y1; ++y) {
@@ -203,11 +252,21 @@ __attribute__((target("avx2"))) void applySteps8(const Plan& p, const Steps& st,
       __m256i* q = reinterpret_cast<__m256i*>(row + x);
       const __m256i v = _mm256_xor_si256(_mm256_loadu_si256(q), bias);
       __m256i o = base;
-      for (int j = 0; j < steps; ++j) o = _mm256_sub_epi8(o, _mm256_cmpgt_epi8(v, above[j]));
+      for (int j = 0; j < count; ++j) o = _mm256_sub_epi8(o, _mm256_cmpgt_epi8(v, above[j]));
       _mm256_storeu_si256(q, o);
     }
     for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
   }
+}
+
+using Steps8 = void (*)(const Plan&, const Steps&, int, uint32_t*, int, int, int, int);
+const Steps8 kSteps8[13] = {steps8<-1>, steps8<1>, steps8<2>, steps8<3>, steps8<4>,
+                            steps8<5>,  steps8<6>, steps8<7>, steps8<8>, steps8<9>,
+                            steps8<10>, steps8<11>, steps8<12>};
+
+void applySteps8(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1,
+                 int y1) {
+  kSteps8[steps < 13 ? steps : 0](p, st, steps, s, x0, y0, x1, y1);
 }
 
 __attribute__((target("avx2"))) inline __m256i tint16x16(__m256i x, __m256i t, __m256i mul) {
@@ -216,8 +275,10 @@ __attribute__((target("avx2"))) inline __m256i tint16x16(__m256i x, __m256i t, _
   return _mm256_sub_epi16(_mm256_add_epi16(x, up), down);
 }
 
-__attribute__((target("avx2"))) void applyMultiply8(const Tint* chain, int n, const Plan& p,
-                                                    uint32_t* s, int x0, int y0, int x1, int y1) {
+// Toward black only the downward half of each tint is left.
+template <bool kBlack>
+__attribute__((target("avx2"))) void multiply8(const Tint* chain, int n, const Plan& p,
+                                               uint32_t* s, int x0, int y0, int x1, int y1) {
   __m256i target[kMaxChain], mul[kMaxChain];
   for (int k = 0; k < n; ++k) {
     const short r = static_cast<short>(chain[k].r), g = static_cast<short>(chain[k].g),
@@ -237,8 +298,13 @@ __attribute__((target("avx2"))) void applyMultiply8(const Tint* chain, int n, co
       __m256i lo = _mm256_unpacklo_epi8(v, zero);
       __m256i hi = _mm256_unpackhi_epi8(v, zero);
       for (int k = 0; k < n; ++k) {
-        lo = tint16x16(lo, target[k], mul[k]);
-        hi = tint16x16(hi, target[k], mul[k]);
+        if (kBlack) {
+          lo = _mm256_sub_epi16(lo, _mm256_mulhi_epu16(lo, mul[k]));
+          hi = _mm256_sub_epi16(hi, _mm256_mulhi_epu16(hi, mul[k]));
+        } else {
+          lo = tint16x16(lo, target[k], mul[k]);
+          hi = tint16x16(hi, target[k], mul[k]);
+        }
       }
       _mm256_storeu_si256(q, _mm256_packus_epi16(lo, hi));
     }
@@ -266,11 +332,12 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
     return;
   }
   if (path == TintPath::Auto && (x1 - x0) * (y1 - y0) < kSmallArea) path = TintPath::InOrder;
-  Plan plan;
-  if (path == TintPath::InOrder || !makePlan(chain, n, &plan)) {
+  const Plan* kept = path == TintPath::InOrder ? nullptr : findPlan(chain, n);
+  if (!kept) {
     tintInOrder(s, x0, y0, x1, y1, chain, n);
     return;
   }
+  const Plan& plan = *kept;
 #if defined(__SSE2__)
   if (path == TintPath::Auto) {
     // Per eight pixels a threshold costs two operations, a tint twelve.
@@ -280,7 +347,7 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
                                     : (plan.steps <= kMaxSteps ? TintPath::Steps : TintPath::Table));
   }
   if (path == TintPath::Steps && plan.steps <= kMaxSteps) {
-    const Steps st = makeSteps(plan);
+    const Steps& st = plan.thresholds;
 #if defined(FELTWICK_AVX2_PATH)
     if (cpuHasAvx2()) {
       applySteps8(plan, st, plan.steps, s, x0, y0, x1, y1);
@@ -293,7 +360,11 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
   if (path == TintPath::Multiply && plan.mulFits) {
 #if defined(FELTWICK_AVX2_PATH)
     if (cpuHasAvx2()) {
-      applyMultiply8(chain, n, plan, s, x0, y0, x1, y1);
+      if (plan.black) {
+        multiply8<true>(chain, n, plan, s, x0, y0, x1, y1);
+      } else {
+        multiply8<false>(chain, n, plan, s, x0, y0, x1, y1);
+      }
       return;
     }
 #endif
