@@ -50,6 +50,11 @@ constexpr size_t kCacheSize = 256;
 // its width; only what is still wider is clipped.
 constexpr float kMinSqueeze = 0.75f;
 
+// Blending an empty pixel leaves it as it was, so a row is blended as runs
+// of covered pixels; gaps shorter than this stay inside a run, where the
+// wide loop crosses them faster than a new run starts.
+constexpr int kSpanGap = 12;
+
 // ---- File-local data ------------------------------------------------------------
 
 bool fontOpen[kFontCount] = {};
@@ -66,6 +71,11 @@ struct Mask {
   std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first
   std::vector<int> rowFirst;   // per row: first covered column
   std::vector<int> rowEnd;     // per row: one past the last (rowFirst when empty)
+  // Covered runs of each row, a gap of fewer than kSpanGap empty pixels
+  // joined into its run: row y's runs are spans[2 * k], spans[2 * k + 1]
+  // (begin, end) for k from rowSpan[y] to rowSpan[y + 1].
+  std::vector<int> spans;
+  std::vector<int> rowSpan;
   uint64_t lastUse = 0;
 };
 std::vector<Mask> cache;
@@ -134,6 +144,35 @@ void squeezeToFit(Mask* mask, int fitW) {
   mask->w = w;
 }
 
+// The covered runs of every row of the mask.
+void findSpans(Mask* mask) {
+  mask->spans.clear();
+  mask->rowSpan.assign(static_cast<size_t>(mask->h) + 1, 0);
+  for (int y = 0; y < mask->h; ++y) {
+    mask->rowSpan[y] = static_cast<int>(mask->spans.size() / 2);
+    const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(y) * mask->w;
+    int x = mask->rowFirst[y];
+    const int end = mask->rowEnd[y];
+    while (x < end) {
+      const int begin = x;
+      int last = x;  // last covered pixel of the run
+      for (int gap = 0; x < end && gap < kSpanGap; ++x) {
+        if (cover[x] != 0) {
+          last = x;
+          gap = 0;
+        } else {
+          ++gap;
+        }
+      }
+      mask->spans.push_back(begin);
+      mask->spans.push_back(last + 1);
+      x = last + 1;
+      while (x < end && cover[x] == 0) ++x;
+    }
+  }
+  mask->rowSpan[mask->h] = static_cast<int>(mask->spans.size() / 2);
+}
+
 // The mask of text in font for a rectangle fitW wide, from the cache or
 // freshly rendered; null when the font cannot render it.
 const Mask* findMask(int font, const char* text, int fitW) {
@@ -148,6 +187,7 @@ const Mask* findMask(int font, const char* text, int fitW) {
   if (!renderMask(font, text, &fresh)) return nullptr;
   fresh.fitW = fitW;
   squeezeToFit(&fresh, fitW);
+  findSpans(&fresh);
   fresh.lastUse = useClock;
   if (cache.size() < kCacheSize) {
     cache.push_back(std::move(fresh));
@@ -231,13 +271,15 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
   for (int my = 0; my < mask->h; ++my) {
     int y = y0 + my;
     if (y < cy0 || y >= cy1) continue;
-    // Columns of this row that are covered, inside the clip.
-    int from = mask->rowFirst[my], to = mask->rowEnd[my];
-    if (x0 + from < cx0) from = cx0 - x0;
-    if (x0 + to > cx1) to = cx1 - x0;
-    if (from >= to) continue;
-    uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + (x0 + from);
-    const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(my) * mask->w + from;
-    blendRow(p, cover, to - from, targetRB, targetG);
+    // The covered runs of this row, inside the clip.
+    for (int k = mask->rowSpan[my]; k < mask->rowSpan[my + 1]; ++k) {
+      int from = mask->spans[2 * k], to = mask->spans[2 * k + 1];
+      if (x0 + from < cx0) from = cx0 - x0;
+      if (x0 + to > cx1) to = cx1 - x0;
+      if (from >= to) continue;
+      uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + (x0 + from);
+      const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(my) * mask->w + from;
+      blendRow(p, cover, to - from, targetRB, targetG);
+    }
   }
 }
