@@ -71,13 +71,17 @@ void paintVignette(uint32_t* s) {
 }
 
 // Pass 2: the wooden frame, its grain running along each rail, lit from
-// above, with a bevel at the outer edge and rounded outer corners.
+// above, with a bevel at the outer edge and rounded outer corners. Only the
+// rails: the cushions cover everything inside them, opaque, so the grain
+// there (four sines a pixel) would be painted for nothing.
 void paintFrame(uint32_t* s) {
   for (int y = kFrameY0; y <= kFrameY1; ++y) {
     const float fy = static_cast<float>(y);
     const float light = 16.0f * (1.0f - static_cast<float>(y - kFrameY0) / 542.0f) - 6.0f;
     uint32_t* row = s + y * kTableW;
+    const bool besideCushions = y >= kCushionY0 && y <= kCushionY1;
     for (int x = kFrameX0; x <= kFrameX1; ++x) {
+      if (besideCushions && x == kCushionX0) x = kCushionX1 + 1;
       int dh = x - kFrameX0 < kFrameX1 - x ? x - kFrameX0 : kFrameX1 - x;
       int dv = y - kFrameY0 < kFrameY1 - y ? y - kFrameY0 : kFrameY1 - y;
       int e = dh < dv ? dh : dv;
