@@ -49,12 +49,21 @@ inline void sqrt4(const float in[4], float out[4]) {
 }
 
 // Pass 1, opaque, four pixels at a time: brighter in the middle of the
-// surface, darker toward its corners.
+// surface, darker toward its corners. Not under the frame, which covers it
+// opaque except at its rounded corners.
 void paintVignette(uint32_t* s) {
   for (int y = 0; y < kTableH; ++y) {
     const float dy = static_cast<float>(y - 370);
     uint32_t* row = s + y * kTableW;
+    // The columns of this row the frame paints over whole.
+    int coveredX0 = kTableW, coveredX1 = -1;
+    if (y >= kFrameY0 && y <= kFrameY1) {
+      const bool cornerRows = y < kFrameY0 + 16 || y > kFrameY1 - 16;
+      coveredX0 = cornerRows ? kFrameX0 + 16 : kFrameX0;
+      coveredX1 = cornerRows ? kFrameX1 - 16 : kFrameX1;
+    }
     for (int x = 0; x < kTableW; x += 4) {
+      if (x >= coveredX0 && x + 3 <= coveredX1) continue;
       float sq[4], d[4];
       for (int l = 0; l < 4; ++l) {
         float dx = static_cast<float>(x + l - 550);
@@ -117,21 +126,23 @@ void paintFrame(uint32_t* s) {
   }
 }
 
-// Pass 3, opaque, four pixels at a time: the cushions, lightest along the
-// nose, with square corners.
+// Pass 3, opaque: the cushions, lightest along the nose, with square
+// corners. The colour depends only on the distance from the nose, so it is
+// worked out once per distance.
 void paintCushions(uint32_t* s) {
+  constexpr int kDepth = kClothX0 - kCushionX0 + 1;  // largest distance + 1
+  uint32_t byDistance[kDepth];
+  for (int d = 0; d < kDepth; ++d) {
+    float h = clampf(1.0f - static_cast<float>(d) / 26.0f, 0.0f, 1.0f);
+    byDistance[d] = pack(static_cast<int>(11.0f + 14.0f * h), static_cast<int>(70.0f + 44.0f * h),
+                         static_cast<int>(38.0f + 26.0f * h));
+  }
   for (int y = kCushionY0; y <= kCushionY1; ++y) {
     int dy = y <= 149 ? 150 - y : (y >= 601 ? y - 600 : 0);
     uint32_t* row = s + y * kTableW;
-    for (int x = kCushionX0; x <= kCushionX1; x += 4) {
-      for (int l = 0; l < 4; ++l) {
-        int px = x + l;
-        int dx = px <= 99 ? 100 - px : (px >= 1001 ? px - 1000 : 0);
-        int d = dx > dy ? dx : dy;
-        float h = clampf(1.0f - static_cast<float>(d) / 26.0f, 0.0f, 1.0f);
-        row[px] = pack(static_cast<int>(11.0f + 14.0f * h), static_cast<int>(70.0f + 44.0f * h),
-                       static_cast<int>(38.0f + 26.0f * h));
-      }
+    for (int px = kCushionX0; px <= kCushionX1; ++px) {
+      int dx = px <= 99 ? 100 - px : (px >= 1001 ? px - 1000 : 0);
+      row[px] = byDistance[dx > dy ? dx : dy];
     }
   }
 }

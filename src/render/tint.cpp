@@ -344,7 +344,12 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
     const bool fewSteps = plan.steps <= kMaxSteps && 2 * plan.steps < 3 + 12 * n;
     path = fewSteps ? TintPath::Steps
                     : (plan.mulFits ? TintPath::Multiply
-                                    : (plan.steps <= kMaxSteps ? TintPath::Steps : TintPath::Table));
+                                    : (plan.steps <= kMaxSteps ? TintPath::Steps : TintPath::InOrder));
+  }
+  if (path == TintPath::InOrder) {
+    // Wide float lanes beat a table looked up pixel by pixel.
+    tintInOrder(s, x0, y0, x1, y1, chain, n);
+    return;
   }
   if (path == TintPath::Steps && plan.steps <= kMaxSteps) {
     const Steps& st = plan.thresholds;
