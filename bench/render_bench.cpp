@@ -28,7 +28,7 @@ using scenes::helpOverFrameOverScene;
 void BM_CopyFrame(benchmark::State& state) {
   paintTableBackground();
   for (auto _ : state) {
-    std::memcpy(backBuffer, tableBackground, sizeof backBuffer);
+    std::memcpy(backBuffer, tableBackground, kSurfaceBytes);
     benchmark::ClobberMemory();
   }
 }
