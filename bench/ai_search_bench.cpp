@@ -1,7 +1,7 @@
 // The computer's decision in its worst case: every ball on is snookered, so
 // the planner and the nearest-ball shot find nothing, no simulated candidate
 // qualifies and all 90 are tried. Compares the plain sequential search
-// (stepPhysics to rest) with the game's search (the look-ahead step, which
+// (the reference step to rest) with the game's search (the game's step, which
 // skips unchanged balls and checks moving balls only against resting balls
 // near them, and early verdicts), which makes the same decisions.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include "ai/computer.h"
 #include "ai/testing.h"
 #include "app/game.h"
+#include "physics/testing.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void BM_DecisionGameSearch(benchmark::State& state) {
 BENCHMARK(BM_DecisionGameSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // All 90 candidates of the search run to rest (no early verdicts) with the
-// plain step (arg 0) or the look-ahead step (arg 1): the gain of the step
+// reference step (arg 0) or the game's step (arg 1): the gain of the step
 // alone, and the number of steps simulated.
 void allCandidatesToRest(benchmark::State& state, int layout) {
   worstCase(layout);
@@ -121,12 +122,12 @@ void allCandidatesToRest(benchmark::State& state, int layout) {
       g.balls[0].vy = speed * std::sin(angle);
       g.shot.firstHit = -1;
       g.state = Rolling;
-      LookaheadStep s{};
+      StepMemory s{};
       for (int k = 0; k < 9600 && !ballsAtRest(g); ++k) {
         if (fast) {
-          stepLookahead(g, s);
+          stepPhysics(g, s);
         } else {
-          stepPhysics(g);
+          stepPhysicsReference(g);
         }
         ++steps;
       }

@@ -1,6 +1,6 @@
 // The benchmark program: the usual console report, then each cost that has
 // a floor measured in the same run printed as a ratio to it (a frame to
-// one copy of the frame, the live physics step to the look-ahead step), so
+// one copy of the frame, the live physics step to the reference step), so
 // the figures mean the same on a fast machine and a slow one. With
 // repetitions the medians are compared.
 #include <benchmark/benchmark.h>
@@ -26,7 +26,7 @@ const Ratio kRatios[] = {
      "help over FRAME OVER, text / copy of a frame"},
     {"BM_TintWholeSurface", "BM_CopyFrame", "whole-surface tint / copy of a frame"},
     {"BM_PaintTableBackground", "BM_CopyFrame", "table background paint / copy of a frame"},
-    {"BM_StepBreakShotAverage", "BM_StepBreakShotLookahead", "live break to rest / look-ahead break"},
+    {"BM_StepBreakShotAverage", "BM_StepBreakShotReference", "live break to rest / reference step"},
 };
 
 // Passes everything to the console and keeps each benchmark's time per

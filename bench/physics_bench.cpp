@@ -1,11 +1,12 @@
 // Cost of one physics step: a full rack at rest, and the average over a
-// break shot simulated to rest.
+// break shot simulated to rest, by the game's step and by the reference
+// step it must equal.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
-#include "ai/computer.h"
 #include "app/game.h"
+#include "physics/testing.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ Game rackAtRest() {
 
 void BM_StepRackAtRest(benchmark::State& state) {
   Game g = rackAtRest();
+  StepMemory s{};
   for (auto _ : state) {
-    stepPhysics(g);
+    advanceShot(g, s);
     benchmark::DoNotOptimize(g);
   }
 }
@@ -45,14 +47,16 @@ void reportPerStep(benchmark::State& state, int64_t steps) {
       static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Reports the time per step as s_per_step; one iteration is a whole shot.
+// The live break as the game plays it (advanceShot); reports the time per
+// step as s_per_step; one iteration is a whole shot.
 void BM_StepBreakShotAverage(benchmark::State& state) {
   const Game struck = breakStruck();
   int64_t steps = 0;
   for (auto _ : state) {
     Game g = struck;
+    StepMemory s{};
     do {
-      stepPhysics(g);
+      advanceShot(g, s);
       ++steps;
     } while (!ballsAtRest(g));
     benchmark::DoNotOptimize(g);
@@ -61,21 +65,20 @@ void BM_StepBreakShotAverage(benchmark::State& state) {
 }
 BENCHMARK(BM_StepBreakShotAverage)->Unit(benchmark::kMillisecond);
 
-// The same break on the computer's look-ahead step.
-void BM_StepBreakShotLookahead(benchmark::State& state) {
+// The same break on the reference step.
+void BM_StepBreakShotReference(benchmark::State& state) {
   const Game struck = breakStruck();
   int64_t steps = 0;
   for (auto _ : state) {
     Game g = struck;
-    LookaheadStep s{};
     do {
-      stepLookahead(g, s);
+      stepPhysicsReference(g);
       ++steps;
     } while (!ballsAtRest(g));
     benchmark::DoNotOptimize(g);
   }
   reportPerStep(state, steps);
 }
-BENCHMARK(BM_StepBreakShotLookahead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepBreakShotReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The look-ahead's cheaper step and early verdicts must change nothing: the
-// step matches stepPhysics bit for bit, and the search makes the decisions
+// The game's step and the look-ahead's early verdicts must change nothing:
+// the step matches the reference step bit for bit, and the search makes the decisions
 // of the plain sequential search and leaves the generator where it does.
 #include <cmath>
 #include <cstring>
@@ -7,6 +7,7 @@
 
 #include "ai/testing.h"
 #include "ai_fixture.h"
+#include "physics/testing.h"
 
 
 namespace {
@@ -77,17 +78,17 @@ TEST_F(LookaheadTest, StepMatchesStepPhysicsBitForBit) {
     randomLayout(gen, true);
     Game plain = game;
     Game fast = game;
-    LookaheadStep s{};
+    StepMemory s{};
     for (int step = 0; step < 4000 && !ballsAtRest(plain); ++step) {
-      stepPhysics(plain);
+      stepPhysicsReference(plain);
 
-      stepLookahead(fast, s);
+      stepPhysics(fast, s);
       ASSERT_EQ(firstDifference(plain, fast), -1) << "layout " << layout << " step " << step;
     }
     // A few steps at rest too: resting balls pushed apart keep moving a hair.
     for (int step = 0; step < 20; ++step) {
-      stepPhysics(plain);
-      stepLookahead(fast, s);
+      stepPhysicsReference(plain);
+      stepPhysics(fast, s);
     }
     ASSERT_EQ(firstDifference(plain, fast), -1) << "layout " << layout << " at rest";
     pots += plain.shot.pottedCount + plain.shot.cuePotted;
@@ -114,10 +115,10 @@ TEST_F(LookaheadTest, StepMatchesOnBreaksFromTheRack) {
     game.spinSide = 0.8f * (unit(gen) - 0.5f);
     strikeCue(0.3f + 0.7f * unit(gen));
     Game plain = game, fast = game;
-    LookaheadStep s{};
+    StepMemory s{};
     do {
-      stepPhysics(plain);
-      stepLookahead(fast, s);
+      stepPhysicsReference(plain);
+      stepPhysics(fast, s);
       ASSERT_EQ(firstDifference(plain, fast), -1) << "shot " << shot << " step " << steps;
       ++steps;
     } while (!ballsAtRest(plain));

@@ -32,8 +32,9 @@ void setUpBreak() {
 
 int simulateToRest(Game& g) {
   int steps = 0;
+  StepMemory s{};
   do {
-    advanceShot(g);
+    advanceShot(g, s);
     ++steps;
   } while (!ballsAtRest(g));
   return steps;
@@ -71,9 +72,10 @@ TEST(Determinism, LookaheadCopyEvolvesLikeTheLiveRecord) {
   setUpBreak();
   strikeCue(0.8f);
   app.lookahead = game;
+  StepMemory live{}, copy{};
   for (int i = 0; i < 3000; ++i) {
-    stepPhysics(game);
-    stepPhysics(app.lookahead);
+    stepPhysics(game, live);
+    stepPhysics(app.lookahead, copy);
   }
   EXPECT_EQ(std::memcmp(&game, &app.lookahead, sizeof game), 0);
 }

@@ -180,12 +180,14 @@ TEST_F(PhysicsTest, ABallCrossingACushionInsideAPocketIsPottedNotRebounded) {
 }
 
 TEST_F(PhysicsTest, TheShotClockStopsEveryBallOnThe14401stStep) {
-  for (int i = 0; i < 14400; ++i) advanceShot(g);
+  // One memory throughout: it must notice the balls put down in between.
+  StepMemory s{};
+  for (int i = 0; i < 14400; ++i) advanceShot(g, s);
   EXPECT_LE(g.shot.elapsed, 30.0f);
   put(2, 550.0f, 375.0f, 300.0f, 100.0f);
   put(0, 300.0f, 375.0f, -300.0f, 0.0f);
   EXPECT_FALSE(ballsAtRest(g));
-  advanceShot(g);
+  advanceShot(g, s);
   EXPECT_GT(g.shot.elapsed, 30.0f);
   EXPECT_TRUE(ballsAtRest(g));
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "physics/physics.h"
+#include "physics/testing.h"
 #include "rules/referee.h"
 #include "state/helpers.h"
 
@@ -112,7 +113,7 @@ bool onlyBallsOnHitAndPotted(const Game& c, const Game& live) {
 
 void runPlain() {
   Game& c = computer.lookahead;
-  for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) stepPhysics(c);
+  for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) stepPhysicsReference(c);
 }
 
 // Steps like runPlain, but stops as soon as the candidate is certain to be
@@ -120,10 +121,10 @@ void runPlain() {
 // ball potted that is not on. Nothing later can make such a shot acceptable.
 void runFast() {
   Game& c = computer.lookahead;
-  LookaheadStep s{};
+  StepMemory s{};
   int seen = 0;
   for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) {
-    stepLookahead(c, s);
+    stepPhysics(c, s);
     if (c.shot.cuePotted) return;
     if (c.shot.firstHit >= 0 && !isOnLive(c.shot.firstHit)) return;
     for (; seen < c.shot.pottedCount; ++seen) {

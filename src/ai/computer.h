@@ -100,32 +100,3 @@ void restartComputerTurn();
 // human's spin setting is restored after the strike. When the call moved the
 // game's state on, the turn restarts (restartComputerTurn).
 void computerTurn(float dt);
-
-// ---- Look-ahead stepping ---------------------------------------------------------
-
-// Cells of the look-ahead's grid of resting balls: 64 px squares over the
-// back buffer.
-constexpr int kLookaheadCell = 64;  // px
-constexpr int kLookaheadCols = 18;
-constexpr int kLookaheadRows = 12;
-
-// What the look-ahead step remembers between steps of one simulation. Balls
-// whose record did not change at all during the previous step ("resting"
-// here, though an unchanged ball need not be still) are skipped: their own
-// motion, pocket and cushion work and their checks against each other would
-// repeat with the same inputs. They are also entered in a grid, so that a
-// moving ball is checked only against the resting balls near it.
-struct LookaheadStep {
-  int32_t started;     // 0 before the first step
-  uint32_t unchanged;  // bit i: ball i unchanged in the previous step
-  uint32_t onTable;    // bit i: ball i on the table
-  uint32_t gridded;    // balls entered in cells (the unchanged ones on the table)
-  uint32_t anywhere;   // gridded balls too near the grid's edge, near everything
-  uint8_t box[22][4];  // per gridded ball: first and last column, first and last row
-  uint32_t cells[kLookaheadRows][kLookaheadCols];  // gridded balls within 15 px of the cell
-};
-
-// One physics step on g with exactly the results of stepPhysics (every field
-// bit for bit), doing only the work that can change something. Start a new
-// simulation (or after changing g from outside) with s = {}.
-void stepLookahead(Game& g, LookaheadStep& s);

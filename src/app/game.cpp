@@ -39,7 +39,7 @@ static void updateRolling(float t) {
   app.stepAccumulator += t;
   bool judged = false;
   for (int steps = 0; app.stepAccumulator >= kStep && steps < kMaxStepsPerFrame; ++steps) {
-    advanceShot(game);
+    advanceShot(game, app.liveStep);
     app.stepAccumulator -= kStep;
     if (ballsAtRest(game)) {
       app.stepAccumulator = 0.0f;

@@ -22,6 +22,7 @@ struct App : View, ComputerTurn {
   bool spinDragging;          // the spin widget is being dragged
   int32_t nextBreaker;        // who breaks the next frame
   float stepAccumulator;      // s of simulated-time debt
+  StepMemory liveStep;        // the live shot's step memory (it notices a new shot itself)
   float viewScale;            // client px per back-buffer px
   float viewOffsetX;          // client px
   float viewOffsetY;          // client px

@@ -1,8 +1,11 @@
-// The fixed-step ball motion: friction and spin, pockets, cushions and
-// ball-to-ball collisions, on whichever Game record it is given.
-#include "physics/step_parts.h"
+// The reference step (the rules as written, ball by ball and pair by pair),
+// the shot clock and the rest test.
+#include <cstring>
 
-void stepPhysics(Game& g) {
+#include "physics/step_parts.h"
+#include "physics/testing.h"
+
+void stepPhysicsReference(Game& g) {
   using namespace step_parts;
   if (g.balls[kCueBall].onTable) moveCueBall(g.balls[kCueBall]);
   for (int i = 1; i < kBallCount; ++i) {
@@ -20,8 +23,9 @@ void stepPhysics(Game& g) {
   }
 }
 
-void advanceShot(Game& g) {
-  stepPhysics(g);
+void advanceShot(Game& g, StepMemory& s) {
+  if (std::memcmp(s.after, g.balls, sizeof g.balls) != 0) s.started = 0;
+  stepPhysics(g, s);
   g.shot.elapsed += kStep;
   if (g.shot.elapsed > kShotTimeLimit) {
     for (Ball& b : g.balls) {
@@ -29,6 +33,7 @@ void advanceShot(Game& g) {
       b.vy = 0.0f;
     }
   }
+  std::memcpy(s.after, g.balls, sizeof g.balls);
 }
 
 bool ballsAtRest(const Game& g) {

@@ -38,15 +38,45 @@ constexpr float kFrictionConstant = 115.0f;  // px/s^2
 constexpr float kStopSpeed = 5.0f;        // px/s; below this a ball stops
 constexpr float kShotTimeLimit = 30.0f;   // s; then every ball is stopped
 
+// Cells of the step's grid of resting balls: 64 px squares over the table.
+constexpr int kStepCell = 64;  // px
+constexpr int kStepCols = 18;
+constexpr int kStepRows = 12;
+
+// What the step remembers between the steps of one shot. Balls whose record
+// did not change at all during the previous step ("resting" here, though an
+// unchanged ball need not be still) are skipped: their own motion, pocket
+// and cushion work and their checks against each other would repeat with
+// the same inputs. They are also entered in a grid, so that a moving ball is
+// checked only against the resting balls near it. Clear it ({}) to start.
+struct StepMemory {
+  int32_t started;     // 0 before the first step
+  uint32_t unchanged;  // bit i: ball i unchanged in the previous step
+  uint32_t onTable;    // bit i: ball i on the table
+  uint32_t gridded;    // balls entered in cells (the unchanged ones on the table)
+  uint32_t anywhere;   // gridded balls too near the grid's edge, near everything
+  uint8_t box[22][4];  // per gridded ball: first and last column, first and last row
+  uint32_t cells[kStepRows][kStepCols];  // gridded balls within 15 px of the cell
+  Ball after[kBallCount];  // advanceShot: the balls as its last step left them
+};
+
 // One fixed step of 1/480 s on g: friction and spin, pockets, cushions,
-// ball-to-ball collisions. Writes g.balls, g.shot (firstHit, potted,
-// cuePotted) and raises g.soundBallHit, g.soundCushionHit, g.soundPocket.
-// Uses no random numbers.
+// ball-to-ball collisions, doing only the work that can change something
+// (see StepMemory). Writes g.balls, g.shot (firstHit, potted, cuePotted) and
+// raises g.soundBallHit, g.soundCushionHit, g.soundPocket. Uses no random
+// numbers. s must have seen every earlier step of g since it was cleared;
+// after changing g from outside, clear it. The live shot and the computer's
+// simulated candidates both step this way.
+void stepPhysics(Game& g, StepMemory& s);
+
+// One step on g with a cleared memory: every ball worked. For a single step.
 void stepPhysics(Game& g);
 
 // stepPhysics plus the shot clock: g.shot.elapsed += kStep, and past 30 s
-// every ball's velocity is set to 0.
-void advanceShot(Game& g);
+// every ball's velocity is set to 0. The memory starts afresh by itself
+// when g's balls are not as its last step left them (a new shot, a ball put
+// back), so the live game can keep one for good.
+void advanceShot(Game& g, StepMemory& s);
 
 // True when every ball on the table has vx and vy exactly 0.
 bool ballsAtRest(const Game& g);

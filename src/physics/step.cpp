@@ -1,5 +1,5 @@
-// The look-ahead's physics step: the same arithmetic as stepPhysics, in the
-// same order, with the work skipped that cannot change anything.
+// The physics step: the same arithmetic as the reference step, in the same
+// order, with the work skipped that cannot change anything.
 //
 // Why the skipping is exact: each phase of a step is a fixed function of the
 // records it reads. A ball whose record did not change at all during the
@@ -10,9 +10,9 @@
 // order of stepPhysics. The pocket test is also skipped where no pocket's
 // capture circle can reach.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
-#include "ai/computer.h"
 #include "physics/step_parts.h"
 
 namespace {
@@ -45,12 +45,12 @@ constexpr float kReach = 15.0f;
 // The cell range of the square of half-side kReach about (x, y); false when
 // it leaves the grid (or the position is not a number).
 bool cellBox(float x, float y, uint8_t (&box)[4]) {
-  const float lo[2] = {(x - kReach) / static_cast<float>(kLookaheadCell),
-                       (y - kReach) / static_cast<float>(kLookaheadCell)};
-  const float hi[2] = {(x + kReach) / static_cast<float>(kLookaheadCell),
-                       (y + kReach) / static_cast<float>(kLookaheadCell)};
-  if (!(lo[0] >= 0.0f && lo[1] >= 0.0f && hi[0] < static_cast<float>(kLookaheadCols) &&
-        hi[1] < static_cast<float>(kLookaheadRows))) {
+  const float lo[2] = {(x - kReach) / static_cast<float>(kStepCell),
+                       (y - kReach) / static_cast<float>(kStepCell)};
+  const float hi[2] = {(x + kReach) / static_cast<float>(kStepCell),
+                       (y + kReach) / static_cast<float>(kStepCell)};
+  if (!(lo[0] >= 0.0f && lo[1] >= 0.0f && hi[0] < static_cast<float>(kStepCols) &&
+        hi[1] < static_cast<float>(kStepRows))) {
     return false;
   }
   box[0] = static_cast<uint8_t>(lo[0]);
@@ -60,7 +60,7 @@ bool cellBox(float x, float y, uint8_t (&box)[4]) {
   return true;
 }
 
-void enterBall(LookaheadStep& s, int i, const Ball& b) {
+void enterBall(StepMemory& s, int i, const Ball& b) {
   const uint32_t bit = 1u << i;
   s.gridded |= bit;
   if (!cellBox(b.x, b.y, s.box[i])) {
@@ -72,7 +72,7 @@ void enterBall(LookaheadStep& s, int i, const Ball& b) {
   }
 }
 
-void leaveBall(LookaheadStep& s, int i) {
+void leaveBall(StepMemory& s, int i) {
   const uint32_t bit = 1u << i;
   s.gridded &= ~bit;
   if (s.anywhere & bit) {
@@ -86,11 +86,11 @@ void leaveBall(LookaheadStep& s, int i) {
 
 // The gridded balls that may lie within 14 px of ball b: those entered in the
 // cell of its centre, or every one when the centre is off the grid.
-uint32_t griddedNear(const LookaheadStep& s, const Ball& b) {
-  const float cx = b.x / static_cast<float>(kLookaheadCell);
-  const float cy = b.y / static_cast<float>(kLookaheadCell);
-  if (!(cx >= 0.0f && cy >= 0.0f && cx < static_cast<float>(kLookaheadCols) &&
-        cy < static_cast<float>(kLookaheadRows))) {
+uint32_t griddedNear(const StepMemory& s, const Ball& b) {
+  const float cx = b.x / static_cast<float>(kStepCell);
+  const float cy = b.y / static_cast<float>(kStepCell);
+  if (!(cx >= 0.0f && cy >= 0.0f && cx < static_cast<float>(kStepCols) &&
+        cy < static_cast<float>(kStepRows))) {
     return s.gridded;
   }
   return s.cells[static_cast<int>(cy)][static_cast<int>(cx)] | s.anywhere;
@@ -98,9 +98,15 @@ uint32_t griddedNear(const LookaheadStep& s, const Ball& b) {
 
 }  // namespace
 
-void stepLookahead(Game& g, LookaheadStep& s) {
+void stepPhysics(Game& g) {
+  StepMemory s{};
+  stepPhysics(g, s);
+}
+
+void stepPhysics(Game& g, StepMemory& s) {
   if (!s.started) {
-    s = LookaheadStep{};
+    // Everything but the record of the balls, which advanceShot keeps.
+    std::memset(&s, 0, offsetof(StepMemory, after));
     s.started = 1;
     for (int i = 0; i < kBallCount; ++i) {
       if (g.balls[i].onTable) s.onTable |= 1u << i;
