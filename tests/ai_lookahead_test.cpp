@@ -99,6 +99,45 @@ TEST_F(LookaheadTest, StepMatchesStepPhysicsBitForBit) {
   EXPECT_GT(pushes, 200);
 }
 
+// Ten thousand more random tables, each over its first 250 steps, where
+// most contacts, pots and cushion hits happen. Half of them in the live
+// form: advanceShot with one memory kept for good, and a ball now and then
+// moved from outside between steps, which the memory must notice.
+TEST_F(LookaheadTest, StepMatchesOnTenThousandTablesAndNoticesOutsideChanges) {
+  std::mt19937 gen(77);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  StepMemory live{};
+  int moved = 0;
+  for (int layout = 0; layout < 10000; ++layout) {
+    SetUp();
+    randomLayout(gen, true);
+    Game plain = game, fast = game;
+    const bool asLive = layout % 2 == 1;
+    StepMemory s{};
+    for (int step = 0; step < 250 && !ballsAtRest(plain); ++step) {
+      if (asLive && unit(gen) < 0.01f) {
+        // A nudge from outside, as a re-spot or a test would make.
+        const int id = static_cast<int>(unit(gen) * static_cast<float>(kBallCount)) % kBallCount;
+        plain.balls[id].x += 0.5f;
+        fast.balls[id].x += 0.5f;
+        ++moved;
+      }
+      if (asLive) {
+        // The live memory is never cleared: every new table is a change
+        // from outside too.
+        stepPhysicsReference(plain);
+        plain.shot.elapsed += kStep;
+        advanceShot(fast, live);
+      } else {
+        stepPhysicsReference(plain);
+        stepPhysics(fast, s);
+      }
+      ASSERT_EQ(firstDifference(plain, fast), -1) << "layout " << layout << " step " << step;
+    }
+  }
+  EXPECT_GT(moved, 100);
+}
+
 // Breaks from the full rack, struck from random points of the D at random
 // angles, powers and spins: many balls moving and resting side by side.
 TEST_F(LookaheadTest, StepMatchesOnBreaksFromTheRack) {
