@@ -29,11 +29,14 @@ void advanceShot(Game& g, StepMemory& s) {
   g.shot.elapsed += kStep;
   if (g.shot.elapsed > kShotTimeLimit) {
     for (Ball& b : g.balls) {
+      // A ball stopped here changed outside the step.
+      if (b.vx != 0.0f || b.vy != 0.0f) s.started = 0;
       b.vx = 0.0f;
       b.vy = 0.0f;
     }
   }
-  std::memcpy(s.after, g.balls, sizeof g.balls);
+  // Ball by ball: a block copy of this size starts slowly on some processors.
+  for (int i = 0; i < kBallCount; ++i) s.after[i] = g.balls[i];
 }
 
 bool ballsAtRest(const Game& g) {

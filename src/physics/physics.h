@@ -74,8 +74,8 @@ void stepPhysics(Game& g);
 
 // stepPhysics plus the shot clock: g.shot.elapsed += kStep, and past 30 s
 // every ball's velocity is set to 0. The memory starts afresh by itself
-// when g's balls are not as its last step left them (a new shot, a ball put
-// back), so the live game can keep one for good.
+// when g's balls are not as its last step left them (a new shot, a ball
+// put back or moved), so the live game can keep one for good.
 void advanceShot(Game& g, StepMemory& s);
 
 // True when every ball on the table has vx and vy exactly 0.
