@@ -97,7 +97,42 @@ bool makePlan(const Tint* chain, int n, Plan* plan) {
   return true;
 }
 
-// One pixel through the tables (the scalar form of every path).
+void applyTable(const Plan& p, uint32_t* s, int x0, int y0, int x1, int y1) {
+  uint32_t red[256], green[256], blue[256];
+  for (int v = 0; v < 256; ++v) {
+    red[v] = static_cast<uint32_t>(p.lut[0][v]) << 16;
+    green[v] = static_cast<uint32_t>(p.lut[1][v]) << 8;
+    blue[v] = p.lut[2][v];
+  }
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t v = row[x];
+      row[x] = red[(v >> 16) & 0xFFu] | green[(v >> 8) & 0xFFu] | blue[v & 0xFFu];
+    }
+  }
+}
+
+Steps makeSteps(const Plan& p) {
+  Steps st;
+  st.base = (static_cast<uint32_t>(p.lut[0][0]) << 16) |
+            (static_cast<uint32_t>(p.lut[1][0]) << 8) | p.lut[2][0];
+  for (int j = 0; j < p.steps; ++j) st.above[j] = 0x7F7F7F7Fu;
+  const int shift[3] = {16, 8, 0};
+  for (int c = 0; c < 3; ++c) {
+    int j = 0;
+    for (int v = 1; v < 256; ++v) {
+      if (p.lut[c][v] == p.lut[c][v - 1]) continue;
+      const uint32_t byte = static_cast<uint32_t>((v - 1) ^ 0x80) & 0xFFu;
+      st.above[j] = (st.above[j] & ~(0xFFu << shift[c])) | (byte << shift[c]);
+      ++j;
+    }
+  }
+  return st;
+}
+
+#if defined(__SSE2__)
+// One pixel through the tables (the row ends of the wide paths).
 inline uint32_t tablePixel(const Plan& p, uint32_t v) {
   return (static_cast<uint32_t>(p.lut[0][(v >> 16) & 0xFFu]) << 16) |
          (static_cast<uint32_t>(p.lut[1][(v >> 8) & 0xFFu]) << 8) | p.lut[2][v & 0xFFu];
@@ -141,41 +176,6 @@ const Plan* findPlan(const Tint* chain, int n) {
   return k.valid ? &k.plan : nullptr;
 }
 
-void applyTable(const Plan& p, uint32_t* s, int x0, int y0, int x1, int y1) {
-  uint32_t red[256], green[256], blue[256];
-  for (int v = 0; v < 256; ++v) {
-    red[v] = static_cast<uint32_t>(p.lut[0][v]) << 16;
-    green[v] = static_cast<uint32_t>(p.lut[1][v]) << 8;
-    blue[v] = p.lut[2][v];
-  }
-  for (int y = y0; y < y1; ++y) {
-    uint32_t* row = s + y * kTableW;
-    for (int x = x0; x < x1; ++x) {
-      const uint32_t v = row[x];
-      row[x] = red[(v >> 16) & 0xFFu] | green[(v >> 8) & 0xFFu] | blue[v & 0xFFu];
-    }
-  }
-}
-
-Steps makeSteps(const Plan& p) {
-  Steps st;
-  st.base = (static_cast<uint32_t>(p.lut[0][0]) << 16) |
-            (static_cast<uint32_t>(p.lut[1][0]) << 8) | p.lut[2][0];
-  for (int j = 0; j < p.steps; ++j) st.above[j] = 0x7F7F7F7Fu;
-  const int shift[3] = {16, 8, 0};
-  for (int c = 0; c < 3; ++c) {
-    int j = 0;
-    for (int v = 1; v < 256; ++v) {
-      if (p.lut[c][v] == p.lut[c][v - 1]) continue;
-      const uint32_t byte = static_cast<uint32_t>((v - 1) ^ 0x80) & 0xFFu;
-      st.above[j] = (st.above[j] & ~(0xFFu << shift[c])) | (byte << shift[c]);
-      ++j;
-    }
-  }
-  return st;
-}
-
-#if defined(__SSE2__)
 void applySteps4(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1, int y1) {
   __m128i above[kMaxSteps];
   for (int j = 0; j < steps; ++j) above[j] = _mm_set1_epi32(static_cast<int>(st.above[j]));
