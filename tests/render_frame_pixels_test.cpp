@@ -81,13 +81,15 @@ struct Rng {
   int upTo(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
 };
 
+constexpr const char* kTooLong =
+    "A message far too long for its line, so that the text has to be narrowed and then clipped "
+    "at both ends of the rectangle it was given";
 const char* const kMessages[] = {
     "",
     "You potted a red (+1) - break 1",
     "FOUL (cue ball potted)! 4 points to Computer - cue ball in hand",
     "Frame over - Player 2 wins 64-59",
-    "A message far too long for its line, so that the text has to be narrowed and then clipped "
-    "at both ends of the rectangle it was given",
+    kTooLong,
 };
 
 // A random state of any screen: menu or match, any state, balls anywhere

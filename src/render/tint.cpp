@@ -97,6 +97,44 @@ bool makePlan(const Tint* chain, int n, Plan* plan) {
   return true;
 }
 
+// The chains of a frame repeat every frame; their plans are kept.
+struct KeptPlan {
+  Tint chain[kMaxChain];
+  int n = 0;  // 0: empty slot
+  bool valid = false;
+  uint64_t lastUse = 0;
+  Plan plan;
+};
+constexpr int kKeptPlans = 24;
+KeptPlan keptPlans[kKeptPlans];
+uint64_t planClock = 0;
+
+bool sameChain(const Tint* a, const Tint* b, int n) {
+  for (int k = 0; k < n; ++k)
+    if (a[k].r != b[k].r || a[k].g != b[k].g || a[k].b != b[k].b || a[k].factor != b[k].factor)
+      return false;
+  return true;
+}
+
+// The plan of chain, made once; null when the chain has no table.
+const Plan* findPlan(const Tint* chain, int n) {
+  ++planClock;
+  KeptPlan* oldest = &keptPlans[0];
+  for (KeptPlan& k : keptPlans) {
+    if (k.n == n && sameChain(k.chain, chain, n)) {
+      k.lastUse = planClock;
+      return k.valid ? &k.plan : nullptr;
+    }
+    if (k.lastUse < oldest->lastUse) oldest = &k;
+  }
+  KeptPlan& k = *oldest;
+  for (int i = 0; i < n; ++i) k.chain[i] = chain[i];
+  k.n = n;
+  k.lastUse = planClock;
+  k.valid = makePlan(chain, n, &k.plan);
+  return k.valid ? &k.plan : nullptr;
+}
+
 void applyTable(const Plan& p, uint32_t* s, int x0, int y0, int x1, int y1) {
   uint32_t red[256], green[256], blue[256];
   for (int v = 0; v < 256; ++v) {
@@ -138,45 +176,8 @@ inline uint32_t tablePixel(const Plan& p, uint32_t v) {
          (static_cast<uint32_t>(p.lut[1][(v >> 8) & 0xFFu]) << 8) | p.lut[2][v & 0xFFu];
 }
 
-// The chains of a frame repeat every frame; their plans are kept.
-struct KeptPlan {
-  Tint chain[kMaxChain];
-  int n = 0;  // 0: empty slot
-  bool valid = false;
-  uint64_t lastUse = 0;
-  Plan plan;
-};
-constexpr int kKeptPlans = 24;
-KeptPlan keptPlans[kKeptPlans];
-uint64_t planClock = 0;
-
-bool sameChain(const Tint* a, const Tint* b, int n) {
-  for (int k = 0; k < n; ++k)
-    if (a[k].r != b[k].r || a[k].g != b[k].g || a[k].b != b[k].b || a[k].factor != b[k].factor)
-      return false;
-  return true;
-}
-
-// The plan of chain, made once; null when the chain has no table.
-const Plan* findPlan(const Tint* chain, int n) {
-  ++planClock;
-  KeptPlan* oldest = &keptPlans[0];
-  for (KeptPlan& k : keptPlans) {
-    if (k.n == n && sameChain(k.chain, chain, n)) {
-      k.lastUse = planClock;
-      return k.valid ? &k.plan : nullptr;
-    }
-    if (k.lastUse < oldest->lastUse) oldest = &k;
-  }
-  KeptPlan& k = *oldest;
-  for (int i = 0; i < n; ++i) k.chain[i] = chain[i];
-  k.n = n;
-  k.lastUse = planClock;
-  k.valid = makePlan(chain, n, &k.plan);
-  return k.valid ? &k.plan : nullptr;
-}
-
-void applySteps4(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1, int y1) {
+void applySteps4(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1,
+                 int y1) {
   __m128i above[kMaxSteps];
   for (int j = 0; j < steps; ++j) above[j] = _mm_set1_epi32(static_cast<int>(st.above[j]));
   const __m128i base = _mm_set1_epi32(static_cast<int>(st.base));
