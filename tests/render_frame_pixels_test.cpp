@@ -29,7 +29,10 @@ uint64_t fnv1a(const uint32_t* pixels, size_t count, uint64_t h = 14695981039346
   return h;
 }
 
-#if defined(FELTWICK_HAVE_TEXT)
+// The glyphs pinned are those of the desktop's rasteriser (SDL2_ttf); the
+// WebAssembly suite draws its text with stb_truetype, whose coverage differs,
+// and checks the frames without text.
+#if defined(FELTWICK_HAVE_TEXT) && !defined(__EMSCRIPTEN__)
 constexpr bool kWithText = true;
 #else
 constexpr bool kWithText = false;
