@@ -4,8 +4,10 @@
 // black of a fresh window), over several alternating rounds. Prints the
 // medians and their ratio. Not a test: it only reports.
 //
-//   feltwick_startup [ROUNDS]
+//   feltwick_startup [ROUNDS [GAME]]
 //
+// GAME is the program to time (the game built beside this tool by default),
+// so that two builds can be compared on the same machine.
 // Sound goes to SDL's dummy driver in both, so a machine without a sound
 // card does not charge the game for a device that fails to open.
 #include <SDL.h>
@@ -23,13 +25,12 @@
 #include <thread>
 #include <vector>
 
-// Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it brings Xlib, whose macros would break the headers above.
+#include "../../tests/xvfb_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using xvfb::Clock;
 
 constexpr int kW = 1100;
 constexpr int kH = 740;
@@ -63,72 +64,16 @@ int trivialProgram() {
   }
 }
 
-struct XServer {
-  pid_t pid = -1;
-  std::string display;
-
-  bool start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1800x1600x24",
-            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[32] = {};
-    ssize_t n = 0;
-    if (poll(&p, 1, 10000) == 1) n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n <= 0) return false;
-    char name[16];
-    std::snprintf(name, sizeof name, ":%d", std::atoi(buf));
-    display = name;
-    return true;
-  }
-
-  ~XServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 // A window can go between listing and asking about it; that is no error here.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
-// The mapped top-level window of our title and size, or 0.
-Window shownWindow(Display* x) {
-  Window root = 0, parent = 0, found = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0) return 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    XTextProperty prop{};
-    if (XGetWMName(x, children[i], &prop) == 0 || prop.value == nullptr) continue;
-    const std::string name(reinterpret_cast<const char*>(prop.value), prop.nitems);
-    XFree(prop.value);
-    XWindowAttributes a;
-    if (name == kTitle && XGetWindowAttributes(x, children[i], &a) != 0 &&
-        a.map_state == IsViewable && a.width == kW && a.height == kH)
-      found = children[i];
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-// Whether the window's centre shows a drawn frame (a new window is black).
-bool framePresented(Display* x, Window w) {
-  XImage* image = XGetImage(x, w, kW / 2, kH / 2, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  const bool drawn = (XGetPixel(image, 0, 0) & 0x00FFFFFFu) != 0;
-  XDestroyImage(image);
-  return drawn;
+// Whether our window is mapped and its centre shows a drawn frame (a new
+// window is black).
+bool framePresented(Display* x) {
+  const Window w = xvfb::findWindow(x, kTitle, kW, kH, 0, 0);
+  if (w == 0) return false;
+  const std::vector<uint32_t> centre = xvfb::screenshot(x, w, 1, 1, kW / 2, kH / 2);
+  return !centre.empty() && centre[0] != 0;
 }
 
 // Seconds from the fork to the first frame on screen; negative on failure.
@@ -145,8 +90,7 @@ double timeToFirstFrame(Display* x, const std::string& display, const char* path
   double seconds = -1.0;
   const auto give_up = start + std::chrono::seconds(20);
   while (Clock::now() < give_up) {
-    const Window w = shownWindow(x);
-    if (w != 0 && framePresented(x, w)) {
+    if (framePresented(x)) {
       seconds = std::chrono::duration<double>(Clock::now() - start).count();
       break;
     }
@@ -157,7 +101,8 @@ double timeToFirstFrame(Display* x, const std::string& display, const char* path
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   // Until the window is gone, so the next round starts from a bare screen.
-  while (shownWindow(x) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (xvfb::findWindow(x, kTitle, kW, kH, 0, 0) != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return seconds;
 }
 
@@ -171,11 +116,12 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--trivial") == 0) return trivialProgram();
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const char* game_path = argc > 2 ? argv[2] : FELTWICK_GAME_PATH;
   if (access("/usr/bin/Xvfb", X_OK) != 0) {
     std::fprintf(stderr, "feltwick_startup: Xvfb is needed\n");
     return 1;
   }
-  XServer server;
+  xvfb::XServer server;
   if (!server.start()) {
     std::fprintf(stderr, "feltwick_startup: Xvfb did not start\n");
     return 1;
@@ -186,7 +132,7 @@ int main(int argc, char** argv) {
   std::vector<double> trivial, game;
   for (int r = 0; r < rounds; ++r) {
     const double t = timeToFirstFrame(x, server.display, argv[0], "--trivial");
-    const double g = timeToFirstFrame(x, server.display, FELTWICK_GAME_PATH, nullptr);
+    const double g = timeToFirstFrame(x, server.display, game_path, nullptr);
     if (t < 0.0 || g < 0.0) {
       std::fprintf(stderr, "feltwick_startup: a program showed no frame\n");
       return 1;

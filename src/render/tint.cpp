@@ -15,16 +15,9 @@
 #include <cstring>
 
 #include "render/render.h"
+#include "render/simd.h"
 #include "render/testing.h"
 #include "state/helpers.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define FELTWICK_AVX2_PATH 1
-#endif
 
 namespace {
 
