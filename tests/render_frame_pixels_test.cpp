@@ -46,29 +46,29 @@ struct Pinned {
 
 // One digest per screen, both ways.
 const Pinned kPinned[] = {
-    {"menu", 0xc46a52a67aef84efull, 0xeefb9e1777d4a2ddull},
-    {"menu_hover", 0x1c3a7964be15a9d7ull, 0x25f192c58827f6a8ull},
-    {"break_in_hand_valid", 0xce75239031935613ull, 0xe18e7e8f2fd84ad4ull},
-    {"break_in_hand_invalid", 0x7a0e08125cfced96ull, 0x28c012b1047589a1ull},
-    {"aim_cut_off", 0x85bfe59c97148b01ull, 0xbe82bddeeca3c64eull},
-    {"aim_cut_line", 0x1ff2a6b0cf8f166dull, 0xe442dfa0d100c5aaull},
-    {"aim_cut_full", 0xe9ace11176328fabull, 0xb19618e0382f6e68ull},
-    {"aim_straight_line", 0x548c8912e3496a11ull, 0xea0e2c566c998b3full},
-    {"aim_straight_full", 0x2e7c22e5524bee67ull, 0x5303621a00622979ull},
-    {"aim_cushion_line", 0x2781fcc350ee7ee2ull, 0x14b74bb35d61c300ull},
-    {"aim_cushion_full", 0x44b4957c2e32645ull, 0x1e851c8e92bb9d27ull},
-    {"computer_aiming", 0xc989b9d1f58b7960ull, 0xda4c200d6a7de10ull},
-    {"two_players_in_hand", 0x79305107e74f4eafull, 0xd80e5b76c51921d8ull},
-    {"frame_over", 0x2ea855944121fa99ull, 0x58c3e0d120245e6dull},
-    {"help_over_frame_over", 0x2f842049d0a4f9cfull, 0xd3b0b00ae9582a43ull},
-    {"help_while_aiming", 0x414c648ca3ede37ull, 0x8011232adc2e6816ull},
-    {"bench_aiming", 0x8af714dd5836f9aaull, 0xa8d4f83dd654dd87ull},
-    {"bench_heaviest", 0x82af100c4ec52c5cull, 0x66313a649512b0e5ull},
-    {"bench_help_over_frame_over", 0xe43cc5ed7904ff4bull, 0xa841e27630da855full},
+    {"menu", 0xc46a52a67aef84efull, 0xa8cb2b605cb5687ull},
+    {"menu_hover", 0x1c3a7964be15a9d7ull, 0x1ccf48703218e576ull},
+    {"break_in_hand_valid", 0xce75239031935613ull, 0x43ccbb3b6c808896ull},
+    {"break_in_hand_invalid", 0x7a0e08125cfced96ull, 0x693e2e611f91eaebull},
+    {"aim_cut_off", 0x85bfe59c97148b01ull, 0x9910079d242d419bull},
+    {"aim_cut_line", 0x1ff2a6b0cf8f166dull, 0x81df39cb36a5e46bull},
+    {"aim_cut_full", 0xe9ace11176328fabull, 0xf066ad27165c3b72ull},
+    {"aim_straight_line", 0x548c8912e3496a11ull, 0xee25d38af9c42616ull},
+    {"aim_straight_full", 0x2e7c22e5524bee67ull, 0x51643f05db4e47cfull},
+    {"aim_cushion_line", 0x2781fcc350ee7ee2ull, 0x1df2bdbb4c8230c5ull},
+    {"aim_cushion_full", 0x44b4957c2e32645ull, 0x428c158a7f14bf51ull},
+    {"computer_aiming", 0xc989b9d1f58b7960ull, 0xa104a5fea20f83d6ull},
+    {"two_players_in_hand", 0x79305107e74f4eafull, 0x74cdd2c1220ebb2bull},
+    {"frame_over", 0x2ea855944121fa99ull, 0x5b77f46d091dc572ull},
+    {"help_over_frame_over", 0x2f842049d0a4f9cfull, 0x31e4072a863dbe5full},
+    {"help_while_aiming", 0x414c648ca3ede37ull, 0x404cc13cf789297ull},
+    {"bench_aiming", 0x8af714dd5836f9aaull, 0x8f39404912297ce2ull},
+    {"bench_heaviest", 0x82af100c4ec52c5cull, 0xf82847e84a82a40aull},
+    {"bench_help_over_frame_over", 0xe43cc5ed7904ff4bull, 0xe2d75c6513fc799cull},
 };
 // Every random frame chained into one digest, both ways.
 constexpr uint64_t kRandomPlain = 0x9933e618bf606b17ull;
-constexpr uint64_t kRandomWithText = 0xd8d726317c721af5ull;
+constexpr uint64_t kRandomWithText = 0xe0fb765d2a8bd7e9ull;
 constexpr int kRandomFrames = 400;
 
 struct Rng {
