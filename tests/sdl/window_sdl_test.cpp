@@ -161,19 +161,37 @@ TEST_F(SdlWindowTest, AFailedSurfaceIsToldOnceAndNotRetried) {
 #endif
 }
 
-// Every expose in one batch of events shows the last frame once.
+// Every expose in one batch of events shows the last frame once; after a
+// resize in the batch, once more, so that the mouse behind it maps the way
+// the new window shows the table.
 TEST_F(SdlWindowTest, AnExposeFloodPresentsOnce) {
+  auto exposes = [](int n) {
+    for (int k = 0; k < n; ++k) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_EXPOSED;
+      e.window.windowID = SDL_GetWindowID(sdl::window());
+      ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+  };
   platformPumpEvents();
   const uint64_t before = sdl::presentStats().presents.load();
-  for (int k = 0; k < 2000; ++k) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_EXPOSED;
-    e.window.windowID = SDL_GetWindowID(sdl::window());
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-  }
+  exposes(2000);
   platformPumpEvents();
   EXPECT_EQ(sdl::presentStats().presents.load(), before + 1);
+
+  exposes(300);
+  SDL_SetWindowSize(sdl::window(), 1650, 1480);  // queues the size change
+  exposes(300);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 750;  // over the row of Hard at scale 1.5
+  move.motion.y = 830;
+  ASSERT_EQ(SDL_PushEvent(&move), 1);
+  platformPumpEvents();
+  EXPECT_EQ(sdl::presentStats().presents.load(), before + 3);
+  EXPECT_EQ(app.menuHover, 2);
+  resize(kTableW, kTableH);
 }
 
 // A window SDL will not make is reported with SDL's own reason.

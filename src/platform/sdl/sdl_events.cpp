@@ -46,6 +46,11 @@ void trackHeld(SDL_Scancode code, bool isDown) {
 // Storage for one pump's batch of events, kept between pumps.
 std::vector<SDL_Event> spareBatch;
 
+// An expose in this batch has shown the frame, and the window has not
+// changed since: a flood of exposes presents once, while one after a resize
+// still shows the new mapping to the events behind it.
+bool exposeAnswered = false;
+
 bool isFocusLoss(const SDL_Event& e) {
   return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
 }
@@ -112,13 +117,15 @@ void dispatch(const SDL_Event& e, bool focusLossPending) {
           onFocusLost();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          // Answered once at the end of the batch.
           sdl::invalidateWindow();
+          if (!exposeAnswered) onExposed();
+          exposeAnswered = true;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           sdl::invalidateWindow();
+          exposeAnswered = false;
           break;
         default: break;
       }
@@ -163,15 +170,12 @@ void platformPumpEvents() {
   batch.clear();
   SDL_Event e;
   size_t lastFocusLoss = 0;  // one past the last focus loss in the batch
-  bool exposed = false;
   while (SDL_PollEvent(&e) != 0) {
     batch.push_back(e);
     if (isFocusLoss(e)) lastFocusLoss = batch.size();
-    exposed = exposed || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED);
   }
+  exposeAnswered = false;
   for (size_t i = 0; i < batch.size(); ++i) dispatch(batch[i], i + 1 < lastFocusLoss);
-  // A flood of exposes shows the last frame once, not once per event.
-  if (exposed) onExposed();
   spareBatch.swap(batch);
 }
 
