@@ -67,6 +67,11 @@ struct GameProcess {
       }
       unsetenv("WAYLAND_DISPLAY");
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The sanitizer build's leak report would add its own lines.
+      const char* lsan = getenv("LSAN_OPTIONS");
+      const std::string quiet = std::string(lsan != nullptr ? lsan : "") +
+                                (lsan != nullptr ? ":" : "") + "print_suppressions=0";
+      setenv("LSAN_OPTIONS", quiet.c_str(), 1);
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err >= 0) dup2(err, STDERR_FILENO);
