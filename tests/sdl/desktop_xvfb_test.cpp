@@ -236,7 +236,8 @@ struct DesktopTest : ::testing::Test {
       cmd += args.substr(from, at - from) + std::to_string(window);
     }
     cmd += args.substr(from);
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(std::system(cmd.c_str()), 0)
+        << cmd << (program.running() ? "" : "; the game has ended") << "; its stderr: " << program.err();
   }
 
   Pixels placeTheCueBall();
