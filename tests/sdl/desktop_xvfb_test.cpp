@@ -94,6 +94,23 @@ struct GameProcess {
     return all.str();
   }
 
+  // What a program that does not end is doing: its state and the kernel
+  // function it waits in, and any of the server's helpers still alive
+  // (they hold the server's sockets open).
+  std::string whereItWaits() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+    std::string line, where;
+    std::getline(stat, line);
+    std::getline(wchan, where);
+    FILE* helpers = popen("pgrep -a xkbcomp", "r");
+    std::string found;
+    char buf[256];
+    while (helpers != nullptr && std::fgets(buf, sizeof buf, helpers) != nullptr) found += buf;
+    if (helpers != nullptr) pclose(helpers);
+    return line + "; waiting in " + where + "; xkbcomp: " + (found.empty() ? "none" : found);
+  }
+
   // The most memory the program has held, kB (0 once it has ended).
   long peakResidentKb() const {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -408,7 +425,7 @@ void DesktopTest::expectAQuickEndWhenTheServerDies() {
   const int status = program.waitExit(kExitMs);
   const double seconds = std::chrono::duration<double>(Clock::now() - dead).count();
   std::printf("the game ended %.3f s after its X server, status %d\n", seconds, status);
-  ASSERT_NE(status, -1) << "the game is still running";
+  ASSERT_NE(status, -1) << "the game is still running: " << program.whereItWaits();
   EXPECT_GT(status, 0);
   EXPECT_LT(status, 128) << "killed by signal " << status - 128;
   EXPECT_LT(seconds, 1.0);
