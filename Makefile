@@ -62,13 +62,17 @@ windows: deps
 run: game
 	./build/release/feltwick
 
-# The input fuzzer under libFuzzer for FUZZ_SECONDS (clang).
+# The input fuzzer under libFuzzer for FUZZ_SECONDS (clang), from seeds that
+# play whole frames; inputs may be as long as the longest seed and more
+# (without -len_control=0 libFuzzer grows them only a few bytes at a time).
 FUZZ_SECONDS ?= 120
 fuzz: deps
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTWICK_FUZZ=ON
-	cmake --build build/fuzz -j $(JOBS) --target input_fuzzer
-	mkdir -p build/fuzz/corpus
-	./build/fuzz/input_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=20000 build/fuzz/corpus
+	cmake --build build/fuzz -j $(JOBS) --target input_fuzzer fuzz_seeds
+	mkdir -p build/fuzz/corpus build/fuzz/seeds
+	./build/fuzz/fuzz_seeds build/fuzz/seeds
+	./build/fuzz/input_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=131072 -len_control=0 \
+	  build/fuzz/corpus build/fuzz/seeds
 
 # The web version: a separate Emscripten build of the same core. Debian's
 # Emscripten finds its JavaScript optimizer's modules only on this path.

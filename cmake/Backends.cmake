@@ -59,5 +59,11 @@ if(FELTWICK_TESTS)
     target_compile_definitions(feltwick_sdl_tests PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>"
                                                           FELTWICK_VERSION="${PROJECT_VERSION}")
     add_dependencies(feltwick_sdl_tests feltwick)
+    # Loaded into the game to make its fonts fail.
+    add_library(feltwick_no_fonts MODULE ${PROJECT_SOURCE_DIR}/tests/sdl/preload/no_fonts.cpp)
+    target_link_libraries(feltwick_no_fonts PRIVATE PkgConfig::SDL2)
+    target_compile_definitions(feltwick_sdl_tests PRIVATE
+      FELTWICK_NO_FONTS_PRELOAD="$<TARGET_FILE:feltwick_no_fonts>")
+    add_dependencies(feltwick_sdl_tests feltwick_no_fonts)
   endif()
 endif()

@@ -38,6 +38,21 @@ int drawsBetween(Rng from, Rng to, int limit = 100000) {
   return n;
 }
 
+// The seventy points of the D the placement samples from generator state
+// `from`, in the order drawn.
+struct DSamples {
+  float x[70], y[70];
+  explicit DSamples(Rng from) {
+    Replay r(from);
+    for (int n = 0; n < 70; ++n) {
+      float a = r.next(), b = r.next();
+      float rad = 65.6f * std::sqrt(a), th = kPi / 2.0f + kPi * b;
+      x[n] = 285.85f + rad * std::cos(th);
+      y[n] = 375.0f + rad * std::sin(th);
+    }
+  }
+};
+
 struct TurnTest : AiTest {
   // A lone red on the top-left diagonal with the cue ball behind it: the
   // planner's worked example.
@@ -289,11 +304,9 @@ TEST_F(TurnTest, ThePlacementWaitsThenPutsTheCueBallInTheD) {
 
   // No legal sample point scores better than the one chosen.
   const float chosen = planShot(cue.x, cue.y).found ? planShot(cue.x, cue.y).score : -5.0f;
-  Replay r(before);
+  const DSamples points(before);
   for (int n = 0; n < 70; ++n) {
-    float a = r.next(), b = r.next();
-    float rad = 65.6f * std::sqrt(a), th = kPi / 2.0f + kPi * b;
-    float x = 285.85f + rad * std::cos(th), y = 375.0f + rad * std::sin(th);
+    const float x = points.x[n], y = points.y[n];
     if (!isLegalCuePlace(x, y)) continue;
     ShotPlan p = planShot(x, y);
     EXPECT_LE(p.found ? p.score : -5.0f, chosen);
@@ -305,14 +318,9 @@ TEST_F(TurnTest, WhenEveryPointIsCoveredTheLastResortPositionIsUsed) {
   // Balls over each of the seventy sample points (greedy cover, centred on
   // sample points) and one within 14.3 of the first fallback (265.85, 375).
   rng.state = 0xC0FFEEull;
-  Replay r(rng);
-  float px[70], py[70];
-  for (int n = 0; n < 70; ++n) {
-    float a = r.next(), b = r.next();
-    float rad = 65.6f * std::sqrt(a), th = kPi / 2.0f + kPi * b;
-    px[n] = 285.85f + rad * std::cos(th);
-    py[n] = 375.0f + rad * std::sin(th);
-  }
+  const DSamples points(rng);
+  const float* px = points.x;
+  const float* py = points.y;
   put(1, 265.85f, 375.0f);
   auto covered = [&](int n) { return !isLegalCuePlace(px[n], py[n]); };
   int id = 2;
@@ -335,6 +343,105 @@ TEST_F(TurnTest, WhenEveryPointIsCoveredTheLastResortPositionIsUsed) {
   EXPECT_EQ(game.balls[0].x, 245.85f);
   EXPECT_EQ(game.balls[0].y, 375.0f);
   EXPECT_EQ(game.state, Aiming);
+}
+
+// When no place in the D offers a pot, every sampled place scores the
+// same, and the first legal one drawn is where the ball goes; covering it
+// moves the ball to the next.
+TEST_F(TurnTest, EqualPlacementScoresKeepTheFirstPointDrawn) {
+  rng.state = 0x5EED5EEDull;
+  const Rng start = rng;
+  const DSamples points(start);
+  auto placeFrom = [&](int coverFirst) {
+    SetUp();
+    put(21, kColourSpots[5].x, kColourSpots[5].y);  // reds are on: no pot anywhere
+    for (int k = 0; k < coverFirst; ++k) {
+      int n = 0;
+      while (!isLegalCuePlace(points.x[n], points.y[n])) ++n;
+      put(kFirstColour + k, points.x[n], points.y[n]);  // a colour, not on either
+    }
+    for (int n = 0; n < 70; ++n) {
+      if (isLegalCuePlace(points.x[n], points.y[n])) {
+        EXPECT_EQ(planShot(points.x[n], points.y[n]).found, 0);
+      }
+    }
+    rng = start;
+    game.state = BallInHand;
+    placeCueBallForComputer();
+  };
+  for (int cover = 0; cover <= 2; ++cover) {
+    SCOPED_TRACE(cover);
+    placeFrom(cover);
+    // The first point still legal with the cover in place.
+    int expected = 0, legal = 0, last = -1;
+    for (int n = 0; n < 70; ++n) {
+      if (isLegalCuePlace(points.x[n], points.y[n])) {
+        if (legal++ == 0) expected = n;
+        last = n;
+      }
+    }
+    ASSERT_GT(legal, 2);
+    ASSERT_NE(expected, last);
+    EXPECT_EQ(game.balls[0].x, points.x[expected]);
+    EXPECT_EQ(game.balls[0].y, points.y[expected]);
+  }
+}
+
+// The level error, measured as a player would see it: over many planned
+// pots of one layout, the spread of the aim around the planned line (in
+// degrees) and of the speed around the planned speed (as a fraction).
+// Easy's set-aside pots, aimed with half the error, are left out.
+TEST_F(TurnTest, AimAndPowerSpreadByLevel) {
+  struct Case {
+    const char* name;
+    int level;
+    float aimDeg;      // one standard deviation
+    float powerShare;  // one standard deviation of the speed
+  };
+  const Case cases[] = {
+      {"Easy", 1, 2.6f, 0.10f}, {"Medium", 2, 1.0f, 0.06f}, {"Hard", 3, 0.28f, 0.03f}};
+  constexpr int kShots = 3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    plannedPot();
+    game.playerLevel[1] = c.level;
+    const ShotPlan plan = planShot(game.balls[0].x, game.balls[0].y);
+    ASSERT_EQ(plan.found, 1);
+    double aimSum = 0.0, aimSq = 0.0, powerSum = 0.0, powerSq = 0.0;
+    int counted = 0, setAside = 0;
+    for (int k = 0; k < kShots; ++k) {
+      rng.state = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(k + 1);
+      if (c.level == 1 && Replay(rng).next() < 0.15f) {
+        ++setAside;
+        continue;
+      }
+      app.computerPhase = Think;
+      chooseComputerShot();
+      const double aim = (app.plannedAngle - plan.angle) * 180.0 / 3.14159265358979;
+      const double speed = app.plannedPower * 1440.0 + 60.0;
+      ASSERT_GT(app.plannedPower, 0.04f) << "a clamped power would hide the spread";
+      ASSERT_LT(app.plannedPower, 1.0f);
+      const double power = speed / plan.speed - 1.0;
+      aimSum += aim;
+      aimSq += aim * aim;
+      powerSum += power;
+      powerSq += power * power;
+      ++counted;
+    }
+    const double aimMean = aimSum / counted, powerMean = powerSum / counted;
+    const double aimSd = std::sqrt(aimSq / counted - aimMean * aimMean);
+    const double powerSd = std::sqrt(powerSq / counted - powerMean * powerMean);
+    // The sample spread of 2,500 draws is within about 1.5 % of the true
+    // one; 6 % is four times that, and far from a doubled or halved error.
+    EXPECT_NEAR(aimSd, c.aimDeg, 0.06 * c.aimDeg);
+    EXPECT_NEAR(powerSd, c.powerShare, 0.06 * c.powerShare);
+    EXPECT_NEAR(aimMean, 0.0, 0.1 * c.aimDeg) << "the aim is not biased";
+    EXPECT_NEAR(powerMean, 0.0, 0.1 * c.powerShare) << "the power is not biased";
+    if (c.level == 1) {
+      EXPECT_NEAR(setAside, 0.15 * kShots, 0.03 * kShots);
+    }
+  }
 }
 
 }  // namespace

@@ -100,71 +100,84 @@ inline void loopIteration(float dt, bool render) {
   present();
 }
 
-// Plays the whole input; returns the first violation with its event index,
-// or an empty string. Starts from a fresh program state.
-inline std::string run(const uint8_t* data, size_t size, Stats* stats = nullptr) {
+// Starts from a fresh program state, as every input does.
+inline void begin() {
   resetGlobals();
   headless::reset();
   std::memset(&game, 0, sizeof game);
+}
+
+// Plays one event from the input and checks the invariants after it;
+// returns the violation with its event index, or an empty string.
+inline std::string step(Reader& in, Stats& st) {
+  const uint8_t op = in.byte();
+  const size_t questionsBefore = headless::questions().size();
+  const GameState stateBefore = game.state;
+  bool repeat = false;
+  int x = 0, y = 0;
+  switch (op % 16) {
+    case 0: {
+      repeat = in.byte() % 3 == 0;
+      onKeyDown(keyFrom(in.byte()), !repeat);
+      break;
+    }
+    case 1: onKeyUp(keyFrom(in.byte())); break;
+    case 2:
+    case 3:
+      point(in, &x, &y);
+      onMouseMove(x, y);
+      break;
+    case 4:
+      point(in, &x, &y);
+      onLeftButtonDown(x, y);
+      break;
+    case 5:
+      point(in, &x, &y);
+      onLeftButtonUp(x, y);
+      break;
+    case 6: onRightButtonDown(); break;
+    case 7: onFocusLost(); break;
+    case 8: headless::queueAnswer(in.byte() % 4 != 0); break;
+    case 9: {
+      static const int sizes[][2] = {{1100, 740}, {0, 0}, {1, 1}, {1101, 741}, {2200, 740},
+                                     {1650, 1480}, {32767, 1}, {1, 32767}, {640, 480}};
+      const auto& s = sizes[in.byte() % (sizeof sizes / sizeof sizes[0])];
+      headless::setClientSize(s[0], s[1]);
+      present();
+      break;
+    }
+    case 10: {
+      const uint8_t b = in.byte();
+      headless::setKeyHeld(static_cast<HeldKey>(b % 4), (b >> 2) % 2 == 1);
+      break;
+    }
+    case 11: onCloseRequested(); break;
+    default: {
+      const uint8_t b = in.byte();
+      const float dt = (b % 8 == 0) ? 3.0f : 0.001f * (b % 60);  // stalls too
+      loopIteration(dt, b % 16 == 0);
+      break;
+    }
+  }
+  app.quitRequested = false;  // the fuzzer keeps the program running
+  ++st.events;
+  if (stateBefore != Rolling && game.state == Rolling) ++st.strikes;
+  if (stateBefore != FrameOver && game.state == FrameOver) ++st.frameOvers;
+  std::string fault = checkInvariants(questionsBefore, repeat);
+  if (!fault.empty()) return fault + " after event " + std::to_string(st.events);
+  return {};
+}
+
+// Plays the whole input; returns the first violation with its event index,
+// or an empty string. Starts from a fresh program state.
+inline std::string run(const uint8_t* data, size_t size, Stats* stats = nullptr) {
+  begin();
   Reader in{data, size};
   Stats local;
   Stats& st = stats ? *stats : local;
   while (in.more()) {
-    const uint8_t op = in.byte();
-    const size_t questionsBefore = headless::questions().size();
-    const GameState stateBefore = game.state;
-    bool repeat = false;
-    int x = 0, y = 0;
-    switch (op % 16) {
-      case 0: {
-        repeat = in.byte() % 3 == 0;
-        onKeyDown(keyFrom(in.byte()), !repeat);
-        break;
-      }
-      case 1: onKeyUp(keyFrom(in.byte())); break;
-      case 2:
-      case 3:
-        point(in, &x, &y);
-        onMouseMove(x, y);
-        break;
-      case 4:
-        point(in, &x, &y);
-        onLeftButtonDown(x, y);
-        break;
-      case 5:
-        point(in, &x, &y);
-        onLeftButtonUp(x, y);
-        break;
-      case 6: onRightButtonDown(); break;
-      case 7: onFocusLost(); break;
-      case 8: headless::queueAnswer(in.byte() % 4 != 0); break;
-      case 9: {
-        static const int sizes[][2] = {{1100, 740}, {0, 0}, {1, 1}, {1101, 741}, {2200, 740},
-                                       {1650, 1480}, {32767, 1}, {1, 32767}, {640, 480}};
-        const auto& s = sizes[in.byte() % (sizeof sizes / sizeof sizes[0])];
-        headless::setClientSize(s[0], s[1]);
-        present();
-        break;
-      }
-      case 10: {
-        const uint8_t b = in.byte();
-        headless::setKeyHeld(static_cast<HeldKey>(b % 4), (b >> 2) % 2 == 1);
-        break;
-      }
-      case 11: onCloseRequested(); break;
-      default: {
-        const uint8_t b = in.byte();
-        const float dt = (b % 8 == 0) ? 3.0f : 0.001f * (b % 60);  // stalls too
-        loopIteration(dt, b % 16 == 0);
-        break;
-      }
-    }
-    app.quitRequested = false;  // the fuzzer keeps the program running
-    ++st.events;
-    if (stateBefore != Rolling && game.state == Rolling) ++st.strikes;
-    if (stateBefore != FrameOver && game.state == FrameOver) ++st.frameOvers;
-    std::string fault = checkInvariants(questionsBefore, repeat);
-    if (!fault.empty()) return fault + " after event " + std::to_string(st.events);
+    std::string fault = step(in, st);
+    if (!fault.empty()) return fault;
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input_fuzz_driver.h"
+#include "input_fuzz_seeds.h"
 
 namespace {
 
@@ -61,6 +62,26 @@ TEST(InputFuzz, ExtremeInputsOnAnEmptyStart) {
   // spin widget's squared distance overflowed 32 bits.
   const uint8_t farPress[] = {0x0, 0x5d, 0x1, 0x4, 0x6, 0x6};
   EXPECT_EQ(fuzz::run(farPress, sizeof farPress), "");
+}
+
+// The fuzzer's seeds replay as they were written and play whole frames,
+// so mutation starts from long inputs that reach every state.
+TEST(InputFuzz, SeedsPlayWholeFrames) {
+  const std::vector<std::vector<uint8_t>> seeds = fuzz::seedCorpus();
+  ASSERT_EQ(seeds.size(), 4u);
+  for (size_t k = 0; k < seeds.size(); ++k) {
+    SCOPED_TRACE(k);
+    fuzz::Stats stats;
+    EXPECT_EQ(fuzz::run(seeds[k].data(), seeds[k].size(), &stats), "");
+    std::printf("seed %zu: %zu bytes, %ld events, %ld shots, %ld frames ended\n", k, seeds[k].size(),
+                stats.events, stats.strikes, stats.frameOvers);
+    EXPECT_EQ(stats.frameOvers, 1) << "the seed does not play a whole frame";
+    EXPECT_GT(stats.strikes, 3);
+    EXPECT_GT(seeds[k].size(), 1000u) << "longer than libFuzzer grows inputs by itself";
+  }
+  // The last seed racks the next frame after the concession.
+  EXPECT_EQ(game.state, BallInHand);
+  EXPECT_EQ(game.framesWon[0] + game.framesWon[1], 1);
 }
 
 }  // namespace

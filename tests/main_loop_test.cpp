@@ -137,20 +137,37 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
   }
 }
 
-// A 0.2 s stall reaches the game as 0.05 s: a charge grows by 0.05 / 1.5.
+// A stall reaches the game as 0.05 s, however long, from just past the cap
+// up: a charge grows by 0.05 / 1.5 and a rolling ball moves 0.05 s (23
+// whole steps) on, never the whole stall.
 TEST_F(MainLoopTest, StallIsCappedAtOneTwentiethOfASecond) {
-  headless::queueEvent([] {
-    app.inGame = true;
-    game.state = Aiming;
-    game.balls[kCueBall].onTable = 1;
-    app.charging = true;
-    app.power = 0.0f;
-    headless::advanceTime(0.2);
-    onCloseRequested();
-  });
-  EXPECT_EQ(runGame(), 0);
-  EXPECT_EQ(app.power, 0.05f / 1.5f);
-  EXPECT_TRUE(app.humanToAct);
+  for (double stall : {0.051, 0.07, 0.09, 0.099, 0.2, 3.0}) {
+    SCOPED_TRACE(stall);
+    SetUp();
+    headless::queueEvent([stall] {
+      app.inGame = true;
+      game.state = Aiming;
+      game.balls[kCueBall].onTable = 1;
+      app.charging = true;
+      app.power = 0.0f;
+      headless::advanceTime(stall);
+      onCloseRequested();
+    });
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(app.power, 0.05f / 1.5f);
+    EXPECT_TRUE(app.humanToAct);
+
+    SetUp();
+    headless::queueEvent([stall] {
+      app.inGame = true;
+      game.state = Rolling;
+      game.balls[5] = Ball{200.0f, 375.0f, 1200.0f, 0.0f, 1, 0.0f, 0.0f};
+      headless::advanceTime(stall);
+      onCloseRequested();
+    });
+    EXPECT_EQ(runGame(), 0);
+    EXPECT_EQ(static_cast<int>(game.shot.elapsed / kStep + 0.5f), 23);
+  }
 }
 
 TEST_F(MainLoopTest, SleepsTheRestOfFifteenMilliseconds) {

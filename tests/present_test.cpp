@@ -27,6 +27,8 @@ TEST_F(PresentTest, MappingForClientSizes) {
       {"default size", 1100, 740, 1.0f, 0, 0, 1100, 740, true, false, false},
       {"one spare column", 1101, 740, 1.0f, 0, 0, 1100, 740, true, false, false},
       {"one spare each way", 1101, 741, 1101.0f / 1100.0f, 0, 0, 1101, 740, false, false, false},
+      {"two spare columns", 1102, 740, 1.0f, 1, 0, 1100, 740, false, true, false},
+      {"two spare rows", 1100, 742, 1.0f, 0, 1, 1100, 740, false, false, true},
       {"twice as wide", 2200, 740, 1.0f, 550, 0, 1100, 740, false, true, false},
       {"width-limited", 1650, 1480, 1.5f, 0, 185, 1650, 1110, false, false, true},
       {"smaller than the table", 550, 740, 0.5f, 0, 185, 550, 370, false, false, true},

@@ -49,13 +49,22 @@ struct XServer {
     pollfd p{fds[0], POLLIN, 0};
     char buf[32] = {};
     ssize_t n = 0;
-    if (poll(&p, 1, 10000) == 1) n = read(fds[0], buf, sizeof buf - 1);
+    // Generous: a loaded machine may take long to start a server.
+    if (poll(&p, 1, 30000) == 1) n = read(fds[0], buf, sizeof buf - 1);
     close(fds[0]);
     if (n <= 0) return false;
     char name[16];
     std::snprintf(name, sizeof name, ":%d", std::atoi(buf));
     display = name;
     return true;
+  }
+
+  // Kills the server outright, as a crash would, and waits until it is gone.
+  void killNow() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
   }
 
   ~XServer() {

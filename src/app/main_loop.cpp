@@ -1,6 +1,5 @@
 // The program's body: start-up, the single-threaded main loop and shut-down,
 // all over the platform seam.
-#include <cstdio>
 #include <cstring>
 
 #include "app/game.h"
@@ -87,8 +86,8 @@ bool startGame() {
   resetGlobals();
   static Icon icon;
   paintWindowIcon(icon.pixels, icon.alpha);
+  // The platform has said why on stderr.
   if (!platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize)) {
-    std::fprintf(stderr, "Feltwick: no display available, cannot open the game window\n");
     return false;
   }
   if (uint32_t* memory = platformBackBufferMemory()) backBuffer = memory;

@@ -15,8 +15,8 @@
 
 // Creates the window (hidden), titled, with a client area of w x h pixels
 // centred on the screen. icon is a square 0x00RRGGBB image with its own
-// alpha mask (0 = transparent pixel), or null. Returns false when no display
-// is available.
+// alpha mask (0 = transparent pixel), or null. Returns false when no window
+// can be opened, after one line on stderr that says why.
 bool platformCreateWindow(const char* title, int w, int h,
                           const uint32_t* iconPixels, const uint8_t* iconAlpha,
                           int iconSize);

@@ -18,9 +18,10 @@
 
 namespace {
 
-// The disk driver plays in real time; 2 s is far beyond any buffer here.
+// The disk driver plays in real time; 20 s is far beyond any buffer here,
+// even on a loaded machine.
 bool waitUntilDone(int v) {
-  for (int i = 0; i < 400 && !platformVoiceDone(v); ++i) SDL_Delay(5);
+  for (int i = 0; i < 4000 && !platformVoiceDone(v); ++i) SDL_Delay(5);
   return platformVoiceDone(v);
 }
 

@@ -1,18 +1,28 @@
 // The real program on its own X server: the menu shows, key 1 starts a match,
 // a click in the D places the cue ball, a held and released button plays a
 // shot, a question is asked and answered in the game window, and closing
-// the window ends the program with status 0. Screenshots
-// are compared with frames rendered here from the same state.
+// the window ends the program with status 0. Screenshots are compared with
+// frames rendered here from the same state. Also the program's ways out:
+// the X server dying under it, absurd window sizes, and each reason a
+// window cannot be opened.
+//
+// Every wait is for a condition (a window mapped, a pixel changed, the
+// process ended) with a deadline far beyond what an idle machine needs, so
+// that a loaded one is not failed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/input.h"
+#include "platform/text/text.h"
 #include "platform/text/text.h"
 #include "render/render.h"
 
@@ -26,28 +36,89 @@ using xvfb::executable;
 using xvfb::pause;
 using Pixels = std::vector<uint32_t>;  // 1100 x 740, 0x00RRGGBB
 
-// The game as a child process; killed if a test leaves it running.
+// Deadlines, ms: generous, since each only bounds a wait for a condition.
+constexpr int kStartMs = 30000;   // a server or the game window to appear
+constexpr int kChangeMs = 20000;  // the window to show what is expected
+constexpr int kExitMs = 30000;    // the program to end normally
+
+// The game as a child process, its standard error kept in a file; killed if
+// a test leaves it running.
 struct GameProcess {
   pid_t pid = -1;
-
-  void start(const std::string& display) {
-    pid = fork();
-    if (pid == 0) {
-      setenv("DISPLAY", display.c_str(), 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      execl(FELTWICK_GAME_PATH, "feltwick", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  // Exit status once the program has ended within timeoutMs, else -1.
-  int waitExit(int timeoutMs) { return xvfb::waitExit(pid, timeoutMs); }
+  std::string errPath;
 
   ~GameProcess() {
     if (pid > 0) {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    if (!errPath.empty()) std::remove(errPath.c_str());
+  }
+
+  // display empty: no DISPLAY at all. env: further NAME=value settings.
+  void start(const std::string& display, const std::vector<std::string>& env = {}) {
+    errPath = ::testing::TempDir() + "feltwick_err_" + std::to_string(getpid()) + ".txt";
+    pid = fork();
+    if (pid == 0) {
+      if (display.empty()) {
+        unsetenv("DISPLAY");
+      } else {
+        setenv("DISPLAY", display.c_str(), 1);
+      }
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The sanitizer build's leak report would add its own lines.
+      const char* lsan = getenv("LSAN_OPTIONS");
+      const std::string quiet = std::string(lsan != nullptr ? lsan : "") +
+                                (lsan != nullptr ? ":" : "") + "print_suppressions=0";
+      setenv("LSAN_OPTIONS", quiet.c_str(), 1);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (err >= 0) dup2(err, STDERR_FILENO);
+      execl(FELTWICK_GAME_PATH, "feltwick", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // Exit status once the program has ended within timeoutMs (128 + the
+  // signal if one ended it), else -1.
+  int waitExit(int timeoutMs) { return xvfb::waitExit(pid, timeoutMs); }
+
+  bool running() const { return pid > 0 && kill(pid, 0) == 0; }
+
+  // What the program wrote to standard error so far.
+  std::string err() const {
+    std::ifstream in(errPath);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+  // What a program that does not end is doing: its state and the kernel
+  // function it waits in, and any of the server's helpers still alive
+  // (they hold the server's sockets open).
+  std::string whereItWaits() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+    std::string line, where;
+    std::getline(stat, line);
+    std::getline(wchan, where);
+    FILE* helpers = popen("pgrep -a xkbcomp", "r");
+    std::string found;
+    char buf[256];
+    while (helpers != nullptr && std::fgets(buf, sizeof buf, helpers) != nullptr) found += buf;
+    if (helpers != nullptr) pclose(helpers);
+    return line + "; waiting in " + where + "; xkbcomp: " + (found.empty() ? "none" : found);
+  }
+
+  // The most memory the program has held, kB (0 once it has ended).
+  long peakResidentKb() const {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
   }
 };
 
@@ -89,7 +160,7 @@ int mismatches(const Pixels& shot, const Pixels& expected, std::string* first) {
 // Screenshots until one matches at every sample point (the game may still be
 // a frame behind the input), or the time is up; returns the last mismatch.
 int awaitMatch(Display* x, Window w, const Pixels& expected, std::string* first) {
-  const auto end = Clock::now() + std::chrono::milliseconds(3000);
+  const auto end = Clock::now() + std::chrono::milliseconds(kChangeMs);
   int bad = -1;
   do {
     bad = mismatches(screenshot(x, w), expected, first);
@@ -105,9 +176,23 @@ Pixels renderedFrame() {
 }
 
 int changedSamples(const Pixels& a, const Pixels& b) {
+  if (a.size() != b.size()) return -1;
   int changed = 0;
   for (int i : samplePoints()) changed += a[i] != b[i];
   return changed;
+}
+
+// Screenshots until one differs from `from` at more than `least` sample
+// points, or the time is up; returns the last one taken.
+Pixels awaitChange(Display* x, Window w, const Pixels& from, int least) {
+  const auto end = Clock::now() + std::chrono::milliseconds(kChangeMs);
+  Pixels shot;
+  do {
+    shot = screenshot(x, w);
+    if (changedSamples(from, shot) > least) return shot;
+    pause(10);
+  } while (Clock::now() < end);
+  return shot;
 }
 
 void sendClose(Display* x, Window w) {
@@ -125,6 +210,7 @@ void sendClose(Display* x, Window w) {
 struct DesktopTest : ::testing::Test {
   xvfb::XServer server;
   GameProcess program;
+  std::vector<std::string> gameEnv;  // set before SetUp by a derived fixture
   Display* x = nullptr;
   Window window = 0;
 
@@ -133,12 +219,15 @@ struct DesktopTest : ::testing::Test {
       GTEST_SKIP() << "Xvfb and xdotool are needed";
     }
     ASSERT_TRUE(server.start()) << "Xvfb did not start";
-    const auto end = Clock::now() + std::chrono::seconds(5);
+    const auto end = Clock::now() + std::chrono::milliseconds(kStartMs);
     while ((x = XOpenDisplay(server.display.c_str())) == nullptr && Clock::now() < end) pause(20);
     ASSERT_NE(x, nullptr) << "cannot reach " << server.display;
-    program.start(server.display);
-    window = findWindow(x, kTableW, kTableH, 0, 10000);
-    ASSERT_NE(window, 0u) << "no 1100 x 740 window titled Feltwick appeared";
+    // An X error in a probe (a window gone, a region off the screen) is
+    // not the test's end.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    program.start(server.display, gameEnv);
+    window = findWindow(x, kTableW, kTableH, 0, kStartMs);
+    ASSERT_NE(window, 0u) << "no 1100 x 740 window titled Feltwick appeared: " << program.err();
 
     resetGlobals();
     paintTableBackground();
@@ -149,6 +238,13 @@ struct DesktopTest : ::testing::Test {
     if (x != nullptr) XCloseDisplay(x);
   }
 
+  // The test lets go of the server before it dies, or Xlib would end the
+  // test itself.
+  void letGoOfTheServer() {
+    if (x != nullptr) XCloseDisplay(x);
+    x = nullptr;
+  }
+
   // xdotool against the game window, e.g. "mousemove --window %w 250 375".
   void xdo(const std::string& args) {
     std::string cmd = "DISPLAY=" + server.display + " xdotool ";
@@ -157,11 +253,29 @@ struct DesktopTest : ::testing::Test {
       cmd += args.substr(from, at - from) + std::to_string(window);
     }
     cmd += args.substr(from);
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_EQ(std::system(cmd.c_str()), 0)
+        << cmd << (program.running() ? "" : "; the game has ended") << "; its stderr: " << program.err();
   }
+
+  Pixels placeTheCueBall();
+  void playAShot(const Pixels& aiming);
+  void expectAQuickEndWhenTheServerDies();
 };
 
-TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
+// From a frame showing `aiming`: holds the button half a second, releases,
+// and waits for the balls to be seen moving.
+void DesktopTest::playAShot(const Pixels& aiming) {
+  xdo("mousemove --window %w 700 375 mousedown 1 sleep 0.5 mouseup 1");
+  const Pixels rolling1 = awaitChange(x, window, aiming, 50);
+  EXPECT_GT(changedSamples(aiming, rolling1), 50) << "the shot changed nothing on screen";
+  const Pixels rolling2 = awaitChange(x, window, rolling1, 0);
+  EXPECT_GT(changedSamples(rolling1, rolling2), 0) << "nothing moves after the strike";
+}
+
+// From the menu: key 1 starts a match against the computer and a click in
+// the D places the cue ball; each step is seen in the window. Returns the
+// frame then shown.
+Pixels DesktopTest::placeTheCueBall() {
   std::string first;
 
   // The menu, with the mouse on no row.
@@ -172,7 +286,7 @@ TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
   // Key 1: a match against the computer, the cue ball in hand.
   xdo("key --window %w 1");
   onKeyDown(Key::Num1, true);
-  ASSERT_TRUE(app.inGame);
+  EXPECT_TRUE(app.inGame);
   updateGame(0.0f);
   EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "ball in hand: " << first;
 
@@ -181,23 +295,23 @@ TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
   onMouseMove(250, 375);
   onLeftButtonDown(250, 375);
   onLeftButtonUp(250, 375);
-  ASSERT_EQ(game.state, Aiming);
+  EXPECT_EQ(game.state, Aiming);
   updateGame(0.0f);
   const Pixels aiming = renderedFrame();
   EXPECT_EQ(awaitMatch(x, window, aiming, &first), 0) << "placed: " << first;
+  return aiming;
+}
+
+TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
+  const Pixels aiming = placeTheCueBall();
+  ASSERT_FALSE(HasFailure());
 
   // Hold the button half a second and release: the balls move.
-  xdo("mousemove --window %w 700 375 mousedown 1 sleep 0.5 mouseup 1");
-  pause(150);
-  const Pixels rolling1 = screenshot(x, window);
-  pause(100);
-  const Pixels rolling2 = screenshot(x, window);
-  EXPECT_GT(changedSamples(aiming, rolling1), 50) << "the shot changed nothing on screen";
-  EXPECT_GT(changedSamples(rolling1, rolling2), 0) << "nothing moves after the strike";
+  playAShot(aiming);
 
   // The window's close button ends the program normally.
   sendClose(x, window);
-  EXPECT_EQ(program.waitExit(5000), 0);
+  EXPECT_EQ(program.waitExit(kExitMs), 0);
 }
 
 // The window made 1650 x 1480: the image is scaled by 1.5 with black bars
@@ -205,7 +319,7 @@ TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
 TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {
   constexpr int kW = 1650, kH = 1480, kOffY = 185;
   xdo("windowmove --sync %w 0 0 windowsize --sync %w 1650 1480");
-  ASSERT_EQ(findWindow(x, kW, kH, 0, 5000), window);
+  ASSERT_EQ(findWindow(x, kW, kH, 0, kChangeMs), window);
 
   // Over the row of Hard: back-buffer (500, 430) is client (750, 830).
   xdo("mousemove --window %w 750 830");
@@ -249,7 +363,7 @@ TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {
   };
   std::string why;
   bool matched = false;
-  const auto end = Clock::now() + std::chrono::milliseconds(3000);
+  const auto end = Clock::now() + std::chrono::milliseconds(kChangeMs);
   while (!matched && Clock::now() < end) {
     matched = check(screenshot(x, window, kW, kH), &why);
     if (!matched) pause(30);
@@ -298,7 +412,125 @@ TEST_F(DesktopTest, QuestionsAreAskedInTheGameWindow) {
   returnToMenu();
   EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "menu after Yes: " << first;
   sendClose(x, window);
-  EXPECT_EQ(program.waitExit(5000), 0);
+  EXPECT_EQ(program.waitExit(kExitMs), 0);
+}
+
+// The X server killed under the game: it ends within a second, by itself,
+// with one line and a failure status.
+void DesktopTest::expectAQuickEndWhenTheServerDies() {
+  ASSERT_TRUE(program.running());
+  letGoOfTheServer();
+  server.killNow();
+  const auto dead = Clock::now();
+  const int status = program.waitExit(kExitMs);
+  const double seconds = std::chrono::duration<double>(Clock::now() - dead).count();
+  std::printf("the game ended %.3f s after its X server, status %d\n", seconds, status);
+  ASSERT_NE(status, -1) << "the game is still running: " << program.whereItWaits();
+  EXPECT_GT(status, 0);
+  EXPECT_LT(status, 128) << "killed by signal " << status - 128;
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(program.err(), "Feltwick: the connection to the display was lost\n");
+}
+
+TEST_F(DesktopTest, TheServerDyingInTheMenuEndsTheGame) {
+  std::string first;
+  xdo("mousemove --window %w 50 50");
+  onMouseMove(50, 50);
+  EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "menu: " << first;
+  expectAQuickEndWhenTheServerDies();
+}
+
+TEST_F(DesktopTest, TheServerDyingMidShotEndsTheGame) {
+  const Pixels aiming = placeTheCueBall();
+  ASSERT_FALSE(HasFailure());
+  playAShot(aiming);
+  ASSERT_FALSE(HasFailure());
+  expectAQuickEndWhenTheServerDies();
+}
+
+// Windows made far larger than any screen from outside are shrunk back to
+// 7680 x 4320, and the game goes on drawing the table there without the
+// gigabytes a full-size surface would take.
+TEST_F(DesktopTest, AbsurdWindowSizesAreShrunkBack) {
+  xdo("windowmove --sync %w 0 0");
+  const int sizes[][2] = {{30000, 14000}, {30000, 30000}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+    // Without --sync: the size asked for is not the one that stays.
+    xdo("windowsize %w " + std::to_string(size[0]) + " " + std::to_string(size[1]));
+    ASSERT_EQ(findWindow(x, 7680, 4320, 0, kChangeMs), window) << "not shrunk to 7680 x 4320";
+    ASSERT_TRUE(program.running()) << program.err();
+    // Scale 4320 / 740: the image is 6421 wide from x = 629, with bars.
+    auto pixelAt = [&](int px, int py) {
+      XImage* image = XGetImage(x, window, px, py, 1, 1, AllPlanes, ZPixmap);
+      if (image == nullptr) return 0xFFFFFFFFu;
+      const uint32_t p = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0x00FFFFFFu;
+      XDestroyImage(image);
+      return p;
+    };
+    bool drawn = false;
+    const auto end = Clock::now() + std::chrono::milliseconds(kChangeMs);
+    while (!drawn && Clock::now() < end) {
+      drawn = pixelAt(300, 800) == 0u && pixelAt(1000, 800) != 0u && pixelAt(1000, 800) != 0xFFFFFFFFu;
+      if (!drawn) pause(20);
+    }
+    EXPECT_TRUE(drawn) << "no bar at x 300 and table at x 1000";
+  }
+  const long peakKb = program.peakResidentKb();
+  std::printf("peak resident memory of the game: %ld MB\n", peakKb / 1024);
+  EXPECT_GT(peakKb, 0);
+  EXPECT_LT(peakKb, 1024L * 1024L) << "a gigabyte or more: the surface was not bounded";
+  EXPECT_EQ(program.err(), "");
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(kExitMs), 0);
+}
+
+// Without its fonts the game says so in one line and plays on without text.
+struct DesktopNoFontsTest : DesktopTest {
+  DesktopNoFontsTest() {
+    gameEnv = {"LD_PRELOAD=" FELTWICK_NO_FONTS_PRELOAD, "ASAN_OPTIONS=verify_asan_link_order=0"};
+  }
+};
+
+TEST_F(DesktopNoFontsTest, TheGamePlaysOnWithoutText) {
+  EXPECT_EQ(program.err(),
+            "Feltwick: no text: the fonts did not open (the test withheld the fonts); playing on "
+            "without text\n");
+  xdo("mousemove --window %w 50 50");
+  const Pixels menu = awaitChange(x, window, Pixels(kTableW * kTableH, 0u), 1000);
+  xdo("key --window %w 1");
+  const Pixels inGame = awaitChange(x, window, menu, 1000);
+  EXPECT_GT(changedSamples(menu, inGame), 1000) << "key 1 did not start a match";
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(kExitMs), 0);
+}
+
+// Each reason a window cannot be opened is told apart, with SDL's own words.
+TEST(DesktopStart, EachStartUpFailureSaysWhy) {
+  // A display number no server listens on.
+  int free = 600;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(free)).c_str(), F_OK) == 0) ++free;
+  const std::string dead = ":" + std::to_string(free);
+  struct Case {
+    std::string display;
+    std::vector<std::string> env;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"", {}, "Feltwick: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+      {dead, {}, "Feltwick: no display: the video driver x11 refused (x11 not available); DISPLAY is " +
+                     dead + "\n"},
+      {dead, {"SDL_VIDEODRIVER=nonexistent"},
+       "Feltwick: no display: the video driver nonexistent refused (nonexistent not available); "
+       "DISPLAY is " + dead + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    GameProcess program;
+    program.start(c.display, c.env);
+    EXPECT_EQ(program.waitExit(kExitMs), 1);
+    EXPECT_EQ(program.err(), c.line);
+  }
 }
 
 // F11 covers the screen with the table in proportion and black bars; Alt+
@@ -315,10 +547,10 @@ TEST_F(DesktopTest, FullScreenAndBackAndAMinimumSize) {
   // The screen is 1800 x 1600: scale 1800 / 1100, the image 1800 x 1210 at
   // y offset 195. The mouse rests on the bar, over no menu row.
   xdo("mousemove --window %w 5 5 key --window %w F11");
-  ASSERT_EQ(findWindow(x, 1800, 1600, 0, 5000), window) << "not full screen";
+  ASSERT_EQ(findWindow(x, 1800, 1600, 0, kChangeMs), window) << "not full screen";
   const Pixels expected = renderedFrame();
   bool matched = false;
-  const auto end = Clock::now() + std::chrono::milliseconds(3000);
+  const auto end = Clock::now() + std::chrono::milliseconds(kChangeMs);
   while (!matched && Clock::now() < end) {
     const Pixels shot = screenshot(x, window, 1800, 1600);
     // Bars black; the table's centre pixel where it belongs.
@@ -335,9 +567,9 @@ TEST_F(DesktopTest, FullScreenAndBackAndAMinimumSize) {
   EXPECT_TRUE(matched) << "no bars above and below, or the table out of place";
 
   xdo("keydown --window %w alt key --window %w Return keyup --window %w alt");
-  EXPECT_EQ(findWindow(x, kTableW, kTableH, 0, 5000), window) << "not back to 1100 x 740";
+  EXPECT_EQ(findWindow(x, kTableW, kTableH, 0, kChangeMs), window) << "not back to 1100 x 740";
   sendClose(x, window);
-  EXPECT_EQ(program.waitExit(5000), 0);
+  EXPECT_EQ(program.waitExit(kExitMs), 0);
 }
 
 // What the command line answers, without a display.

@@ -68,6 +68,25 @@ TEST_F(SdlEventsTest, SpaceReleasedByAFocusLossPlaysNoShot) {
   EXPECT_EQ(game.state, Rolling);
 }
 
+// However many other window events queue between the release and the focus
+// loss, the release is still seen as the focus loss's.
+TEST_F(SdlEventsTest, AFocusLossFarBehindTheReleaseStillDropsTheCharge) {
+  for (int between : {0, 63, 64, 65, 1000}) {
+    SCOPED_TRACE(between);
+    SetUp();
+    space(SDL_KEYDOWN);
+    platformPumpEvents();
+    ASSERT_TRUE(app.charging);
+    app.power = 0.6f;
+    space(SDL_KEYUP);
+    for (int k = 0; k < between; ++k) window(SDL_WINDOWEVENT_MOVED);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    platformPumpEvents();
+    EXPECT_FALSE(app.charging);
+    EXPECT_EQ(game.state, Aiming) << "the charge is dropped, not played";
+  }
+}
+
 TEST_F(SdlEventsTest, EachMouseMoveSeesShiftAsItWasThen) {
   motion(400, 375);  // straight aim along +x
   key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);

@@ -2,6 +2,7 @@
 // and captured output, for tests and tools.
 #include "platform/headless/headless.h"
 
+#include <cstdio>
 #include <deque>
 
 #include "state/table.h"
@@ -95,7 +96,10 @@ int voiceCloses(int v) { return validVoice(v) ? state().voices[v].closes : 0; }
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t*, const uint8_t*,
                           int iconSize) {
   HeadlessState& s = state();
-  if (!s.displayAvailable) return false;
+  if (!s.displayAvailable) {
+    std::fprintf(stderr, "Feltwick: no display available, cannot open the game window\n");
+    return false;
+  }
   s.created = true;
   s.window.title = title;
   s.window.w = w;

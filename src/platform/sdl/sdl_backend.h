@@ -22,14 +22,25 @@ bool windowManagerRuns();
 // present copies the whole frame again.
 void invalidateWindow();
 
+// The largest client area the game draws into, px (an 8K screen): a window
+// made larger is shrunk back, since its surface alone would cost gigabytes
+// and a stretch into it a whole core.
+constexpr int kMaxClientW = 7680;
+constexpr int kMaxClientH = 4320;
+
 // Running totals of presentation, for measuring the loop from outside it
 // (read from another thread, hence atomic).
 struct PresentStats {
   std::atomic<uint64_t> pumps{0};        // event pumps: one per loop iteration
   std::atomic<uint64_t> presents{0};     // copies made to the window
   std::atomic<uint64_t> presentNs{0};    // time spent in them, ns
+  std::atomic<uint64_t> surfaceFailures{0};  // window surfaces asked for in vain
 };
 PresentStats& presentStats();
+
+// A span of the performance counter in ns, exact for any span a uint64_t
+// counter can hold (a plain counts * 10^9 overflows after 18 s at 1 GHz).
+uint64_t countsToNs(uint64_t counts, uint64_t frequency);
 
 // The format the voices' output was opened with; false while it is closed.
 bool audioOutputSpec(SDL_AudioSpec* spec);

@@ -3,6 +3,8 @@
 // changes the game directly.
 #include <SDL.h>
 
+#include <vector>
+
 #include "app/input.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -41,16 +43,16 @@ void trackHeld(SDL_Scancode code, bool isDown) {
   if (code >= 0 && code < SDL_NUM_SCANCODES) down[code] = isDown;
 }
 
-// SDL answers a focus loss by releasing every held key first; those
-// releases are not the player's (a Space let go that way must not shoot),
-// so a key-up with a focus loss still pending is dropped.
-bool focusLossPending() {
-  SDL_Event pending[64];
-  const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-  for (int i = 0; i < n; ++i) {
-    if (pending[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) return true;
-  }
-  return false;
+// Storage for one pump's batch of events, kept between pumps.
+std::vector<SDL_Event> spareBatch;
+
+// An expose in this batch has shown the frame, and the window has not
+// changed since: a flood of exposes presents once, while one after a resize
+// still shows the new mapping to the events behind it.
+bool exposeAnswered = false;
+
+bool isFocusLoss(const SDL_Event& e) {
+  return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
 }
 
 // Keys with Alt held belong to the window system's shortcuts, not the game.
@@ -99,7 +101,10 @@ void toggleFullscreen() {
   SDL_SetWindowSize(window, screen.w, screen.h);
 }
 
-void dispatch(const SDL_Event& e) {
+// focusLossPending: a focus loss comes later in this batch. SDL answers a
+// focus loss by releasing every held key first; those releases are not the
+// player's (a Space let go that way must not shoot), so they are dropped.
+void dispatch(const SDL_Event& e, bool focusLossPending) {
   switch (e.type) {
     case SDL_QUIT:
       onCloseRequested();
@@ -113,12 +118,14 @@ void dispatch(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           sdl::invalidateWindow();
-          onExposed();
+          if (!exposeAnswered) onExposed();
+          exposeAnswered = true;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           sdl::invalidateWindow();
+          exposeAnswered = false;
           break;
         default: break;
       }
@@ -133,7 +140,7 @@ void dispatch(const SDL_Event& e) {
       break;
     case SDL_KEYUP:
       trackHeld(e.key.keysym.scancode, false);
-      if (!withAlt(e.key) && !focusLossPending()) onKeyUp(keyFor(e.key.keysym.sym));
+      if (!withAlt(e.key) && !focusLossPending) onKeyUp(keyFor(e.key.keysym.sym));
       break;
     case SDL_MOUSEMOTION:
       onMouseMove(e.motion.x, e.motion.y);
@@ -152,10 +159,24 @@ void dispatch(const SDL_Event& e) {
 
 }  // namespace
 
+// The whole batch is taken from SDL before any event is handled, so that a
+// key-up sees a focus loss behind it however long the queue (SDL holds at
+// most 65535 events).
 void platformPumpEvents() {
   sdl::presentStats().pumps.fetch_add(1, std::memory_order_relaxed);
+  // A pump from inside a handler (a modal loop) gets storage of its own.
+  std::vector<SDL_Event> batch;
+  batch.swap(spareBatch);
+  batch.clear();
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) dispatch(e);
+  size_t lastFocusLoss = 0;  // one past the last focus loss in the batch
+  while (SDL_PollEvent(&e) != 0) {
+    batch.push_back(e);
+    if (isFocusLoss(e)) lastFocusLoss = batch.size();
+  }
+  exposeAnswered = false;
+  for (size_t i = 0; i < batch.size(); ++i) dispatch(batch[i], i + 1 < lastFocusLoss);
+  spareBatch.swap(batch);
 }
 
 void platformCaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }

@@ -7,9 +7,17 @@
 // while the GL renderer on a software rasterizer costs most of a frame.
 #include <SDL.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#if defined(__unix__) && !defined(__APPLE__)
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -40,6 +48,10 @@ struct WindowState {
   sdl::StretchPlan plan;
   PresentPlan lastPlan{};
   bool lastScaled = false;  // the last present was not a 1:1 copy
+  // The window size at which the surface could not be had: not asked for
+  // again (each try costs a failed allocation) until the size changes.
+  int failedW = -1;
+  int failedH = -1;
   sdl::PresentStats stats;
 };
 
@@ -50,6 +62,43 @@ WindowState& ws() {
   static WindowState s;
   return s;
 }
+
+// One line on stderr for a start-up failure, written whole; returns false.
+__attribute__((format(printf, 1, 2))) bool fail(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::fprintf(stderr, "Feltwick: %s\n", line);
+  return false;
+}
+
+#if defined(__unix__) && !defined(__APPLE__)
+// Xlib's answer to a lost display is to print its own lines and exit(), and
+// the exit handlers then tear SDL down over the dead connection, which can
+// spin or trip Xlib's assertions. The game instead says so once and leaves
+// at once; nothing is left to save.
+int displayLost(void*) {
+  static const char line[] = "Feltwick: the connection to the display was lost\n";
+  ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+  (void)ignored;
+  _exit(1);
+}
+
+// SDL loads Xlib itself; the handler goes into that same copy.
+void handleDisplayLoss() {
+  using IoHandler = int (*)(void*);
+  using SetIoHandler = IoHandler (*)(IoHandler);
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  auto set = reinterpret_cast<SetIoHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (set != nullptr) set(displayLost);
+  dlclose(xlib);
+  // A write to the dead socket must reach the handler, not kill silently.
+  signal(SIGPIPE, SIG_IGN);
+}
+#endif
 
 // Probing the drivers with no display at all only adds their complaints.
 bool displayNamed() {
@@ -207,20 +256,43 @@ SDL_Window* window() { return ws().window; }
 void invalidateWindow() { ws().fullCopy = true; }
 PresentStats& presentStats() { return ws().stats; }
 
+uint64_t countsToNs(uint64_t counts, uint64_t frequency) {
+  if (frequency == 0) return 0;
+  const uint64_t whole = counts / frequency;
+  const uint64_t rest = counts % frequency;
+  // rest < frequency, so rest * 10^9 fits for any counter up to 18 GHz.
+  return whole * 1000000000ull + rest * 1000000000ull / frequency;
+}
+
 }  // namespace sdl
 
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconPixels,
                           const uint8_t* iconAlpha, int iconSize) {
-  if (!displayNamed()) return false;
+  if (!displayNamed()) return fail("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 #if defined(__unix__) && !defined(__APPLE__)
   // Only an X display is named: do not fall through to other drivers.
   if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
 #endif
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    return fail("SDL did not start: %s", SDL_GetError());
+  }
   std::atexit(SDL_Quit);
-  if (!driverShowsWindows()) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* display = SDL_getenv("DISPLAY");
+    return fail("no display: the video driver %s refused (%s); DISPLAY is %s",
+                named != nullptr ? named : "of SDL's choice", SDL_GetError(),
+                display != nullptr ? display : "not set");
+  }
+  if (!driverShowsWindows()) {
+    return fail("no display: SDL offers only its invisible \"%s\" video driver",
+                SDL_GetCurrentVideoDriver());
+  }
+#if defined(__unix__) && !defined(__APPLE__)
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) handleDisplayLoss();
+#endif
   // On X the window system's own shared-memory image copy, not a texture on
   // a GL context: the latter costs most of a frame on a software
   // rasterizer. Drivers without their own copy keep SDL's texture path.
@@ -244,12 +316,17 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   SDL_Window* window =
       SDL_CreateWindow(title, x, y, w, h,
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window == nullptr) return false;
+  if (window == nullptr) return fail("cannot create the game window: %s", SDL_GetError());
   // Below this the text is no longer readable.
   SDL_SetWindowMinimumSize(window, kMinClientW, kMinClientH);
   ws().window = window;
+  SDL_SetWindowMaximumSize(window, sdl::kMaxClientW, sdl::kMaxClientH);
   setIcon(window, iconPixels, iconAlpha, iconSize);
-  textOpenFonts();
+  // The table, the balls and the keys all work without text, which is
+  // better than no game at all.
+  if (!textOpenFonts()) {
+    fail("no text: the fonts did not open (%s); playing on without text", SDL_GetError());
+  }
   return true;
 }
 
@@ -268,8 +345,16 @@ void platformClientSize(int* w, int* h) {
   *h = 0;
   SDL_Window* window = ws().window;
   if (window == nullptr) return;
-  if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
   SDL_GetWindowSize(window, w, h);
+  // Window managers honour the maximum size; one that did not, or a resize
+  // from outside, is undone here, before anything is drawn at that size.
+  if ((*w > sdl::kMaxClientW || *h > sdl::kMaxClientH) && (flags & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowSize(window, *w < sdl::kMaxClientW ? *w : sdl::kMaxClientW,
+                      *h < sdl::kMaxClientH ? *h : sdl::kMaxClientH);
+    SDL_GetWindowSize(window, w, h);
+  }
 }
 
 // The plan is in window coordinates (those of the mouse); the surface may
@@ -278,9 +363,26 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   WindowState& s = ws();
   if (s.window == nullptr || plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
   const uint64_t start = SDL_GetPerformanceCounter();
-  SDL_Surface* dst = SDL_GetWindowSurface(s.window);
+  int windowW = 0;
+  int windowH = 0;
+  SDL_GetWindowSize(s.window, &windowW, &windowH);
+  if (windowW == s.failedW && windowH == s.failedH) return;
+  // Too large even after the shrink (a full screen beyond the bound): such a
+  // surface is not even asked for.
+  const bool tooLarge = windowW > sdl::kMaxClientW || windowH > sdl::kMaxClientH;
+  SDL_Surface* dst = tooLarge ? nullptr : SDL_GetWindowSurface(s.window);
+  if (dst == nullptr) {
+    s.failedW = windowW;
+    s.failedH = windowH;
+    s.stats.surfaceFailures.fetch_add(1, std::memory_order_relaxed);
+    std::fprintf(stderr, "Feltwick: nothing drawn at a %d x %d window: %s\n", windowW, windowH,
+                 tooLarge ? "larger than the game draws into" : SDL_GetError());
+    return;
+  }
+  s.failedW = -1;
+  s.failedH = -1;
   SDL_Surface* src = sourceFor(pixels);
-  if (dst == nullptr || src == nullptr) return;
+  if (src == nullptr) return;
   const bool sameDensity = dst->w == plan.clientW && dst->h == plan.clientH;
   const bool full = s.fullCopy || dst != s.lastSurface;
   s.fullCopy = false;
@@ -323,7 +425,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   s.lastScaled = !(plan.oneToOne && sameDensity);
   s.lastPlan = plan;
   const uint64_t ns =
-      (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
+      sdl::countsToNs(SDL_GetPerformanceCounter() - start, SDL_GetPerformanceFrequency());
   s.stats.presents.fetch_add(1, std::memory_order_relaxed);
   s.stats.presentNs.fetch_add(ns, std::memory_order_relaxed);
 }

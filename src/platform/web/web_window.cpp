@@ -12,6 +12,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/platform.h"
@@ -123,8 +124,14 @@ EM_JS(int, jsConfirm, (const char* title, const char* text), {
 
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconPixels,
                           const uint8_t* iconAlpha, int iconSize) {
-  if (w != kBufferW || h != kBufferH) return false;
-  if (!jsCreateCanvas(title, iconPixels, iconAlpha, iconSize)) return false;
+  if (w != kBufferW || h != kBufferH) {
+    std::fprintf(stderr, "Feltwick: the page draws only an 1100 x 740 game, not %d x %d\n", w, h);
+    return false;
+  }
+  if (!jsCreateCanvas(title, iconPixels, iconAlpha, iconSize)) {
+    std::fprintf(stderr, "Feltwick: the page has no canvas to draw into\n");
+    return false;
+  }
   web::installEvents();
   textOpenFonts();
   return true;

@@ -1,0 +1,222 @@
+// The desktop window on SDL's dummy video driver, read back from its
+// surface: what a client area a pixel or two off the table's size shows,
+// absurd window sizes, a surface that cannot be had, expose floods, the
+// present timer over long spans and the reasons given for a window that
+// cannot be opened.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/game.h"
+#include "app/input.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+// A back buffer whose every pixel differs from black and from its
+// neighbours, so a shifted or missing column shows.
+void paintPattern() {
+  for (int y = 0; y < kTableH; ++y) {
+    for (int x = 0; x < kTableW; ++x) {
+      backBuffer[y * kTableW + x] = 0x010101u + static_cast<uint32_t>((x * 7 + y * 13) % 250) * 0x10000u +
+                                    static_cast<uint32_t>(x % 200) * 0x100u + static_cast<uint32_t>(y % 200);
+    }
+  }
+}
+
+uint32_t surfacePixel(SDL_Surface* s, int x, int y) {
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                      static_cast<size_t>(y) * s->pitch);
+  return row[x] & 0x00FFFFFFu;
+}
+
+struct SdlWindowTest : ::testing::Test {
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (sdl::window() == nullptr) {
+      ASSERT_TRUE(platformCreateWindow("Feltwick", kTableW, kTableH, nullptr, nullptr, 0));
+      platformShowWindow();
+    }
+  }
+  void SetUp() override {
+    resetGlobals();
+    ASSERT_NE(sdl::window(), nullptr);
+  }
+  static void resize(int w, int h) {
+    SDL_SetWindowSize(sdl::window(), w, h);
+    platformPumpEvents();
+  }
+  static SDL_Surface* surface() { return SDL_GetWindowSurface(sdl::window()); }
+};
+
+// One spare column or row still gets the plain copy at (0, 0); from two on,
+// the table is centred between black bars.
+TEST_F(SdlWindowTest, APixelOrTwoBesideTheTable) {
+  struct Case {
+    int w, h;
+    int imageX, imageY;  // where back-buffer pixel (0, 0) shows
+  };
+  const Case cases[] = {
+      {1100, 740, 0, 0}, {1101, 740, 0, 0}, {1100, 741, 0, 0}, {1102, 740, 1, 0},
+      {1100, 742, 0, 1}, {1103, 740, 1, 0}, {1104, 740, 2, 0},
+  };
+  paintPattern();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    resize(c.w, c.h);
+    present();
+    SDL_Surface* s = surface();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, c.w);
+    ASSERT_EQ(s->h, c.h);
+    for (int y = 0; y < kTableH; y += 37) {
+      for (int x : {0, 1, 2, 550, kTableW - 2, kTableW - 1}) {
+        ASSERT_EQ(surfacePixel(s, c.imageX + x, c.imageY + y), backBuffer[y * kTableW + x])
+            << "back-buffer pixel " << x << ", " << y;
+      }
+    }
+    for (int bar = 0; bar < c.imageX; ++bar) {
+      EXPECT_EQ(surfacePixel(s, bar, 300), 0u) << "left bar";
+      EXPECT_EQ(surfacePixel(s, c.w - 1 - bar, 300), 0u) << "right bar";
+    }
+    for (int bar = 0; bar < c.imageY; ++bar) {
+      EXPECT_EQ(surfacePixel(s, 500, bar), 0u) << "top bar";
+      EXPECT_EQ(surfacePixel(s, 500, c.h - 1 - bar), 0u) << "bottom bar";
+    }
+  }
+}
+
+// Windows far larger than any screen are shrunk to the largest size the
+// game draws into, and the table is shown scaled there.
+TEST_F(SdlWindowTest, AbsurdWindowsAreShrunkAndStillShowTheTable) {
+  paintPattern();
+  const int sizes[][2] = {{30000, 14000}, {30000, 30000}, {9000, 600}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+    resize(size[0], size[1]);
+    const uint64_t before = sdl::presentStats().presents.load();
+    present();
+    EXPECT_EQ(sdl::presentStats().presents.load(), before + 1);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl::window(), &w, &h);
+    EXPECT_EQ(w, size[0] < sdl::kMaxClientW ? size[0] : sdl::kMaxClientW);
+    EXPECT_EQ(h, size[1] < sdl::kMaxClientH ? size[1] : sdl::kMaxClientH);
+    SDL_Surface* s = surface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_LE(s->w, sdl::kMaxClientW);
+    EXPECT_LE(s->h, sdl::kMaxClientH);
+    // The centre of the image is the centre of the table.
+    const int cx = static_cast<int>(app.viewOffsetX + app.viewScale * 550.0f);
+    const int cy = static_cast<int>(app.viewOffsetY + app.viewScale * 370.0f);
+    EXPECT_NE(surfacePixel(s, cx, cy), 0u);
+  }
+  resize(kTableW, kTableH);
+}
+
+// A surface that cannot be allocated is reported once and not asked for
+// again at that size; the game goes on, and a new size draws again. The
+// address-space limit that makes the allocation fail cannot be used beside
+// the sanitizers' shadow memory.
+TEST_F(SdlWindowTest, AFailedSurfaceIsToldOnceAndNotRetried) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not mix with AddressSanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    long vmKb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, f)) std::sscanf(line, "VmSize: %ld kB", &vmKb);
+      std::fclose(f);
+    }
+    rlimit saved{};
+    getrlimit(RLIMIT_AS, &saved);
+    // Room for small things, not for a 132 MB surface.
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(vmKb + 48 * 1024) * 1024;
+    if (setrlimit(RLIMIT_AS, &tight) != 0) std::exit(10);
+    SDL_SetWindowSize(sdl::window(), sdl::kMaxClientW, sdl::kMaxClientH);
+    platformPumpEvents();
+    const uint64_t presents = sdl::presentStats().presents.load();
+    for (int frame = 0; frame < 5; ++frame) present();
+    if (sdl::presentStats().surfaceFailures.load() != 1) std::exit(11);
+    if (sdl::presentStats().presents.load() != presents) std::exit(12);
+    setrlimit(RLIMIT_AS, &saved);
+    SDL_SetWindowSize(sdl::window(), 1650, 1480);
+    platformPumpEvents();
+    present();
+    if (sdl::presentStats().presents.load() != presents + 1) std::exit(13);
+    if (sdl::presentStats().surfaceFailures.load() != 1) std::exit(14);
+    std::exit(0);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+              "^Feltwick: nothing drawn at a 7680 x 4320 window: [^\n]+\n$");
+#endif
+}
+
+// Every expose in one batch of events shows the last frame once; after a
+// resize in the batch, once more, so that the mouse behind it maps the way
+// the new window shows the table.
+TEST_F(SdlWindowTest, AnExposeFloodPresentsOnce) {
+  auto exposes = [](int n) {
+    for (int k = 0; k < n; ++k) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_EXPOSED;
+      e.window.windowID = SDL_GetWindowID(sdl::window());
+      ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+  };
+  platformPumpEvents();
+  const uint64_t before = sdl::presentStats().presents.load();
+  exposes(2000);
+  platformPumpEvents();
+  EXPECT_EQ(sdl::presentStats().presents.load(), before + 1);
+
+  exposes(300);
+  SDL_SetWindowSize(sdl::window(), 1650, 1480);  // queues the size change
+  exposes(300);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 750;  // over the row of Hard at scale 1.5
+  move.motion.y = 830;
+  ASSERT_EQ(SDL_PushEvent(&move), 1);
+  platformPumpEvents();
+  EXPECT_EQ(sdl::presentStats().presents.load(), before + 3);
+  EXPECT_EQ(app.menuHover, 2);
+  resize(kTableW, kTableH);
+}
+
+// A window SDL will not make is reported with SDL's own reason.
+TEST_F(SdlWindowTest, ARefusedWindowSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(platformCreateWindow("Feltwick", 20000, 20000, nullptr, nullptr, 0) ? 0 : 3),
+              ::testing::ExitedWithCode(3),
+              "^Feltwick: cannot create the game window: Window is too large\\.\n$");
+}
+
+TEST(PresentTimer, CounterSpansInNanoseconds) {
+  struct Case {
+    uint64_t counts, frequency, ns;
+  };
+  const Case cases[] = {
+      {1500000, 1000000000ull, 1500000},                       // 1.5 ms at 1 GHz
+      {20000000000ull, 1000000000ull, 20000000000ull},         // a 20 s stop at 1 GHz
+      {3600ull * 1000000000ull, 1000000000ull, 3600ull * 1000000000ull},  // an hour
+      {30ull * 10000000ull + 5, 10000000ull, 30000000500ull},  // 30 s at 10 MHz
+      {24000000ull * 1000ull, 24000000ull, 1000ull * 1000000000ull},      // 1000 s at 24 MHz
+      {~0ull, 1000000000ull, 18446744073709551615ull},         // the counter's whole range
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sdl::countsToNs(c.counts, c.frequency), c.ns) << c.counts << " at " << c.frequency;
+  }
+}
+
+}  // namespace
