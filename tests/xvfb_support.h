@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,13 +47,22 @@ struct XServer {
       _exit(127);
     }
     close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[32] = {};
-    ssize_t n = 0;
+    // The server writes its number and the newline separately: closing the
+    // pipe before the newline has arrived kills it with a broken pipe.
     // Generous: a loaded machine may take long to start a server.
-    if (poll(&p, 1, 30000) == 1) n = read(fds[0], buf, sizeof buf - 1);
+    char buf[32] = {};
+    size_t n = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (n < sizeof buf - 1 && std::memchr(buf, '\n', n) == nullptr) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      pollfd p{fds[0], POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1) break;
+      const ssize_t got = read(fds[0], buf + n, sizeof buf - 1 - n);
+      if (got <= 0) break;
+      n += static_cast<size_t>(got);
+    }
     close(fds[0]);
-    if (n <= 0) return false;
+    if (std::memchr(buf, '\n', n) == nullptr) return false;
     char name[16];
     std::snprintf(name, sizeof name, ":%d", std::atoi(buf));
     display = name;
