@@ -1,7 +1,7 @@
 # make run       - install what building and running the game needs, build the game alone, start it
 # make test      - install everything the tests need, build Release, Debug and a sanitizer build,
 #                  the Windows and the web versions, and run every test
-# make bench     - build Release and run the benchmarks
+# make bench     - build Release and run the benchmarks, then time the start-up under Xvfb
 # make install   - build and install the game under PREFIX (/usr/local); make uninstall removes it
 # make windows   - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
 # make web       - build the web version into build/web (Emscripten)
@@ -91,6 +91,7 @@ serve: web
 
 bench: release
 	./build/release/feltwick_bench
+	./build/release/feltwick_startup
 
 # Its own build tree, so that the install manifest make uninstall reads is
 # the one of the last install.

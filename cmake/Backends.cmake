@@ -38,7 +38,7 @@ target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core)
 # Start-up of the real game against a trivial SDL2 window, on its own X
 # server (not a test: it only reports).
 pkg_check_modules(X11 IMPORTED_TARGET x11)
-if(TARGET feltwick AND X11_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/bench/sdl/startup.cpp)
+if(X11_FOUND)
   add_executable(feltwick_startup ${PROJECT_SOURCE_DIR}/bench/sdl/startup.cpp)
   target_link_libraries(feltwick_startup PRIVATE PkgConfig::SDL2 PkgConfig::X11)
   target_compile_definitions(feltwick_startup PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>")
