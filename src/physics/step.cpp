@@ -133,46 +133,61 @@ void stepPhysics(Game& g, StepMemory& s) {
     if (!b.onTable) on &= ~(1u << i);
   }
 
-  // Pairs in the order of stepPhysics: i ascending, then j ascending. A ball
-  // is live when its record may differ from the one its pair checks saw in
-  // the previous step. Two balls that are not live need no check, nor a
-  // live ball and a resting one outside its near set.
-  uint32_t live = (~s.unchanged | changed) & on;
-  uint32_t touched = 0;
-  uint32_t near[kBallCount];
+  // Pairs. Balls are live when worked in this step; the others are the
+  // gridded ones, and two of those need no check. A check is a no-op unless
+  // the pair's squared distance is below 196 (or not a number), and until a
+  // contact moves one of the two that distance is the one computed here from
+  // the positions after the motion, bit for bit (the squares do not care
+  // which ball is subtracted from which). So the pairs in contact now are
+  // found first; usually there are none and the phase is done.
+  const uint32_t live = on & ~s.unchanged;
+  uint32_t rows = 0;  // bit i: contact[i] is not empty
+  uint32_t contact[kBallCount];
   for (uint32_t m = live; m; m &= m - 1u) {
     const int l = lowestBit(m);
-    near[l] = griddedNear(s, g.balls[l]);
+    const Ball& a = g.balls[l];
+    const uint32_t bit = 1u << l;
+    const uint32_t partners = (live & ~((bit << 1) - 1u)) | griddedNear(s, a);
+    uint32_t found = 0;
+    for (uint32_t p = partners; p; p &= p - 1u) {
+      const int k = lowestBit(p);
+      const float dx = g.balls[k].x - a.x;
+      const float dy = g.balls[k].y - a.y;
+      const float q = dx * dx + dy * dy;
+      found |= static_cast<uint32_t>(!(q >= kContactDistSq)) << k;
+    }
+    for (uint32_t f = found; f; f &= f - 1u) {
+      const int k = lowestBit(f);
+      const int lo = k < l ? k : l;
+      const int hi = k < l ? l : k;
+      if (!(rows & (1u << lo))) contact[lo] = 0;
+      rows |= 1u << lo;
+      contact[lo] |= 1u << hi;
+    }
   }
-  for (uint32_t mi = on; mi; mi &= mi - 1u) {
+  // The pairs in contact, in the order of stepPhysics: i ascending, then j
+  // ascending. A ball a contact has moved (moved) is checked against every
+  // later ball, and every earlier one checks it, with the positions of the
+  // moment.
+  uint32_t moved = 0;
+  const uint32_t first = rows & (0u - rows);
+  for (uint32_t mi = rows ? on & ~(first - 1u) : 0u; mi; mi &= mi - 1u) {
     const int i = lowestBit(mi);
     const uint32_t bit = 1u << i;
-    uint32_t later = on & ~((bit << 1) - 1u);
-    // Neither i nor anything after it is live: no check is left to make.
-    if (!(live & bit) && !(later & live)) break;
-    while (later) {
-      uint32_t due;
-      if (live & bit) {
-        due = later & (live | near[i]);
-      } else {
-        // Only live partners that have i near them.
-        due = 0;
-        for (uint32_t m = later & live; m; m &= m - 1u) {
-          const int j = lowestBit(m);
-          if (near[j] & bit) due |= 1u << j;
-        }
-      }
+    const uint32_t from = ~((bit << 1) - 1u);
+    uint32_t later = on & from;
+    // Nothing in contact at or after i, and no moved ball there.
+    if (!((rows | moved) & ~(bit - 1u))) break;
+    const uint32_t row = (rows & bit) ? contact[i] : 0u;
+    for (;;) {
+      const uint32_t due = (moved & bit) ? later : (row | moved) & later;
       if (!due) break;
       const int j = lowestBit(due);
       later &= ~((2u << j) - 1u);
-      if (collide(g, i, j)) {
-        live |= bit | (1u << j);
-        touched |= bit | (1u << j);
-        near[i] = griddedNear(s, g.balls[i]);
-        near[j] = griddedNear(s, g.balls[j]);
-      }
+      if (collide(g, i, j)) moved |= bit | (1u << j);
     }
   }
+  const uint32_t touched = moved;
   // A ball that was worked but came out as it went in is unchanged too.
   s.unchanged = ~(changed | touched) & kAllBalls;
   s.onTable = on;
