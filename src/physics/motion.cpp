@@ -25,6 +25,8 @@ void stepPhysicsReference(Game& g) {
 
 void advanceShot(Game& g, StepMemory& s) {
   if (std::memcmp(s.after, g.balls, sizeof g.balls) != 0) s.started = 0;
+  // After a fresh start the record of the balls is old throughout.
+  bool copyAll = !s.started;
   stepPhysics(g, s);
   g.shot.elapsed += kStep;
   if (g.shot.elapsed > kShotTimeLimit) {
@@ -34,9 +36,15 @@ void advanceShot(Game& g, StepMemory& s) {
       b.vx = 0.0f;
       b.vy = 0.0f;
     }
+    copyAll = true;
   }
-  // Ball by ball: a block copy of this size starts slowly on some processors.
-  for (int i = 0; i < kBallCount; ++i) s.after[i] = g.balls[i];
+  // The step wrote only the balls it worked or moved; the rest are as
+  // recorded already.
+  const uint32_t copy = copyAll ? (1u << kBallCount) - 1u : s.written;
+  for (uint32_t m = copy; m; m &= m - 1u) {
+    const int i = __builtin_ctz(m);
+    s.after[i] = g.balls[i];
+  }
 }
 
 bool ballsAtRest(const Game& g) {

@@ -57,6 +57,7 @@ struct StepMemory {
   uint32_t anywhere;   // gridded balls too near the grid's edge, near everything
   uint8_t box[22][4];  // per gridded ball: first and last column, first and last row
   uint32_t cells[kStepRows][kStepCols];  // gridded balls within 15 px of the cell
+  uint32_t written;    // balls the last step may have written (worked or moved by a contact)
   Ball after[kBallCount];  // advanceShot: the balls as its last step left them
 };
 

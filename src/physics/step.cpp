@@ -84,18 +84,6 @@ void leaveBall(StepMemory& s, int i) {
   }
 }
 
-// The gridded balls that may lie within 14 px of ball b: those entered in the
-// cell of its centre, or every one when the centre is off the grid.
-uint32_t griddedNear(const StepMemory& s, const Ball& b) {
-  const float cx = b.x / static_cast<float>(kStepCell);
-  const float cy = b.y / static_cast<float>(kStepCell);
-  if (!(cx >= 0.0f && cy >= 0.0f && cx < static_cast<float>(kStepCols) &&
-        cy < static_cast<float>(kStepRows))) {
-    return s.gridded;
-  }
-  return s.cells[static_cast<int>(cy)][static_cast<int>(cx)] | s.anywhere;
-}
-
 }  // namespace
 
 void stepPhysics(Game& g) {
@@ -141,13 +129,43 @@ void stepPhysics(Game& g, StepMemory& s) {
   // which ball is subtracted from which). So the pairs in contact now are
   // found first; usually there are none and the phase is done.
   const uint32_t live = on & ~s.unchanged;
+  // The live balls by the columns and by the rows of cells their squares of
+  // half-side kReach cover: a live ball within 14 px of a point is in both
+  // the column and the row of that point's cell.
+  uint32_t liveCols[kStepCols] = {};
+  uint32_t liveRows[kStepRows] = {};
+  uint32_t liveAnywhere = 0;
+  for (uint32_t m = live; m; m &= m - 1u) {
+    const int l = lowestBit(m);
+    uint8_t box[4];
+    if (!cellBox(g.balls[l].x, g.balls[l].y, box)) {
+      liveAnywhere |= 1u << l;
+      continue;
+    }
+    liveCols[box[0]] |= 1u << l;
+    liveCols[box[1]] |= 1u << l;
+    liveRows[box[2]] |= 1u << l;
+    liveRows[box[3]] |= 1u << l;
+  }
   uint32_t rows = 0;  // bit i: contact[i] is not empty
   uint32_t contact[kBallCount];
   for (uint32_t m = live; m; m &= m - 1u) {
     const int l = lowestBit(m);
     const Ball& a = g.balls[l];
     const uint32_t bit = 1u << l;
-    const uint32_t partners = (live & ~((bit << 1) - 1u)) | griddedNear(s, a);
+    const float cx = a.x / static_cast<float>(kStepCell);
+    const float cy = a.y / static_cast<float>(kStepCell);
+    uint32_t partners;
+    if (cx >= 0.0f && cy >= 0.0f && cx < static_cast<float>(kStepCols) &&
+        cy < static_cast<float>(kStepRows)) {
+      const int c = static_cast<int>(cx);
+      const int r = static_cast<int>(cy);
+      partners = (((liveCols[c] & liveRows[r]) | liveAnywhere) & ~((bit << 1) - 1u)) |
+                 s.cells[r][c] | s.anywhere;
+    } else {
+      partners = (live & ~((bit << 1) - 1u)) | s.gridded;
+    }
+    if (!partners) continue;
     uint32_t found = 0;
     for (uint32_t p = partners; p; p &= p - 1u) {
       const int k = lowestBit(p);
@@ -188,6 +206,7 @@ void stepPhysics(Game& g, StepMemory& s) {
     }
   }
   const uint32_t touched = moved;
+  s.written = (on & ~s.unchanged) | moved;
   // A ball that was worked but came out as it went in is unchanged too.
   s.unchanged = ~(changed | touched) & kAllBalls;
   s.onTable = on;
