@@ -38,26 +38,22 @@ constexpr float kFrictionConstant = 115.0f;  // px/s^2
 constexpr float kStopSpeed = 5.0f;        // px/s; below this a ball stops
 constexpr float kShotTimeLimit = 30.0f;   // s; then every ball is stopped
 
-// Cells of the step's grid of resting balls: 64 px squares over the table.
-constexpr int kStepCell = 64;  // px
-constexpr int kStepCols = 18;
-constexpr int kStepRows = 12;
+// The step's record of the centres: one lane per ball, rounded up to whole
+// groups of four.
+constexpr int kStepLanes = 24;
 
 // What the step remembers between the steps of one shot. Balls whose record
 // did not change at all during the previous step ("resting" here, though an
 // unchanged ball need not be still) are skipped: their own motion, pocket
 // and cushion work and their checks against each other would repeat with
-// the same inputs. They are also entered in a grid, so that a moving ball is
-// checked only against the resting balls near it. Clear it ({}) to start.
+// the same inputs. Clear it ({}) to start.
 struct StepMemory {
   int32_t started;     // 0 before the first step
   uint32_t unchanged;  // bit i: ball i unchanged in the previous step
   uint32_t onTable;    // bit i: ball i on the table
-  uint32_t gridded;    // balls entered in cells (the unchanged ones on the table)
-  uint32_t anywhere;   // gridded balls too near the grid's edge, near everything
-  uint8_t box[22][4];  // per gridded ball: first and last column, first and last row
-  uint32_t cells[kStepRows][kStepCols];  // gridded balls within 15 px of the cell
   uint32_t written;    // balls the last step may have written (worked or moved by a contact)
+  alignas(16) float xs[kStepLanes];  // ball centres as the last step left them
+  float ys[kStepLanes];
   Ball after[kBallCount];  // advanceShot: the balls as its last step left them
 };
 

@@ -13,6 +13,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "physics/step_parts.h"
 
 namespace {
@@ -37,50 +41,41 @@ inline bool nearAPocket(float x, float y) {
   return true;
 }
 
-// A resting ball is entered in every cell within kReach of its centre; a
-// ball closer than 14 px (plus rounding) to a point is then always in the
-// cell of that point. kReach leaves a whole pixel for rounding.
-constexpr float kReach = 15.0f;
+// Four lanes of single precision; each lane's arithmetic is the scalar
+// operation, rounded the same.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
 
-// The cell range of the square of half-side kReach about (x, y); false when
-// it leaves the grid (or the position is not a number).
-bool cellBox(float x, float y, uint8_t (&box)[4]) {
-  const float lo[2] = {(x - kReach) / static_cast<float>(kStepCell),
-                       (y - kReach) / static_cast<float>(kStepCell)};
-  const float hi[2] = {(x + kReach) / static_cast<float>(kStepCell),
-                       (y + kReach) / static_cast<float>(kStepCell)};
-  if (!(lo[0] >= 0.0f && lo[1] >= 0.0f && hi[0] < static_cast<float>(kStepCols) &&
-        hi[1] < static_cast<float>(kStepRows))) {
-    return false;
-  }
-  box[0] = static_cast<uint8_t>(lo[0]);
-  box[1] = static_cast<uint8_t>(hi[0]);
-  box[2] = static_cast<uint8_t>(lo[1]);
-  box[3] = static_cast<uint8_t>(hi[1]);
-  return true;
+inline uint32_t laneBits(LaneMask m) {
+#if defined(__SSE2__)
+  return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(m))));
+#else
+  return static_cast<uint32_t>((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
+#endif
 }
 
-void enterBall(StepMemory& s, int i, const Ball& b) {
-  const uint32_t bit = 1u << i;
-  s.gridded |= bit;
-  if (!cellBox(b.x, b.y, s.box[i])) {
-    s.anywhere |= bit;
-    return;
+// The balls k whose check against ball l would not stop at the distance
+// test: !(q >= 196) with q the check's own squared distance (NaN counts).
+// Over the remembered centres, l's bit included when l is not a number.
+inline uint32_t withinContact(const StepMemory& s, float x, float y) {
+  uint32_t found = 0;
+  for (int v = 0; v < kStepLanes / 4; ++v) {
+    Lanes px, py;
+    std::memcpy(&px, s.xs + 4 * v, sizeof px);
+    std::memcpy(&py, s.ys + 4 * v, sizeof py);
+    const Lanes dx = px - x;
+    const Lanes dy = py - y;
+    const Lanes q = dx * dx + dy * dy;
+    found |= laneBits(~(q >= kContactDistSq)) << (4 * v);
   }
-  for (int r = s.box[i][2]; r <= s.box[i][3]; ++r) {
-    for (int c = s.box[i][0]; c <= s.box[i][1]; ++c) s.cells[r][c] |= bit;
-  }
+  return found;
 }
 
-void leaveBall(StepMemory& s, int i) {
-  const uint32_t bit = 1u << i;
-  s.gridded &= ~bit;
-  if (s.anywhere & bit) {
-    s.anywhere &= ~bit;
-    return;
-  }
-  for (int r = s.box[i][2]; r <= s.box[i][3]; ++r) {
-    for (int c = s.box[i][0]; c <= s.box[i][1]; ++c) s.cells[r][c] &= ~bit;
+inline void remember(StepMemory& s, const Game& g, uint32_t balls) {
+  for (uint32_t m = balls; m; m &= m - 1u) {
+    const int i = lowestBit(m);
+    s.xs[i] = g.balls[i].x;
+    s.ys[i] = g.balls[i].y;
   }
 }
 
@@ -98,6 +93,8 @@ void stepPhysics(Game& g, StepMemory& s) {
     s.started = 1;
     for (int i = 0; i < kBallCount; ++i) {
       if (g.balls[i].onTable) s.onTable |= 1u << i;
+      s.xs[i] = g.balls[i].x;
+      s.ys[i] = g.balls[i].y;
     }
   }
   uint32_t on = s.onTable;
@@ -121,59 +118,20 @@ void stepPhysics(Game& g, StepMemory& s) {
     if (!b.onTable) on &= ~(1u << i);
   }
 
-  // Pairs. Balls are live when worked in this step; the others are the
-  // gridded ones, and two of those need no check. A check is a no-op unless
-  // the pair's squared distance is below 196 (or not a number), and until a
-  // contact moves one of the two that distance is the one computed here from
-  // the positions after the motion, bit for bit (the squares do not care
-  // which ball is subtracted from which). So the pairs in contact now are
-  // found first; usually there are none and the phase is done.
+  // Pairs. Balls are live when worked in this step, and two balls that are
+  // not live need no check. A check is a no-op unless the pair's squared
+  // distance is below 196 (or not a number), and until a contact moves one
+  // of the two that distance is the one computed here from the positions
+  // after the motion, bit for bit (the squares do not care which ball is
+  // subtracted from which). So the pairs in contact now are found first;
+  // usually there are none and the phase is done.
   const uint32_t live = on & ~s.unchanged;
-  // The live balls by the columns and by the rows of cells their squares of
-  // half-side kReach cover: a live ball within 14 px of a point is in both
-  // the column and the row of that point's cell.
-  uint32_t liveCols[kStepCols] = {};
-  uint32_t liveRows[kStepRows] = {};
-  uint32_t liveAnywhere = 0;
-  for (uint32_t m = live; m; m &= m - 1u) {
-    const int l = lowestBit(m);
-    uint8_t box[4];
-    if (!cellBox(g.balls[l].x, g.balls[l].y, box)) {
-      liveAnywhere |= 1u << l;
-      continue;
-    }
-    liveCols[box[0]] |= 1u << l;
-    liveCols[box[1]] |= 1u << l;
-    liveRows[box[2]] |= 1u << l;
-    liveRows[box[3]] |= 1u << l;
-  }
+  remember(s, g, live);
   uint32_t rows = 0;  // bit i: contact[i] is not empty
   uint32_t contact[kBallCount];
   for (uint32_t m = live; m; m &= m - 1u) {
     const int l = lowestBit(m);
-    const Ball& a = g.balls[l];
-    const uint32_t bit = 1u << l;
-    const float cx = a.x / static_cast<float>(kStepCell);
-    const float cy = a.y / static_cast<float>(kStepCell);
-    uint32_t partners;
-    if (cx >= 0.0f && cy >= 0.0f && cx < static_cast<float>(kStepCols) &&
-        cy < static_cast<float>(kStepRows)) {
-      const int c = static_cast<int>(cx);
-      const int r = static_cast<int>(cy);
-      partners = (((liveCols[c] & liveRows[r]) | liveAnywhere) & ~((bit << 1) - 1u)) |
-                 s.cells[r][c] | s.anywhere;
-    } else {
-      partners = (live & ~((bit << 1) - 1u)) | s.gridded;
-    }
-    if (!partners) continue;
-    uint32_t found = 0;
-    for (uint32_t p = partners; p; p &= p - 1u) {
-      const int k = lowestBit(p);
-      const float dx = g.balls[k].x - a.x;
-      const float dy = g.balls[k].y - a.y;
-      const float q = dx * dx + dy * dy;
-      found |= static_cast<uint32_t>(!(q >= kContactDistSq)) << k;
-    }
+    const uint32_t found = withinContact(s, g.balls[l].x, g.balls[l].y) & on & ~(1u << l);
     for (uint32_t f = found; f; f &= f - 1u) {
       const int k = lowestBit(f);
       const int lo = k < l ? k : l;
@@ -210,11 +168,5 @@ void stepPhysics(Game& g, StepMemory& s) {
   // A ball that was worked but came out as it went in is unchanged too.
   s.unchanged = ~(changed | touched) & kAllBalls;
   s.onTable = on;
-  // The grid holds exactly the unchanged balls on the table.
-  const uint32_t resting = s.unchanged & on;
-  for (uint32_t m = s.gridded & ~resting; m; m &= m - 1u) leaveBall(s, lowestBit(m));
-  for (uint32_t m = resting & ~s.gridded; m; m &= m - 1u) {
-    const int i = lowestBit(m);
-    enterBall(s, i, g.balls[i]);
-  }
+  remember(s, g, moved);
 }
