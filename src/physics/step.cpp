@@ -9,6 +9,7 @@
 // changed (or might have) are worked in full, against everything, in the
 // order of stepPhysics. The pocket test is also skipped where no pocket's
 // capture circle can reach.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -46,6 +47,24 @@ inline bool nearAPocket(float x, float y) {
 typedef float Lanes __attribute__((vector_size(16)));
 typedef int32_t LaneMask __attribute__((vector_size(16)));
 
+inline Lanes splat(float v) { return Lanes{v, v, v, v}; }
+
+inline LaneMask bitsOf(Lanes v) { return std::bit_cast<LaneMask>(v); }
+
+// Per lane: a where m is set, else b.
+inline Lanes select(LaneMask m, Lanes a, Lanes b) {
+  const LaneMask r = (bitsOf(a) & m) | (bitsOf(b) & ~m);
+  return std::bit_cast<Lanes>(r);
+}
+
+inline Lanes laneSqrt(Lanes v) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Lanes>(_mm_sqrt_ps(reinterpret_cast<__m128>(v)));
+#else
+  return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
 inline uint32_t laneBits(LaneMask m) {
 #if defined(__SSE2__)
   return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(m))));
@@ -69,6 +88,42 @@ inline uint32_t withinContact(const StepMemory& s, float x, float y) {
     found |= laneBits(~(q >= kContactDistSq)) << (4 * v);
   }
   return found;
+}
+
+// moveObjectBall on four balls at once, lane by lane the same operations;
+// a branch of the scalar form becomes a choice between its two results.
+// Also tells which lanes need no pocket or cushion work: away from every
+// pocket and inside the cushions, where pocketAndCushions does nothing.
+struct FourBalls {
+  Lanes x, y, vx, vy, topSpin, sideSpin;
+};
+
+inline void moveFourObjectBalls(FourBalls& b, uint32_t& quiet, uint32_t& differs) {
+  const Lanes zero = splat(0.0f);
+  const Lanes q = b.vx * b.vx + b.vy * b.vy;
+  const LaneMask moving = q > zero;
+  const Lanes speed = laneSqrt(q);
+  const Lanes n = ((speed * splat(kFrictionFactor) + splat(kFrictionConstant)) * splat(-kStep)) + speed;
+  const LaneMask stops = moving & (n < splat(kStopSpeed));
+  const LaneMask slows = moving & ~stops;
+  const Lanes k = n / speed;
+  const Lanes vx = select(stops, zero, select(slows, b.vx * k, b.vx));
+  const Lanes vy = select(stops, zero, select(slows, b.vy * k, b.vy));
+  const Lanes topSpin = select(slows, b.topSpin, zero);
+  const Lanes sideSpin = select(slows, b.sideSpin, zero);
+  const Lanes x = b.x + vx * splat(kStep);
+  const Lanes y = b.y + vy * splat(kStep);
+  const LaneMask awayFromPockets =
+      (y > splat(kPockets[0].y + kPocketReach)) & (y < splat(kPockets[3].y - kPocketReach));
+  const LaneMask insideCushions = (x >= splat(kBallMinX)) & (x <= splat(kBallMaxX)) &
+                                  (y >= splat(kBallMinY)) & (y <= splat(kBallMaxY));
+  quiet = laneBits(awayFromPockets & insideCushions);
+  const LaneMask diff = (bitsOf(x) ^ bitsOf(b.x)) | (bitsOf(y) ^ bitsOf(b.y)) |
+                        (bitsOf(vx) ^ bitsOf(b.vx)) | (bitsOf(vy) ^ bitsOf(b.vy)) |
+                        (bitsOf(topSpin) ^ bitsOf(b.topSpin)) |
+                        (bitsOf(sideSpin) ^ bitsOf(b.sideSpin));
+  differs = laneBits(diff != LaneMask{0, 0, 0, 0});
+  b = FourBalls{x, y, vx, vy, topSpin, sideSpin};
 }
 
 inline void remember(StepMemory& s, const Game& g, uint32_t balls) {
@@ -104,18 +159,50 @@ void stepPhysics(Game& g, StepMemory& s) {
   // the potted list, which still fills in ball order), so doing them ball by
   // ball is the same.
   uint32_t changed = 0;
-  for (uint32_t m = on & ~s.unchanged; m; m &= m - 1u) {
-    const int i = lowestBit(m);
-    Ball& b = g.balls[i];
+  const uint32_t worked = on & ~s.unchanged;
+  if (worked & 1u) {
+    Ball& b = g.balls[kCueBall];
     const Ball before = b;
-    if (i == kCueBall) {
-      moveCueBall(b);
-    } else {
-      moveObjectBall(b);
+    moveCueBall(b);
+    bool acted = pocketAndCushions(g, kCueBall, nearAPocket(b.x, b.y));
+    if (acted || std::memcmp(&before, &b, sizeof b) != 0) changed |= 1u;
+    if (!b.onTable) on &= ~1u;
+  }
+  // The object balls four at a time, in ball order; lanes beyond the last
+  // ball work on a spare record.
+  int index[kBallCount];
+  int count = 0;
+  for (uint32_t m = worked & ~1u; m; m &= m - 1u) index[count++] = lowestBit(m);
+  Ball spare{};
+  for (int first = 0; first < count; first += 4) {
+    Ball* p[4];
+    for (int k = 0; k < 4; ++k) p[k] = first + k < count ? &g.balls[index[first + k]] : &spare;
+    FourBalls f{{p[0]->x, p[1]->x, p[2]->x, p[3]->x},
+                {p[0]->y, p[1]->y, p[2]->y, p[3]->y},
+                {p[0]->vx, p[1]->vx, p[2]->vx, p[3]->vx},
+                {p[0]->vy, p[1]->vy, p[2]->vy, p[3]->vy},
+                {p[0]->topSpin, p[1]->topSpin, p[2]->topSpin, p[3]->topSpin},
+                {p[0]->sideSpin, p[1]->sideSpin, p[2]->sideSpin, p[3]->sideSpin}};
+    uint32_t quiet, differs;
+    moveFourObjectBalls(f, quiet, differs);
+    for (int k = 0; k < 4; ++k) {
+      p[k]->x = f.x[k];
+      p[k]->y = f.y[k];
+      p[k]->vx = f.vx[k];
+      p[k]->vy = f.vy[k];
+      p[k]->topSpin = f.topSpin[k];
+      p[k]->sideSpin = f.sideSpin[k];
     }
-    bool acted = pocketAndCushions(g, i, nearAPocket(b.x, b.y));
-    if (acted || std::memcmp(&before, &b, sizeof b) != 0) changed |= 1u << i;
-    if (!b.onTable) on &= ~(1u << i);
+    const int lanes = count - first < 4 ? count - first : 4;
+    for (int k = 0; k < lanes; ++k) {
+      const int i = index[first + k];
+      bool acted = false;
+      if (!((quiet >> k) & 1u)) {
+        acted = pocketAndCushions(g, i, nearAPocket(g.balls[i].x, g.balls[i].y));
+        if (!g.balls[i].onTable) on &= ~(1u << i);
+      }
+      if (acted || ((differs >> k) & 1u)) changed |= 1u << i;
+    }
   }
 
   // Pairs. Balls are live when worked in this step, and two balls that are
