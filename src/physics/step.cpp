@@ -9,7 +9,6 @@
 // changed (or might have) are worked in full, against everything, in the
 // order of stepPhysics. The pocket test is also skipped where no pocket's
 // capture circle can reach.
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -49,12 +48,12 @@ typedef int32_t LaneMask __attribute__((vector_size(16)));
 
 inline Lanes splat(float v) { return Lanes{v, v, v, v}; }
 
-inline LaneMask bitsOf(Lanes v) { return std::bit_cast<LaneMask>(v); }
+inline LaneMask bitsOf(Lanes v) { return __builtin_bit_cast(LaneMask, v); }
 
 // Per lane: a where m is set, else b.
 inline Lanes select(LaneMask m, Lanes a, Lanes b) {
   const LaneMask r = (bitsOf(a) & m) | (bitsOf(b) & ~m);
-  return std::bit_cast<Lanes>(r);
+  return __builtin_bit_cast(Lanes, r);
 }
 
 inline Lanes laneSqrt(Lanes v) {
