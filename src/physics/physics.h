@@ -54,6 +54,11 @@ struct StepMemory {
   uint32_t written;    // balls the last step may have written (worked or moved by a contact)
   alignas(16) float xs[kStepLanes];  // ball centres as the last step left them
   float ys[kStepLanes];
+  uint32_t haveNear;   // balls whose near set holds
+  float drift;         // the most any ball has moved (|dx| + |dy|) since the near sets were found
+  uint32_t near[kBallCount];  // per ball: the balls within 30 px of it then
+  alignas(16) float nearXs[kStepLanes];  // the centres then
+  float nearYs[kStepLanes];
   Ball after[kBallCount];  // advanceShot: the balls as its last step left them
 };
 

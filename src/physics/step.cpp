@@ -41,6 +41,9 @@ inline bool nearAPocket(float x, float y) {
   return true;
 }
 
+constexpr float kNearReach = 30.0f;
+constexpr float kDriftLimit = 7.5f;
+
 // Four lanes of single precision; each lane's arithmetic is the scalar
 // operation, rounded the same.
 typedef float Lanes __attribute__((vector_size(16)));
@@ -72,10 +75,11 @@ inline uint32_t laneBits(LaneMask m) {
 #endif
 }
 
-// The balls k whose check against ball l would not stop at the distance
-// test: !(q >= 196) with q the check's own squared distance (NaN counts).
-// Over the remembered centres, l's bit included when l is not a number.
-inline uint32_t withinContact(const StepMemory& s, float x, float y) {
+// The balls k whose squared distance q from (x, y) has !(q >= reachSq)
+// (NaN counts), over the remembered centres. With reachSq 196 and (x, y)
+// a ball's centre, q is its check's own squared distance: these are the
+// checks that do not stop at the distance test.
+inline uint32_t within(const StepMemory& s, float x, float y, float reachSq) {
   uint32_t found = 0;
   for (int v = 0; v < kStepLanes / 4; ++v) {
     Lanes px, py;
@@ -84,7 +88,7 @@ inline uint32_t withinContact(const StepMemory& s, float x, float y) {
     const Lanes dx = px - x;
     const Lanes dy = py - y;
     const Lanes q = dx * dx + dy * dy;
-    found |= laneBits(~(q >= kContactDistSq)) << (4 * v);
+    found |= laneBits(~(q >= splat(reachSq))) << (4 * v);
   }
   return found;
 }
@@ -213,11 +217,41 @@ void stepPhysics(Game& g, StepMemory& s) {
   // usually there are none and the phase is done.
   const uint32_t live = on & ~s.unchanged;
   remember(s, g, live);
+  // Each live ball's neighbours, the balls within kNearReach of it when
+  // they were found, stay a superset of its contacts while no ball has
+  // drifted kDriftLimit from where it was then: two balls at least 30 px
+  // apart are still 15 px apart after moving 7.5 px each. Balls that are not
+  // live have not moved since the drift was last taken, and a ball that
+  // became live since, or a drift past the limit, finds them afresh.
+  for (uint32_t m = live & s.haveNear; m; m &= m - 1u) {
+    const int l = lowestBit(m);
+    const float d = std::fabs(s.xs[l] - s.nearXs[l]) + std::fabs(s.ys[l] - s.nearYs[l]);
+    if (!(d <= s.drift)) s.drift = d;
+  }
+  if ((live & ~s.haveNear) || !(s.drift < kDriftLimit)) {
+    std::memcpy(s.nearXs, s.xs, sizeof s.xs);
+    std::memcpy(s.nearYs, s.ys, sizeof s.ys);
+    s.drift = 0.0f;
+    s.haveNear = live;
+    for (uint32_t m = live; m; m &= m - 1u) {
+      const int l = lowestBit(m);
+      s.near[l] = within(s, s.xs[l], s.ys[l], kNearReach * kNearReach) & ~(1u << l);
+    }
+  }
   uint32_t rows = 0;  // bit i: contact[i] is not empty
   uint32_t contact[kBallCount];
   for (uint32_t m = live; m; m &= m - 1u) {
     const int l = lowestBit(m);
-    const uint32_t found = withinContact(s, g.balls[l].x, g.balls[l].y) & on & ~(1u << l);
+    const float x = s.xs[l];
+    const float y = s.ys[l];
+    uint32_t found = 0;
+    for (uint32_t c = s.near[l] & on; c; c &= c - 1u) {
+      const int k = lowestBit(c);
+      const float dx = s.xs[k] - x;
+      const float dy = s.ys[k] - y;
+      const float q = dx * dx + dy * dy;
+      found |= static_cast<uint32_t>(!(q >= kContactDistSq)) << k;
+    }
     for (uint32_t f = found; f; f &= f - 1u) {
       const int k = lowestBit(f);
       const int lo = k < l ? k : l;
