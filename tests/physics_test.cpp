@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "physics/testing.h"
 
 namespace {
 
@@ -199,6 +200,45 @@ TEST_F(PhysicsTest, BallsOffTheTableCountAsAtRest) {
   EXPECT_TRUE(ballsAtRest(g));
   g.balls[4].vy = 1e-30f;
   EXPECT_FALSE(ballsAtRest(g));
+}
+
+// The step skips checks it can show to be no-ops: it tests only pairs in
+// contact after the motion, and those only among balls found near each
+// other, until the balls have moved. Contacts that come about otherwise:
+// one ball creeping onto another from beyond where its neighbours were
+// looked for, and contacts made within a step by an earlier contact's push,
+// both before and after the pushed ball's own turn. Each run must match the
+// reference step byte for byte, step by step.
+TEST_F(PhysicsTest, ContactsTheStepDoesNotSeeComingStillHappenAsInTheReference) {
+  struct Setup {
+    const char* name;
+    int ids[3];
+    float x[3], y[3], vx[3];
+  };
+  const Setup cases[] = {
+      {"a slow ball creeps onto one 45 px away", {9, 10, 11}, {400, 445, 700}, {375, 375, 300},
+       {150, 0, 0}},
+      {"two slow balls close in from 31 px", {11, 12, 13}, {400, 431, 700}, {375, 375, 300},
+       {100, -100, 0}},
+      {"a push makes the next pair touch", {0, 1, 2}, {487, 500, 514.5f}, {375, 375, 375},
+       {1000, 0, 0}},
+      {"a push reaches a lower-numbered ball", {0, 8, 4}, {487, 500, 514.5f}, {375, 375, 375},
+       {1000, 0, 0}},
+  };
+  for (const Setup& c : cases) {
+    SetUp();
+    for (int k = 0; k < 3; ++k) put(c.ids[k], c.x[k], c.y[k], c.vx[k]);
+    Game reference = g;
+    StepMemory s{};
+    int step = 0;
+    for (; step < 3000 && !ballsAtRest(reference); ++step) {
+      stepPhysicsReference(reference);
+      stepPhysics(g, s);
+      ASSERT_EQ(std::memcmp(&reference, &g, sizeof g), 0) << c.name << ", step " << step;
+    }
+    EXPECT_GT(reference.soundBallHit, 0.0f) << c.name << ": the balls did meet";
+    EXPECT_LT(step, 3000) << c.name;
+  }
 }
 
 }  // namespace

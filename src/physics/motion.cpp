@@ -26,21 +26,26 @@ void stepPhysicsReference(Game& g) {
 void advanceShot(Game& g, StepMemory& s) {
   if (std::memcmp(s.after, g.balls, sizeof g.balls) != 0) s.started = 0;
   // After a fresh start the record of the balls is old throughout.
-  bool copyAll = !s.started;
+  const bool fresh = !s.started;
   stepPhysics(g, s);
+  // The step wrote only the balls it worked or moved; the rest are as
+  // recorded already.
+  uint32_t copy = fresh ? (1u << kBallCount) - 1u : s.written;
   g.shot.elapsed += kStep;
   if (g.shot.elapsed > kShotTimeLimit) {
-    for (Ball& b : g.balls) {
+    for (int i = 0; i < kBallCount; ++i) {
+      Ball& b = g.balls[i];
       // A ball stopped here changed outside the step.
       if (b.vx != 0.0f || b.vy != 0.0f) s.started = 0;
+      // Zero is written over -0 as well.
+      uint32_t vx, vy;
+      std::memcpy(&vx, &b.vx, sizeof vx);
+      std::memcpy(&vy, &b.vy, sizeof vy);
+      if (vx | vy) copy |= 1u << i;
       b.vx = 0.0f;
       b.vy = 0.0f;
     }
-    copyAll = true;
   }
-  // The step wrote only the balls it worked or moved; the rest are as
-  // recorded already.
-  const uint32_t copy = copyAll ? (1u << kBallCount) - 1u : s.written;
   for (uint32_t m = copy; m; m &= m - 1u) {
     const int i = __builtin_ctz(m);
     s.after[i] = g.balls[i];
