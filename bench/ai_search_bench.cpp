@@ -2,8 +2,8 @@
 // the planner and the nearest-ball shot find nothing, no simulated candidate
 // qualifies and all 90 are tried. Compares the plain sequential search
 // (the reference step to rest) with the game's search (the game's step, which
-// skips unchanged balls and checks moving balls only against resting balls
-// near them, and early verdicts), which makes the same decisions.
+// skips unchanged balls and checks moving balls only against the balls near
+// them, and early verdicts), which makes the same decisions.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

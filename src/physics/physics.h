@@ -46,7 +46,9 @@ constexpr int kStepLanes = 24;
 // did not change at all during the previous step ("resting" here, though an
 // unchanged ball need not be still) are skipped: their own motion, pocket
 // and cushion work and their checks against each other would repeat with
-// the same inputs. Clear it ({}) to start.
+// the same inputs. The others ("live") are tested for contact only against
+// their near set: the balls within 30 px of them when it was found, which
+// holds until some ball has moved 7.5 px since. Clear it ({}) to start.
 struct StepMemory {
   int32_t started;     // 0 before the first step
   uint32_t unchanged;  // bit i: ball i unchanged in the previous step
@@ -56,8 +58,8 @@ struct StepMemory {
   float ys[kStepLanes];
   uint32_t haveNear;   // balls whose near set holds
   float drift;         // the most any ball has moved (|dx| + |dy|) since the near sets were found
-  uint32_t near[kBallCount];  // per ball: the balls within 30 px of it then
-  alignas(16) float nearXs[kStepLanes];  // the centres then
+  uint32_t near[kBallCount];  // per ball in haveNear: its near set
+  alignas(16) float nearXs[kStepLanes];  // the centres when the near sets were found
   float nearYs[kStepLanes];
   Ball after[kBallCount];  // advanceShot: the balls as its last step left them
 };

@@ -6,9 +6,11 @@
 // previous step went through its motion, its pocket and cushion tests and
 // its checks against every other such ball with these very inputs and came
 // out unchanged, so repeating them now changes nothing either. Balls that
-// changed (or might have) are worked in full, against everything, in the
-// order of stepPhysics. The pocket test is also skipped where no pocket's
-// capture circle can reach.
+// changed (or might have) are worked in full, in the order of stepPhysics,
+// except for checks against balls shown to be out of contact, which stop at
+// the distance test anyway. The pocket test is also skipped where no
+// pocket's capture circle can reach. The motion of four balls runs at once,
+// lane by lane the very operations of the scalar step.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
