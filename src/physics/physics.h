@@ -58,7 +58,7 @@ struct StepMemory {
   float ys[kStepLanes];
   uint32_t haveNear;   // balls whose near set holds
   float drift;         // the most any ball has moved (|dx| + |dy|) since the near sets were found
-  uint32_t near[kBallCount];  // per ball in haveNear: its near set
+  uint32_t neighbours[kBallCount];  // per ball in haveNear: its near set
   alignas(16) float nearXs[kStepLanes];  // the centres when the near sets were found
   float nearYs[kStepLanes];
   Ball after[kBallCount];  // advanceShot: the balls as its last step left them

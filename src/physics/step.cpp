@@ -237,7 +237,7 @@ void stepPhysics(Game& g, StepMemory& s) {
     s.haveNear = live;
     for (uint32_t m = live; m; m &= m - 1u) {
       const int l = lowestBit(m);
-      s.near[l] = within(s, s.xs[l], s.ys[l], kNearReach * kNearReach) & ~(1u << l);
+      s.neighbours[l] = within(s, s.xs[l], s.ys[l], kNearReach * kNearReach) & ~(1u << l);
     }
   }
   uint32_t rows = 0;  // bit i: contact[i] is not empty
@@ -247,7 +247,7 @@ void stepPhysics(Game& g, StepMemory& s) {
     const float x = s.xs[l];
     const float y = s.ys[l];
     uint32_t found = 0;
-    for (uint32_t c = s.near[l] & on; c; c &= c - 1u) {
+    for (uint32_t c = s.neighbours[l] & on; c; c &= c - 1u) {
       const int k = lowestBit(c);
       const float dx = s.xs[k] - x;
       const float dy = s.ys[k] - y;
