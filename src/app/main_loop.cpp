@@ -99,8 +99,15 @@ bool startGame() {
   std::memset(&game, 0, sizeof game);
   app.guideMode = 2;
   app.menuHover = -1;
-  platformShowWindow();
+  // The menu is drawn while the window is still hidden and presented the
+  // moment it is shown: the window's first expose would otherwise present
+  // an empty back buffer, a whole copy to the display before the first
+  // frame. The first iteration then finds that frame already on screen.
   forgetShownFrame();
+  renderFrame();
+  platformShowWindow();
+  presentFrame(true);
+  noteFrameShown();
   frameStart = platformSeconds();
   return true;
 }

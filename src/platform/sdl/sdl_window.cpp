@@ -42,8 +42,10 @@ struct WindowState {
   bool fullCopy = true;
   SDL_Surface* lastSurface = nullptr;
   // The back buffer as last stretched into the window, and which of its
-  // rows the present under way finds changed.
-  std::vector<uint32_t> stretched = std::vector<uint32_t>(kBufferW * kBufferH);
+  // rows the present under way finds changed. Allocated at the first
+  // stretch: a window shown 1:1 never needs it, and touching 3 MB at start-up
+  // costs milliseconds before the first frame.
+  std::vector<uint32_t> stretched;
   bool rowChanged[kBufferH] = {};
   sdl::StretchPlan plan;
   PresentPlan lastPlan{};
@@ -161,6 +163,10 @@ SDL_Surface* scaledSurface(int w, int h) {
 // Returns whether any row changed.
 bool markChangedRows(const uint32_t* pixels, bool full) {
   WindowState& s = ws();
+  if (s.stretched.empty()) {
+    s.stretched.resize(static_cast<size_t>(kBufferW) * kBufferH);
+    full = true;
+  }
   bool any = false;
   const size_t rowBytes = kBufferW * sizeof(uint32_t);
   for (int y = 0; y < kBufferH; ++y) {
