@@ -6,6 +6,16 @@
 
 #include "app/input.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+// Where the linker put the program's zero-initialised storage.
+extern "C" char __bss_start[], _end[];
+#endif
+
 #ifndef FELTWICK_VERSION
 #define FELTWICK_VERSION "unknown"
 #endif
@@ -28,6 +38,22 @@ constexpr const char* kUsage =
     "  --help     this text\n"
     "  --version  the version\n";
 
+// The zero-initialised storage holds the game's big pixel buffers (the
+// table, the menu, the back buffer, 3 MB each), all first written during
+// start-up. In 4 KB pages that is a fault per page, milliseconds per buffer
+// before the first frame; large pages cut that to a few. Only advice: the
+// kernel may ignore it.
+void adviseLargePages() {
+#if defined(__linux__)
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0) return;
+  const auto mask = static_cast<uintptr_t>(page) - 1;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(__bss_start) + mask) & ~mask;
+  const uintptr_t to = reinterpret_cast<uintptr_t>(_end) & ~mask;
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,5 +69,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "feltwick: unknown argument '%s' (see feltwick --help)\n", argv[1]);
     return 2;
   }
+  adviseLargePages();
   return runGame();
 }
