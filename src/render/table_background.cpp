@@ -48,34 +48,80 @@ inline void sqrt4(const float in[4], float out[4]) {
 #endif
 }
 
-// Pass 1, opaque, four pixels at a time: brighter in the middle of the
-// surface, darker toward its corners. Not under the frame, which covers it
-// opaque except at its rounded corners.
+// The vignette's colour at (550 + a, 370 + b) depends on a * a + b * b
+// only, so rows 370 - b and 370 + b share one half-row of colours, worked
+// out for a = |x - 550| from a0 to 550, four at a time. The same float
+// operations on the same values as pixel by pixel, so the same bits.
+constexpr int kVignetteCentreX = 550, kVignetteCentreY = 370;
+constexpr int kVignetteHalfW = kTableW - kVignetteCentreX;  // a runs 0..550
+
+void vignetteHalfRow(int b, int a0, uint32_t* colours) {
+  const float dy = static_cast<float>(b);
+  for (int a = a0 & ~3; a <= kVignetteHalfW; a += 4) {
+    float sq[4], d[4];
+    for (int l = 0; l < 4; ++l) {
+      float dx = static_cast<float>(a + l);
+      sq[l] = dx * dx + dy * dy;
+    }
+    sqrt4(sq, d);
+    for (int l = 0; l < 4; ++l) {
+      float u = clampf(1.0f - d[l] / 700.0f, 0.0f, 1.0f);
+      int v = static_cast<int>(22.0f * u);
+      colours[a + l] = pack(v + 14, v + 16, v + v / 2 + 24);
+    }
+  }
+}
+
+// The columns of row y the frame paints over whole (none: x0 > x1).
+void frameCover(int y, int* x0, int* x1) {
+  *x0 = kTableW;
+  *x1 = -1;
+  if (y >= kFrameY0 && y <= kFrameY1) {
+    const bool cornerRows = y < kFrameY0 + 16 || y > kFrameY1 - 16;
+    *x0 = cornerRows ? kFrameX0 + 16 : kFrameX0;
+    *x1 = cornerRows ? kFrameX1 - 16 : kFrameX1;
+  }
+}
+
+// The nearest column to the centre that row y needs outside the frame's cover.
+int vignetteNearest(int y) {
+  int x0, x1;
+  frameCover(y, &x0, &x1);
+  if (x0 > x1) return 0;
+  const int left = kVignetteCentreX - (x0 - 1);   // x0 - 1 is the last uncovered on the left
+  const int right = (x1 + 1) - kVignetteCentreX;  // x1 + 1 the first on the right
+  return left < right ? left : right;
+}
+
+void vignetteRow(uint32_t* s, int y, const uint32_t* colours) {
+  int x0, x1;
+  frameCover(y, &x0, &x1);
+  uint32_t* row = s + y * kTableW;
+  for (int x = 0; x < kTableW; ++x) {
+    if (x == x0) x = x1 + 1;
+    if (x >= kTableW) break;
+    const int a = x < kVignetteCentreX ? kVignetteCentreX - x : x - kVignetteCentreX;
+    row[x] = colours[a];
+  }
+}
+
+// Pass 1, opaque: brighter in the middle of the surface, darker toward its
+// corners. Not under the frame, which covers it opaque except at its
+// rounded corners.
 void paintVignette(uint32_t* s) {
-  for (int y = 0; y < kTableH; ++y) {
-    const float dy = static_cast<float>(y - 370);
-    uint32_t* row = s + y * kTableW;
-    // The columns of this row the frame paints over whole.
-    int coveredX0 = kTableW, coveredX1 = -1;
-    if (y >= kFrameY0 && y <= kFrameY1) {
-      const bool cornerRows = y < kFrameY0 + 16 || y > kFrameY1 - 16;
-      coveredX0 = cornerRows ? kFrameX0 + 16 : kFrameX0;
-      coveredX1 = cornerRows ? kFrameX1 - 16 : kFrameX1;
+  uint32_t colours[kVignetteHalfW + 4];
+  for (int b = 0; b <= kVignetteCentreY; ++b) {
+    const int above = kVignetteCentreY - b;
+    const int below = kVignetteCentreY + b;
+    const bool hasBelow = b > 0 && below < kTableH;
+    int a0 = vignetteNearest(above);
+    if (hasBelow) {
+      const int other = vignetteNearest(below);
+      if (other < a0) a0 = other;
     }
-    for (int x = 0; x < kTableW; x += 4) {
-      if (x >= coveredX0 && x + 3 <= coveredX1) continue;
-      float sq[4], d[4];
-      for (int l = 0; l < 4; ++l) {
-        float dx = static_cast<float>(x + l - 550);
-        sq[l] = dx * dx + dy * dy;
-      }
-      sqrt4(sq, d);
-      for (int l = 0; l < 4; ++l) {
-        float u = clampf(1.0f - d[l] / 700.0f, 0.0f, 1.0f);
-        int v = static_cast<int>(22.0f * u);
-        row[x + l] = pack(v + 14, v + 16, v + v / 2 + 24);
-      }
-    }
+    vignetteHalfRow(b, a0, colours);
+    vignetteRow(s, above, colours);
+    if (hasBelow) vignetteRow(s, below, colours);
   }
 }
 
@@ -84,8 +130,14 @@ void paintVignette(uint32_t* s) {
 // rails: the cushions cover everything inside them, opaque, so the grain
 // there (four sines a pixel) would be painted for nothing.
 void paintFrame(uint32_t* s) {
+  // The first sine depends only on the coordinate along the rail: along the
+  // long rails that is the column, so each column's is worked out once.
+  float alongColumn[kCushionX1 + 1];
+  for (int x = kCushionX0; x <= kCushionX1; ++x)
+    alongColumn[x] = std::sin(0.012f * static_cast<float>(x));
   for (int y = kFrameY0; y <= kFrameY1; ++y) {
     const float fy = static_cast<float>(y);
+    const float alongRow = std::sin(0.012f * fy);
     const float light = 16.0f * (1.0f - static_cast<float>(y - kFrameY0) / 542.0f) - 6.0f;
     uint32_t* row = s + y * kTableW;
     const bool besideCushions = y >= kCushionY0 && y <= kCushionY1;
@@ -106,7 +158,7 @@ void paintFrame(uint32_t* s) {
       bool alongX = x >= kCushionX0 && x <= kCushionX1;
       float along = alongX ? fx : fy;
       float across = alongX ? fy : fx;
-      float s1 = std::sin(0.012f * along);
+      float s1 = alongX ? alongColumn[x] : alongRow;
       float s2 = std::sin(2.6f * s1 + 0.23f * across);
       float s3 = std::sin(0.004f * along + 0.071f * across);
       float s4 = std::sin(0.02f * along + 0.9f * across);
@@ -140,38 +192,72 @@ void paintCushions(uint32_t* s) {
   for (int y = kCushionY0; y <= kCushionY1; ++y) {
     int dy = y <= 149 ? 150 - y : (y >= 601 ? y - 600 : 0);
     uint32_t* row = s + y * kTableW;
+    // The cloth covers these rows from its first column to its last.
+    const bool besideCloth = y >= kClothY0 && y <= kClothY1;
     for (int px = kCushionX0; px <= kCushionX1; ++px) {
+      if (besideCloth && px == kClothX0) px = kClothX1 + 1;
       int dx = px <= 99 ? 100 - px : (px >= 1001 ? px - 1000 : 0);
       row[px] = byDistance[dx > dy ? dx : dy];
     }
   }
 }
 
-// Pass 5, opaque, four pixels at a time: the cloth, lit in the middle,
-// with a fine noise texture.
-void paintCloth(uint32_t* s) {
-  for (int y = kClothY0; y <= kClothY1; ++y) {
-    const float ny = static_cast<float>(y - 375) / 225.0f;
-    uint32_t* row = s + y * kTableW;
-    for (int x = kClothX0; x <= kClothX1; x += 4) {
-      float sq[4], len[4];
-      for (int l = 0; l < 4; ++l) {
-        float nx = static_cast<float>(x + l - 550) / 450.0f;
-        sq[l] = nx * nx + ny * ny;
-      }
-      sqrt4(sq, len);
-      for (int l = 0; l < 4; ++l) {
-        int px = x + l;
-        float r = len[l] / 1.35f;
-        if (r > 1.0f) r = 1.0f;
-        float q = r * r;
-        int n = noise(static_cast<uint32_t>(px) * 374761393u +
-                      static_cast<uint32_t>(y) * 668265263u);
-        row[px] = pack(static_cast<int>(36.0f - 18.0f * q) + n,
-                       static_cast<int>(150.0f - 48.0f * q) + n,
-                       static_cast<int>(84.0f - 28.0f * q) + n);
-      }
+// The cloth's light at (550 + a, 375 + b) depends on a * a and b * b only
+// (x - 550 and 375 - y are exact negatives of their mirrors, and so are
+// their quotients), so rows 375 - b and 375 + b share one half-row of
+// channel values, worked out for a = |x - 550| four at a time; only the
+// noise is per pixel.
+constexpr int kClothCentreX = 550, kClothCentreY = 375;
+constexpr int kClothHalfW = kClothCentreX - kClothX0;  // a runs 0..450
+
+struct ClothLight {
+  int r[kClothHalfW + 4], g[kClothHalfW + 4], b[kClothHalfW + 4];
+};
+
+void clothHalfRow(int b, ClothLight* light) {
+  const float ny = static_cast<float>(b) / 225.0f;
+  for (int a = 0; a <= kClothHalfW; a += 4) {
+    float sq[4], len[4];
+    for (int l = 0; l < 4; ++l) {
+      float nx = static_cast<float>(a + l) / 450.0f;
+      sq[l] = nx * nx + ny * ny;
     }
+    sqrt4(sq, len);
+    for (int l = 0; l < 4; ++l) {
+      float r = len[l] / 1.35f;
+      if (r > 1.0f) r = 1.0f;
+      float q = r * r;
+      light->r[a + l] = static_cast<int>(36.0f - 18.0f * q);
+      light->g[a + l] = static_cast<int>(150.0f - 48.0f * q);
+      light->b[a + l] = static_cast<int>(84.0f - 28.0f * q);
+    }
+  }
+}
+
+// The left half runs a down, the right half up: two plain loops the
+// compiler widens.
+void clothRow(uint32_t* s, int y, const ClothLight& light) {
+  uint32_t* row = s + y * kTableW;
+  const uint32_t rowKey = static_cast<uint32_t>(y) * 668265263u;
+  for (int px = kClothX0; px < kClothCentreX; ++px) {
+    const int a = kClothCentreX - px;
+    int n = noise(static_cast<uint32_t>(px) * 374761393u + rowKey);
+    row[px] = pack(light.r[a] + n, light.g[a] + n, light.b[a] + n);
+  }
+  for (int px = kClothCentreX; px <= kClothX1; ++px) {
+    const int a = px - kClothCentreX;
+    int n = noise(static_cast<uint32_t>(px) * 374761393u + rowKey);
+    row[px] = pack(light.r[a] + n, light.g[a] + n, light.b[a] + n);
+  }
+}
+
+// Pass 5, opaque: the cloth, lit in the middle, with a fine noise texture.
+void paintCloth(uint32_t* s) {
+  ClothLight light;
+  for (int b = 0; kClothCentreY - b >= kClothY0 || kClothCentreY + b <= kClothY1; ++b) {
+    clothHalfRow(b, &light);
+    if (kClothCentreY - b >= kClothY0) clothRow(s, kClothCentreY - b, light);
+    if (b > 0 && kClothCentreY + b <= kClothY1) clothRow(s, kClothCentreY + b, light);
   }
 }
 
