@@ -3,11 +3,13 @@
 // out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/headless/headless.h"
+#include "render/render.h"
 
 namespace {
 
@@ -19,17 +21,26 @@ struct MainLoopTest : ::testing::Test {
   }
 };
 
+// The menu is presented during start-up, before any event is drained: it
+// is the frame the loop would draw, and the loop does not draw it again.
 TEST_F(MainLoopTest, StartsUpIntoTheMenuWithTheWindowShown) {
   bool shownBeforeFirstPump = false;
   int presentsBeforeFirstPump = -1;
+  bool menuOnScreen = false;
   headless::queueEvent([&] {
     shownBeforeFirstPump = headless::windowShown();
     presentsBeforeFirstPump = static_cast<int>(headless::presents().size());
+    const std::vector<uint32_t> presented(backBuffer, backBuffer + kTableW * kTableH);
+    renderFrame();
+    menuOnScreen = std::equal(presented.begin(), presented.end(), backBuffer) &&
+                   presented[kTableW * kTableH / 2] != 0u;
     onCloseRequested();
   });
   EXPECT_EQ(runGame(), 0);
   EXPECT_TRUE(shownBeforeFirstPump);
-  EXPECT_EQ(presentsBeforeFirstPump, 0);
+  EXPECT_EQ(presentsBeforeFirstPump, 1);
+  EXPECT_TRUE(menuOnScreen);
+  EXPECT_EQ(headless::presents().size(), 1u) << "the first iteration finds the menu shown";
   EXPECT_EQ(headless::windowRequest().title, "Feltwick");
   EXPECT_EQ(headless::windowRequest().w, 1100);
   EXPECT_EQ(headless::windowRequest().h, 740);
@@ -58,9 +69,13 @@ TEST_F(MainLoopTest, NoDisplayEndsWithAFailureAndNoWindow) {
 // A close arriving while events drain still lets the iteration render and
 // present before the loop ends.
 TEST_F(MainLoopTest, CloseDuringDrainingFinishesTheIteration) {
-  headless::queueEvent([] { onCloseRequested(); });
+  headless::queueEvent([] {
+    onMouseMove(500, 370);  // onto the row of Medium: a new frame
+    onCloseRequested();
+  });
   EXPECT_EQ(runGame(), 0);
-  EXPECT_EQ(headless::presents().size(), 1u);
+  EXPECT_EQ(app.menuHover, 1);
+  EXPECT_EQ(headless::presents().size(), 2u) << "the start-up menu, then the hovered row";
   EXPECT_EQ(headless::sleeps(), std::vector<int>{15});
 }
 
@@ -91,10 +106,11 @@ TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
   };
   headless::queueEvent(tick);
   EXPECT_EQ(runGame(), 0);
-  EXPECT_EQ(presentsAtStart, (std::vector<size_t>{0, 1, 1, 1, 1, 2, 2, 3}));
+  // The first present is the start-up menu.
+  EXPECT_EQ(presentsAtStart, (std::vector<size_t>{1, 2, 2, 2, 2, 3, 3, 4}));
   EXPECT_EQ(app.menuHover, 1);
   EXPECT_TRUE(markKept) << "a resize presents the frame without rendering it again";
-  ASSERT_EQ(headless::presents().size(), 3u) << "nothing new after the resize";
+  ASSERT_EQ(headless::presents().size(), 4u) << "nothing new after the resize";
   EXPECT_TRUE(headless::presents().back().barsX);
   EXPECT_EQ(headless::sleeps(), std::vector<int>(8, 15));
   EXPECT_EQ(game.balls[5].x, 500.0f);
