@@ -318,7 +318,14 @@ void paintTableBackground() {
   paintClothEdgeShadow(s);
   paintPockets(s);
   paintMarkings(s);
-  std::memcpy(menuBackground, tableBackground, sizeof menuBackground);
-  tintRect(menuBackground, 0, 0, kTableW, kTableH, kMenuDim.r, kMenuDim.g, kMenuDim.b,
-           kMenuDimFactor);
+  // The menu's dimmed copy, a band of rows at a time: each band is dimmed
+  // while its copy is still in the cache.
+  constexpr int kBandRows = 16;
+  for (int y = 0; y < kTableH; y += kBandRows) {
+    const int end = y + kBandRows < kTableH ? y + kBandRows : kTableH;
+    std::memcpy(menuBackground + y * kTableW, tableBackground + y * kTableW,
+                sizeof(uint32_t) * kTableW * static_cast<size_t>(end - y));
+    tintRect(menuBackground, 0, y, kTableW, end, kMenuDim.r, kMenuDim.g, kMenuDim.b,
+             kMenuDimFactor);
+  }
 }
