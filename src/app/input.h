@@ -12,8 +12,8 @@ int runGame();
 
 // Start-up: the globals reset, the icon, the window (false, with one line on
 // stderr, when none can be opened), the back buffer, the table background,
-// the voices and the sound bank, game cleared, the window shown, the frame
-// clock started.
+// the voices and the sound bank, game cleared, the menu drawn, the window
+// shown and the menu presented, the frame clock started.
 bool startGame();
 // One iteration of the main loop: drains the events, measures the frame
 // time since the previous iteration started (capped), updates the game in a
