@@ -104,6 +104,103 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
 
 #endif
 
+// Whether the wide loops below may run (the tests turn them off to compare
+// them with the plain ones).
+bool rasterWideAllowed = true;
+
+#if defined(FELTWICK_AVX2_PATH)
+inline bool wideRaster() { return rasterWideAllowed && cpuHasAvx2(); }
+
+// The blend rule on eight pixels with one amount each: the scalar steps
+// lane by lane (int difference to float, one multiply, truncation), so the
+// same bits. An amount of 0 leaves the pixel as it is, as a skip would.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i px, __m256i tr, __m256i tg,
+                                                      __m256i tb, __m256 a) {
+  const __m256i mask = _mm256_set1_epi32(0xFF);
+  __m256i r = _mm256_and_si256(_mm256_srli_epi32(px, 16), mask);
+  __m256i g = _mm256_and_si256(_mm256_srli_epi32(px, 8), mask);
+  __m256i b = _mm256_and_si256(px, mask);
+  r = _mm256_add_epi32(r, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tr, r)), a)));
+  g = _mm256_add_epi32(g, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tg, g)), a)));
+  b = _mm256_add_epi32(b, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tb, b)), a)));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+}
+
+// Lanes 0..n-1 on (n in 1..8), for the masked loads and stores of a row end.
+__attribute__((target("avx2"))) inline __m256i firstLanes(int n) {
+  const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), iota);
+}
+
+// v < 0 ? 0 : (v > 1 ? 1 : v), as the scalar code writes it (keeps -0).
+__attribute__((target("avx2"))) inline __m256 clamp01(__m256 v) {
+  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+  v = _mm256_blendv_ps(v, zero, _mm256_cmp_ps(v, zero, _CMP_LT_OQ));
+  return _mm256_blendv_ps(v, one, _mm256_cmp_ps(v, one, _CMP_GT_OQ));
+}
+
+// amount(coverage, alpha) on eight lanes.
+__attribute__((target("avx2"))) inline __m256 amount8(__m256 coverage, __m256 alpha) {
+  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+  __m256 a = _mm256_mul_ps(clamp01(coverage), alpha);
+  a = _mm256_and_ps(a, _mm256_cmp_ps(a, zero, _CMP_GT_OQ));
+  return _mm256_blendv_ps(a, one, _mm256_cmp_ps(a, one, _CMP_GT_OQ));
+}
+
+// The inputs of a tapered bar every pixel of it uses.
+struct Bar {
+  float x0, dx, dy, len2, w0, dw, alpha;
+  float r0, dr, g0, dg, b0, db;
+};
+
+// Target channel (c0 + dc * t) * shade, truncated and clamped to 0..255.
+__attribute__((target("avx2"))) inline __m256i barChannel(float c0, float dc, __m256 t,
+                                                          __m256 shade) {
+  __m256i v = _mm256_cvttps_epi32(
+      _mm256_mul_ps(_mm256_add_ps(_mm256_set1_ps(c0), _mm256_mul_ps(_mm256_set1_ps(dc), t)), shade));
+  return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// Columns first..last of one row of a tapered bar, eight at a time, every
+// step the scalar loop's own.
+__attribute__((target("avx2"))) void barRowAvx2(uint32_t* row, int first, int last, float qy,
+                                                const Bar& k) {
+  const __m256 half = _mm256_set1_ps(0.5f), x0 = _mm256_set1_ps(k.x0);
+  const __m256 dx = _mm256_set1_ps(k.dx), dy = _mm256_set1_ps(k.dy);
+  const __m256 vqy = _mm256_set1_ps(qy), qyDy = _mm256_mul_ps(vqy, dy);
+  const __m256 len2 = _mm256_set1_ps(k.len2);
+  const __m256 w0 = _mm256_set1_ps(k.w0), dw = _mm256_set1_ps(k.dw);
+  const __m256 alpha = _mm256_set1_ps(k.alpha), minHw = _mm256_set1_ps(0.1f);
+  const __m256 one = _mm256_set1_ps(1.0f), rim = _mm256_set1_ps(0.35f);
+  const bool hasLength = k.len2 > 0.0f;
+  __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  for (int x = first; x <= last; x += 8) {
+    const int n = last - x + 1;
+    const __m256i lanes = firstLanes(n < 8 ? n : 8);
+    const __m256 qx = _mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(xs), half), x0);
+    xs = _mm256_add_epi32(xs, _mm256_set1_epi32(8));
+    __m256 t = _mm256_setzero_ps();
+    if (hasLength) t = clamp01(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(qx, dx), qyDy), len2));
+    const __m256 ex = _mm256_sub_ps(qx, _mm256_mul_ps(t, dx));
+    const __m256 ey = _mm256_sub_ps(vqy, _mm256_mul_ps(t, dy));
+    const __m256 dist = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)));
+    const __m256 hw = _mm256_mul_ps(_mm256_add_ps(w0, _mm256_mul_ps(dw, t)), half);
+    const __m256 a = amount8(_mm256_add_ps(_mm256_sub_ps(hw, dist), half), alpha);
+    if (_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ),
+                                         _mm256_castsi256_ps(lanes))) == 0)
+      continue;
+    const __m256 guard = _mm256_blendv_ps(minHw, hw, _mm256_cmp_ps(hw, minHw, _CMP_GT_OQ));
+    const __m256 rel = _mm256_div_ps(dist, guard);
+    const __m256 shade = _mm256_sub_ps(one, _mm256_mul_ps(rim, _mm256_mul_ps(rel, rel)));
+    int* p = reinterpret_cast<int*>(row + x);
+    const __m256i old = _mm256_maskload_epi32(p, lanes);
+    const __m256i out = blend8(old, barChannel(k.r0, k.dr, t, shade), barChannel(k.g0, k.dg, t, shade),
+                               barChannel(k.b0, k.db, t, shade), a);
+    _mm256_maskstore_epi32(p, lanes, out);
+  }
+}
+#endif
+
 // ---- Shaded balls -------------------------------------------------------------
 
 // A round shape (shaded ball, disc, ring) as blend targets and amounts over
@@ -402,6 +499,10 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
   const float fr0 = static_cast<float>(r0), dr = static_cast<float>(r1 - r0);
   const float fg0 = static_cast<float>(g0), dg = static_cast<float>(g1 - g0);
   const float fb0 = static_cast<float>(b0), db = static_cast<float>(b1 - b0);
+#if defined(FELTWICK_AVX2_PATH)
+  const bool wide = wideRaster();
+  const Bar bar = {x0, dx, dy, len2, w0, w1 - w0, alpha, fr0, dr, fg0, dg, fb0, db};
+#endif
   // A pixel can be covered only within reach = the larger half-width + 0.5
   // of the segment; on each row only the columns near the part of the
   // segment within reach of the row are visited. A long diagonal cue thus
@@ -425,6 +526,12 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
       continue;
     }
     uint32_t* row = s + y * kTableW;
+#if defined(FELTWICK_AVX2_PATH)
+    if (wide) {
+      barRowAvx2(row, colFirst, colLast, qy, bar);
+      continue;
+    }
+#endif
     for (int x = colFirst; x <= colLast; ++x) {
       float qx = static_cast<float>(x) + 0.5f - x0;
       // A bar of zero length is a round dot of width w0.
@@ -448,6 +555,8 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
     }
   }
 }
+
+void setRasterWide(bool allowed) { rasterWideAllowed = allowed; }
 
 void drawText(int left, int top, int right, int bottom, int align, int font, uint32_t colour,
               const char* text) {
