@@ -199,6 +199,33 @@ __attribute__((target("avx2"))) void barRowAvx2(uint32_t* row, int first, int la
     _mm256_maskstore_epi32(p, lanes, out);
   }
 }
+
+// drawDot's 4 x 4 pixels, two rows to a register, wholly on the surface.
+__attribute__((target("avx2"))) void dotAvx2(uint32_t* s, int ix, int iy, float x, float y, int r,
+                                             int g, int b, float alpha) {
+  const __m256 dx = _mm256_sub_ps(
+      _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(ix - 1),
+                                                        _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3))),
+                    _mm256_set1_ps(0.5f)),
+      _mm256_set1_ps(x));
+  const __m256 dx2 = _mm256_mul_ps(dx, dx);
+  const __m256 reach = _mm256_set1_ps(1.15f), va = _mm256_set1_ps(alpha);
+  const __m256i tr = _mm256_set1_epi32(r), tg = _mm256_set1_epi32(g), tb = _mm256_set1_epi32(b);
+  for (int py = iy - 1; py <= iy + 2; py += 2) {
+    const float dy0 = static_cast<float>(py) + 0.5f - y;
+    const float dy1 = static_cast<float>(py + 1) + 0.5f - y;
+    const __m256 dy = _mm256_setr_ps(dy0, dy0, dy0, dy0, dy1, dy1, dy1, dy1);
+    const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(dx2, _mm256_mul_ps(dy, dy)));
+    const __m256 a = amount8(_mm256_sub_ps(reach, d), va);
+    if (_mm256_movemask_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ)) == 0) continue;
+    __m128i* p0 = reinterpret_cast<__m128i*>(s + py * kTableW + ix - 1);
+    __m128i* p1 = reinterpret_cast<__m128i*>(s + (py + 1) * kTableW + ix - 1);
+    const __m256i old = _mm256_set_m128i(_mm_loadu_si128(p1), _mm_loadu_si128(p0));
+    const __m256i out = blend8(old, tr, tg, tb, a);
+    _mm_storeu_si128(p0, _mm256_castsi256_si128(out));
+    _mm_storeu_si128(p1, _mm256_extracti128_si256(out, 1));
+  }
+}
 #endif
 
 // ---- Shaded balls -------------------------------------------------------------
@@ -352,7 +379,40 @@ const Patch& findPatch(const PatchKey& key, const Box& box) {
   return p;
 }
 
+#if defined(FELTWICK_AVX2_PATH)
+// blendPatch eight pixels at a time.
+__attribute__((target("avx2"))) void blendPatchAvx2(uint32_t* s, const Patch& patch) {
+  const Box& box = patch.box;
+  const int w = box.x1 - box.x0 + 1;
+  const __m256i mask = _mm256_set1_epi32(0xFF);
+  for (int y = box.y0; y <= box.y1; ++y) {
+    uint32_t* row = s + y * kTableW + box.x0;
+    const int k = (y - box.y0) * w;
+    for (int i = 0; i < w; i += 8) {
+      const int n = w - i;
+      const __m256i lanes = firstLanes(n < 8 ? n : 8);
+      const __m256 a = _mm256_maskload_ps(patch.amount.data() + k + i, lanes);
+      if (_mm256_movemask_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ)) == 0) continue;
+      const __m256i t =
+          _mm256_maskload_epi32(reinterpret_cast<const int*>(patch.target.data() + k + i), lanes);
+      int* p = reinterpret_cast<int*>(row + i);
+      const __m256i old = _mm256_maskload_epi32(p, lanes);
+      const __m256i out = blend8(old, _mm256_and_si256(_mm256_srli_epi32(t, 16), mask),
+                                 _mm256_and_si256(_mm256_srli_epi32(t, 8), mask),
+                                 _mm256_and_si256(t, mask), a);
+      _mm256_maskstore_epi32(p, lanes, out);
+    }
+  }
+}
+#endif
+
 void blendPatch(uint32_t* s, const Patch& patch) {
+#if defined(FELTWICK_AVX2_PATH)
+  if (wideRaster()) {
+    blendPatchAvx2(s, patch);
+    return;
+  }
+#endif
   const Box& box = patch.box;
   const int w = box.x1 - box.x0 + 1;
   for (int y = box.y0; y <= box.y1; ++y) {
@@ -446,6 +506,12 @@ void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r,
 void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
   int ix = static_cast<int>(std::floor(x));
   int iy = static_cast<int>(std::floor(y));
+#if defined(FELTWICK_AVX2_PATH)
+  if (ix >= 1 && ix + 2 < kTableW && iy >= 1 && iy + 2 < kTableH && wideRaster()) {
+    dotAvx2(s, ix, iy, x, y, r, g, b, alpha);
+    return;
+  }
+#endif
   for (int py = iy - 1; py <= iy + 2; ++py) {
     if (py < 0 || py >= kTableH) continue;
     float dy = static_cast<float>(py) + 0.5f - y;
