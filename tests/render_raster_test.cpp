@@ -393,6 +393,56 @@ TEST(RenderRaster, TaperedSegmentMatchesTheWholeBoxAtEveryAngle) {
   }
 }
 
+// The eight-lane loops of the shapes (taken where the processor has AVX2)
+// give the plain loops' bits over any background: bars at every angle,
+// width, colour and alpha, dots at every sub-pixel offset, patches, with
+// their ends cut by the surface edges.
+TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
+  Surface noise;
+  uint32_t seed = 11;
+  for (int i = 0; i < kPixels; ++i) noise.px()[i] = lcg(&seed) & 0xFFFFFFu;
+  auto coord = [&](float span) { return static_cast<float>(lcg(&seed) % 100000u) / 100000.0f * span; };
+  std::vector<std::function<void(uint32_t*)>> shapes;
+  for (int k = 0; k < 160; ++k) {
+    // Some start off the surface so the rows and columns are clipped.
+    float x0 = coord(1180.0f) - 40.0f, y0 = coord(820.0f) - 40.0f;
+    float len = k % 16 == 0 ? 0.0f : coord(360.0f);
+    float ang = coord(6.2831853f);
+    float x1 = x0 + len * std::cos(ang), y1 = y0 + len * std::sin(ang);
+    float w0 = 0.5f + coord(10.0f), w1 = 0.2f + coord(w0);
+    int c[6];
+    for (int& v : c) v = static_cast<int>(lcg(&seed) % 256u);
+    float alpha = k % 3 == 0 ? 1.0f : 0.05f + coord(1.0f);
+    shapes.push_back([=](uint32_t* p) {
+      drawTaperedSegment(p, x0, y0, x1, y1, w0, w1, c[0], c[1], c[2], c[3], c[4], c[5], alpha);
+    });
+    float dx = coord(1104.0f) - 2.0f, dy = coord(744.0f) - 2.0f;
+    shapes.push_back([=](uint32_t* p) { drawDot(p, dx, dy, c[0], c[1], c[2], alpha); });
+    shapes.push_back([=](uint32_t* p) {
+      drawDottedLine(p, dx, dy, std::cos(ang), std::sin(ang), len * 0.3f, 6.0f, 3.0f, c[3], c[4],
+                     c[5], alpha);
+    });
+    float radius = 1.0f + coord(30.0f);
+    shapes.push_back([=](uint32_t* p) { drawShadedBall(p, x0, y0, radius, c[0], c[1], c[2], alpha); });
+    shapes.push_back([=](uint32_t* p) { fillDisc(p, x1, y1, radius, c[3], c[4], c[5], alpha); });
+    shapes.push_back([=](uint32_t* p) { drawRing(p, dx, dy, radius, w1, c[1], c[2], c[3], alpha); });
+  }
+  Surface wide = noise, plain = noise;
+  for (const auto& draw : shapes) {
+    setRasterWide(true);
+    draw(wide.px());
+    setRasterWide(false);
+    draw(plain.px());
+  }
+  setRasterWide(true);
+  EXPECT_TRUE(wide.guardsIntact());
+  EXPECT_TRUE(plain.guardsIntact());
+  size_t differ = 0;
+  for (int i = 0; i < kPixels; ++i) differ += wide.px()[i] != plain.px()[i];
+  EXPECT_EQ(differ, 0u);
+  EXPECT_FALSE(wide.words == noise.words);
+}
+
 TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {
   Surface s;
   drawShadedBall(s.px(), 300.0f, 300.0f, 7.0f, 244, 244, 236, 1.0f);
