@@ -12,6 +12,10 @@
 #include "state/helpers.h"
 #include "state/table.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 extern "C" {
 extern const unsigned char feltwickFontRegular[], feltwickFontRegularEnd[];
 extern const unsigned char feltwickFontSemiBold[], feltwickFontSemiBoldEnd[];
@@ -219,9 +223,38 @@ inline __attribute__((always_inline)) void blendRowBody(uint32_t* p, const uint8
 #if defined(__GNUC__) && defined(__x86_64__)
 // The same loop built for AVX2, eight pixels at a time, where the
 // processor has it.
+// Each channel's old * keep + target * weight stays below 256 * 256, so the
+// sums of the words above are worked channel by channel on 16-bit lanes,
+// one multiply per channel instead of one per word: the same bits.
 __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* cover, int n,
                                                   uint32_t targetRB, uint32_t targetG) {
-  blendRowBody(p, cover, n, targetRB, targetG);
+  const uint32_t colour = targetRB | targetG;
+  const __m256i target = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover + i)));
+    c = _mm256_add_epi32(c, _mm256_srli_epi32(c, 7));
+    // The weight in both halves of each word, then once per channel:
+    // pixels 0, 1 | 4, 5 and 2, 3 | 6, 7, as the unpacking of the pixels.
+    c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
+    const __m256i wLo = _mm256_unpacklo_epi32(c, c), wHi = _mm256_unpackhi_epi32(c, c);
+    __m256i* q = reinterpret_cast<__m256i*>(p + i);
+    const __m256i v = _mm256_and_si256(_mm256_loadu_si256(q), colours);
+    const __m256i lo = _mm256_unpacklo_epi8(v, zero), hi = _mm256_unpackhi_epi8(v, zero);
+    const __m256i outLo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(lo, _mm256_sub_epi16(full, wLo)),
+                         _mm256_mullo_epi16(target, wLo)),
+        8);
+    const __m256i outHi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(hi, _mm256_sub_epi16(full, wHi)),
+                         _mm256_mullo_epi16(target, wHi)),
+        8);
+    _mm256_storeu_si256(q, _mm256_packus_epi16(outLo, outHi));
+  }
+  blendRowBody(p + i, cover + i, n - i, targetRB, targetG);
 }
 
 #endif
