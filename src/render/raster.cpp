@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "render/simd.h"
 #include "render/testing.h"
@@ -440,6 +441,10 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
   if (x0 >= x1 || y0 >= y1) return;
+  if (shapesMeasuring()) {
+    noteShapeTop(y0);
+    return;
+  }
 #if defined(FELTWICK_AVX2_PATH)
   if (lanes >= 8 && cpuHasAvx2()) {
     tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
@@ -472,6 +477,10 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
 void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
                      float alpha) {
   if (alpha <= 0.0f) return;
+  if (shapesMeasuring()) {
+    if (y1 > 0 && y0 < kTableH && x1 > 0 && x0 < kTableW) noteShapeTop(y0);
+    return;
+  }
   float a = alpha < 1.0f ? alpha : 1.0f;
   auto put = [&](int x, int y) {
     if (x >= 0 && x < kTableW && y >= 0 && y < kTableH) blend(s + y * kTableW + x, r, g, b, a);
@@ -491,6 +500,10 @@ void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b
   if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
                &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   blendPatch(s, findPatch({kDiscPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
 }
 
@@ -500,12 +513,20 @@ void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r,
   if (!clipBox(cx - radius - width - 1.0f, cy - radius - width - 1.0f,
                cx + radius + width + 1.0f, cy + radius + width + 1.0f, &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   blendPatch(s, findPatch({kRingPatch, cx, cy, radius, width, alpha, r, g, b}, box));
 }
 
 void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
   int ix = static_cast<int>(std::floor(x));
   int iy = static_cast<int>(std::floor(y));
+  if (shapesMeasuring()) {
+    if (ix + 2 >= 0 && ix - 1 < kTableW && iy + 2 >= 0 && iy - 1 < kTableH) noteShapeTop(iy - 1);
+    return;
+  }
 #if defined(FELTWICK_AVX2_PATH)
   if (ix >= 1 && ix + 2 < kTableW && iy >= 1 && iy + 2 < kTableH && wideRaster()) {
     dotAvx2(s, ix, iy, x, y, r, g, b, alpha);
@@ -550,6 +571,10 @@ void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g,
   if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
                &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   blendPatch(s, findPatch({kBallPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
 }
 
@@ -559,6 +584,10 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
   if (!clipBox((x0 < x1 ? x0 : x1) - w0 - 2.0f, (y0 < y1 ? y0 : y1) - w0 - 2.0f,
                (x0 > x1 ? x0 : x1) + w0 + 2.0f, (y0 > y1 ? y0 : y1) + w0 + 2.0f, &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   const float dx = x1 - x0;
   const float dy = y1 - y0;
   const float len2 = dx * dx + dy * dy;
@@ -624,8 +653,34 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
 
 void setRasterWide(bool allowed) { rasterWideAllowed = allowed; }
 
+namespace {
+bool measuring = false;
+int measuredTop = kTableH;
+}  // namespace
+
+void beginShapeMeasure() {
+  measuring = true;
+  measuredTop = kTableH;
+}
+
+int endShapeMeasure() {
+  measuring = false;
+  return measuredTop;
+}
+
+bool shapesMeasuring() { return measuring; }
+
+void noteShapeTop(int y) {
+  y = y < 0 ? 0 : y;
+  if (y < measuredTop) measuredTop = y;
+}
+
 void drawText(int left, int top, int right, int bottom, int align, int font, uint32_t colour,
               const char* text) {
+  if (shapesMeasuring()) {
+    if (bottom + 2 > 0 && top < kTableH) noteShapeTop(top);
+    return;
+  }
   if (font > 0)
     platformDrawText(backBuffer, left + 1, top + 2, right + 1, bottom + 2, align, font, 0u, text);
   platformDrawText(backBuffer, left, top, right, bottom, align, font, colour, text);

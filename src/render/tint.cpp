@@ -14,6 +14,7 @@
 // rectangle too small to repay building the table takes the float rule.
 #include <cstring>
 
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "render/simd.h"
 #include "render/testing.h"
@@ -321,6 +322,10 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
   if (x0 >= x1 || y0 >= y1 || n <= 0) return;
+  if (shapesMeasuring()) {
+    noteShapeTop(y0);
+    return;
+  }
   if (n > kMaxChain) {
     tintInOrder(s, x0, y0, x1, y1, chain, n);
     return;
