@@ -133,6 +133,18 @@ __attribute__((target("avx2"))) inline __m256i firstLanes(int n) {
   return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), iota);
 }
 
+// Stores lanes 0..n-1 of out at p (lanes from firstLanes). A masked store
+// is slow, so where all eight words lie on the surface (inside) the others
+// are written back as they were read.
+__attribute__((target("avx2"))) inline void storeLanes(uint32_t* p, __m256i old, __m256i out,
+                                                       __m256i lanes, bool inside) {
+  if (inside) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(old, out, lanes));
+  } else {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, out);
+  }
+}
+
 // v < 0 ? 0 : (v > 1 ? 1 : v), as the scalar code writes it (keeps -0).
 __attribute__((target("avx2"))) inline __m256 clamp01(__m256 v) {
   const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
@@ -164,8 +176,10 @@ __attribute__((target("avx2"))) inline __m256i barChannel(float c0, float dc, __
 
 // Columns first..last of one row of a tapered bar, eight at a time, every
 // step the scalar loop's own.
+// whole: row is not the surface's last, so the words past its end are
+// still on the surface.
 __attribute__((target("avx2"))) void barRowAvx2(uint32_t* row, int first, int last, float qy,
-                                                const Bar& k) {
+                                                const Bar& k, bool whole) {
   const __m256 half = _mm256_set1_ps(0.5f), x0 = _mm256_set1_ps(k.x0);
   const __m256 dx = _mm256_set1_ps(k.dx), dy = _mm256_set1_ps(k.dy);
   const __m256 vqy = _mm256_set1_ps(qy), qyDy = _mm256_mul_ps(vqy, dy);
@@ -193,11 +207,12 @@ __attribute__((target("avx2"))) void barRowAvx2(uint32_t* row, int first, int la
     const __m256 guard = _mm256_blendv_ps(minHw, hw, _mm256_cmp_ps(hw, minHw, _CMP_GT_OQ));
     const __m256 rel = _mm256_div_ps(dist, guard);
     const __m256 shade = _mm256_sub_ps(one, _mm256_mul_ps(rim, _mm256_mul_ps(rel, rel)));
-    int* p = reinterpret_cast<int*>(row + x);
-    const __m256i old = _mm256_maskload_epi32(p, lanes);
+    const bool inside = whole || x + 8 <= kTableW;
+    const __m256i old = inside ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x))
+                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(row + x), lanes);
     const __m256i out = blend8(old, barChannel(k.r0, k.dr, t, shade), barChannel(k.g0, k.dg, t, shade),
                                barChannel(k.b0, k.db, t, shade), a);
-    _mm256_maskstore_epi32(p, lanes, out);
+    storeLanes(row + x, old, out, lanes, inside);
   }
 }
 
@@ -396,12 +411,13 @@ __attribute__((target("avx2"))) void blendPatchAvx2(uint32_t* s, const Patch& pa
       if (_mm256_movemask_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ)) == 0) continue;
       const __m256i t =
           _mm256_maskload_epi32(reinterpret_cast<const int*>(patch.target.data() + k + i), lanes);
-      int* p = reinterpret_cast<int*>(row + i);
-      const __m256i old = _mm256_maskload_epi32(p, lanes);
+      const bool inside = y < kTableH - 1 || box.x0 + i + 8 <= kTableW;
+      const __m256i old = inside ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(row + i), lanes);
       const __m256i out = blend8(old, _mm256_and_si256(_mm256_srli_epi32(t, 16), mask),
                                  _mm256_and_si256(_mm256_srli_epi32(t, 8), mask),
                                  _mm256_and_si256(t, mask), a);
-      _mm256_maskstore_epi32(p, lanes, out);
+      storeLanes(row + i, old, out, lanes, inside);
     }
   }
 }
@@ -623,7 +639,7 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
     uint32_t* row = s + y * kTableW;
 #if defined(FELTWICK_AVX2_PATH)
     if (wide) {
-      barRowAvx2(row, colFirst, colLast, qy, bar);
+      barRowAvx2(row, colFirst, colLast, qy, bar, y < kTableH - 1);
       continue;
     }
 #endif
