@@ -427,6 +427,11 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
     shapes.push_back([=](uint32_t* p) { fillDisc(p, x1, y1, radius, c[3], c[4], c[5], alpha); });
     shapes.push_back([=](uint32_t* p) { drawRing(p, dx, dy, radius, w1, c[1], c[2], c[3], alpha); });
   }
+  // The last row's end, where the surface stops.
+  shapes.push_back([](uint32_t* p) { drawShadedBall(p, 1097.3f, 737.6f, 7.0f, 200, 40, 40, 1.0f); });
+  shapes.push_back([](uint32_t* p) {
+    drawTaperedSegment(p, 1050.0f, 700.0f, 1101.0f, 741.0f, 8.2f, 3.8f, 52, 30, 20, 224, 182, 120, 1.0f);
+  });
   Surface wide = noise, plain = noise;
   for (const auto& draw : shapes) {
     setRasterWide(true);
