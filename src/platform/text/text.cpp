@@ -62,6 +62,7 @@ constexpr int kSpanGap = 12;
 // ---- File-local data ------------------------------------------------------------
 
 bool fontOpen[kFontCount] = {};
+bool wideBlend = true;
 
 // A rendered line as coverage rows, each trimmed to its first and last
 // covered pixel. Blending a whole trimmed row, empty pixels included, is a
@@ -226,43 +227,65 @@ inline __attribute__((always_inline)) void blendRowBody(uint32_t* p, const uint8
 // Each channel's old * keep + target * weight stays below 256 * 256, so the
 // sums of the words above are worked channel by channel on 16-bit lanes,
 // one multiply per channel instead of one per word: the same bits.
+__attribute__((target("avx2"))) inline __m256i blend8Text(__m256i old, __m128i cover8,
+                                                          __m256i target) {
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i c = _mm256_cvtepu8_epi32(cover8);
+  c = _mm256_add_epi32(c, _mm256_srli_epi32(c, 7));
+  // The weight in both halves of each word, then once per channel:
+  // pixels 0, 1 | 4, 5 and 2, 3 | 6, 7, as the unpacking of the pixels.
+  c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
+  const __m256i wLo = _mm256_unpacklo_epi32(c, c), wHi = _mm256_unpackhi_epi32(c, c);
+  const __m256i v = _mm256_and_si256(old, _mm256_set1_epi32(0x00FFFFFF));
+  const __m256i lo = _mm256_unpacklo_epi8(v, zero), hi = _mm256_unpackhi_epi8(v, zero);
+  const __m256i outLo = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(lo, _mm256_sub_epi16(full, wLo)),
+                       _mm256_mullo_epi16(target, wLo)),
+      8);
+  const __m256i outHi = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(hi, _mm256_sub_epi16(full, wHi)),
+                       _mm256_mullo_epi16(target, wHi)),
+      8);
+  return _mm256_packus_epi16(outLo, outHi);
+}
+
+// end: one past the surface's last word. A row end shorter than eight
+// words is blended with its coverage padded by zeros and the words past it
+// put back as they were, while all eight lie on the surface.
 __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* cover, int n,
-                                                  uint32_t targetRB, uint32_t targetG) {
+                                                  uint32_t targetRB, uint32_t targetG,
+                                                  const uint32_t* end) {
   const uint32_t colour = targetRB | targetG;
   const __m256i target = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
-  const __m256i full = _mm256_set1_epi16(256);
-  const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
-  const __m256i zero = _mm256_setzero_si256();
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    __m256i c = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover + i)));
-    c = _mm256_add_epi32(c, _mm256_srli_epi32(c, 7));
-    // The weight in both halves of each word, then once per channel:
-    // pixels 0, 1 | 4, 5 and 2, 3 | 6, 7, as the unpacking of the pixels.
-    c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
-    const __m256i wLo = _mm256_unpacklo_epi32(c, c), wHi = _mm256_unpackhi_epi32(c, c);
     __m256i* q = reinterpret_cast<__m256i*>(p + i);
-    const __m256i v = _mm256_and_si256(_mm256_loadu_si256(q), colours);
-    const __m256i lo = _mm256_unpacklo_epi8(v, zero), hi = _mm256_unpackhi_epi8(v, zero);
-    const __m256i outLo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(lo, _mm256_sub_epi16(full, wLo)),
-                         _mm256_mullo_epi16(target, wLo)),
-        8);
-    const __m256i outHi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(hi, _mm256_sub_epi16(full, wHi)),
-                         _mm256_mullo_epi16(target, wHi)),
-        8);
-    _mm256_storeu_si256(q, _mm256_packus_epi16(outLo, outHi));
+    const __m128i cover8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover + i));
+    _mm256_storeu_si256(q, blend8Text(_mm256_loadu_si256(q), cover8, target));
   }
-  blendRowBody(p + i, cover + i, n - i, targetRB, targetG);
+  const int rest = n - i;
+  if (rest > 0 && p + i + 8 <= end) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, cover + i, static_cast<size_t>(rest));
+    __m256i* q = reinterpret_cast<__m256i*>(p + i);
+    const __m256i old = _mm256_loadu_si256(q);
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i out = blend8Text(old, _mm_cvtsi64_si128(static_cast<long long>(bytes)), target);
+    _mm256_storeu_si256(q, _mm256_blendv_epi8(old, out, lanes));
+    return;
+  }
+  blendRowBody(p + i, cover + i, rest, targetRB, targetG);
 }
 
 #endif
 
-void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG) {
+void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG,
+              [[maybe_unused]] const uint32_t* end) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  if (cpuHasAvx2()) {
-    blendRowAvx2(p, cover, n, targetRB, targetG);
+  if (wideBlend && cpuHasAvx2()) {
+    blendRowAvx2(p, cover, n, targetRB, targetG, end);
     return;
   }
 #endif
@@ -270,6 +293,8 @@ void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint3
 }
 
 }  // namespace
+
+void textSetWideBlend(bool allowed) { wideBlend = allowed; }
 
 bool textOpenFonts() {
   for (int i = 0; i < kFontCount; ++i) {
@@ -299,6 +324,7 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
   // What lies both in the rectangle and on the surface.
   const int cx0 = clampInt(left, 0, kSurfaceW), cx1 = clampInt(right, 0, kSurfaceW);
   const int cy0 = clampInt(top, 0, kSurfaceH), cy1 = clampInt(bottom, 0, kSurfaceH);
+  const uint32_t* surfaceEnd = pixels + static_cast<size_t>(kSurfaceW) * kSurfaceH;
   const uint32_t targetRB = colour & 0xFF00FFu;
   const uint32_t targetG = colour & 0x00FF00u;
   for (int my = 0; my < mask->h; ++my) {
@@ -312,7 +338,7 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
       if (from >= to) continue;
       uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + (x0 + from);
       const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(my) * mask->w + from;
-      blendRow(p, cover, to - from, targetRB, targetG);
+      blendRow(p, cover, to - from, targetRB, targetG, surfaceEnd);
     }
   }
 }
