@@ -57,7 +57,7 @@ constexpr float kMinSqueeze = 0.75f;
 // Blending an empty pixel leaves it as it was, so a row is blended as runs
 // of covered pixels; gaps shorter than this stay inside a run, where the
 // wide loop crosses them faster than a new run starts.
-constexpr int kSpanGap = 12;
+constexpr int kSpanGap = 24;
 
 // ---- File-local data ------------------------------------------------------------
 
@@ -73,7 +73,7 @@ struct Mask {
   int fitW = 0;  // the rectangle width it was made for
   std::string text;
   int w = 0, h = 0;
-  std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first
+  std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first, then 8 zero bytes
   std::vector<int> rowFirst;   // per row: first covered column
   std::vector<int> rowEnd;     // per row: one past the last (rowFirst when empty)
   // Covered runs of each row, a gap of fewer than kSpanGap empty pixels
@@ -193,6 +193,8 @@ const Mask* findMask(int font, const char* text, int fitW) {
   fresh.fitW = fitW;
   squeezeToFit(&fresh, fitW);
   findSpans(&fresh);
+  // Eight bytes past the last row, so a row end reads eight at once.
+  fresh.alpha.resize(fresh.alpha.size() + 8, 0);
   fresh.lastUse = useClock;
   if (cache.size() < kCacheSize) {
     cache.push_back(std::move(fresh));
@@ -266,8 +268,11 @@ __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* co
   }
   const int rest = n - i;
   if (rest > 0 && p + i + 8 <= end) {
-    uint64_t bytes = 0;
-    std::memcpy(&bytes, cover + i, static_cast<size_t>(rest));
+    // The mask has eight readable bytes past any row start; those past the
+    // row end are cleared.
+    uint64_t bytes;
+    std::memcpy(&bytes, cover + i, 8);
+    bytes &= ~0ull >> (64 - 8 * rest);
     __m256i* q = reinterpret_cast<__m256i*>(p + i);
     const __m256i old = _mm256_loadu_si256(q);
     const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest),
