@@ -265,6 +265,7 @@ struct Patch {
   PatchKey key = {kBallPatch, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0, 0, 0};
   Box box = {0, 0, -1, -1};
   uint64_t lastUse = 0;
+  Patch* next = nullptr;  // the patch found right after this one last time
   std::vector<uint32_t> target;  // 0x00RRGGBB per pixel of the box, rows first
   std::vector<float> amount;     // blend amount per pixel; 0 leaves it
 };
@@ -371,15 +372,29 @@ void fillPatch(Patch* p) {
   }
 }
 
+bool samePatch(const Patch& p, const PatchKey& key, const Box& box) {
+  return p.key == key && p.box.x0 == box.x0 && p.box.y0 == box.y0 && p.box.x1 == box.x1 &&
+         p.box.y1 == box.y1;
+}
+
+// Frames draw their shapes in the same order, so the patch found after the
+// last one the frame before is looked at first.
+Patch* lastFound = nullptr;
+
+Patch& foundPatch(Patch& p) {
+  p.lastUse = patchClock;
+  if (lastFound) lastFound->next = &p;
+  lastFound = &p;
+  return p;
+}
+
 const Patch& findPatch(const PatchKey& key, const Box& box) {
   ++patchClock;
+  if (lastFound && lastFound->next && samePatch(*lastFound->next, key, box))
+    return foundPatch(*lastFound->next);
   Patch* oldest = &patches[0];
   for (Patch& p : patches) {
-    if (p.key == key && p.box.x0 == box.x0 && p.box.y0 == box.y0 && p.box.x1 == box.x1 &&
-        p.box.y1 == box.y1) {
-      p.lastUse = patchClock;
-      return p;
-    }
+    if (samePatch(p, key, box)) return foundPatch(p);
     if (p.lastUse < oldest->lastUse) oldest = &p;
   }
   Patch& p = *oldest;
@@ -392,7 +407,7 @@ const Patch& findPatch(const PatchKey& key, const Box& box) {
     p.amount.resize(n);
   }
   fillPatch(&p);
-  return p;
+  return foundPatch(p);
 }
 
 #if defined(FELTWICK_AVX2_PATH)
@@ -501,10 +516,10 @@ void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, 
   auto put = [&](int x, int y) {
     if (x >= 0 && x < kTableW && y >= 0 && y < kTableH) blend(s + y * kTableW + x, r, g, b, a);
   };
-  for (int x = x0; x < x1; ++x) {
-    put(x, y0);
-    put(x, y1 - 1);
-  }
+  // The two rows are tints of one row each (the rule's bits, wide); a
+  // one-row frame blends its row twice, as pixel by pixel.
+  tintRectLanes(8, s, x0, y0, x1, y0 + 1, r, g, b, a);
+  tintRectLanes(8, s, x0, y1 - 1, x1, y1, r, g, b, a);
   for (int y = y0; y < y1; ++y) {
     put(x0, y);
     put(x1 - 1, y);
