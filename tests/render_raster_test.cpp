@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -446,6 +447,38 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
   for (int i = 0; i < kPixels; ++i) differ += wide.px()[i] != plain.px()[i];
   EXPECT_EQ(differ, 0u);
   EXPECT_FALSE(wide.words == noise.words);
+}
+
+// The dash phase is fmod's own bits: for every distance a dashed line
+// steps through with the game's periods, on and either side of every
+// multiple of a period, and over random distances and periods.
+TEST(RenderRaster, DashPhaseIsFmodExactly) {
+  auto same = [](float t, float p) {
+    const float a = dashPhase(t, p), b = std::fmod(t, p);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  size_t wrong = 0, checked = 0;
+  for (float p : {9.0f, 8.0f, 6.0f, 0.6f, 7.3f}) {
+    for (float t = 0.0f; t < 4000.0f; t += 0.6f) wrong += !same(t, p), ++checked;
+    for (int n = 0; n < 20000; ++n) {
+      const float m = static_cast<float>(n) * p;
+      for (float t : {m, std::nextafter(m, 0.0f), std::nextafter(m, 1e9f)})
+        wrong += !same(t, p), ++checked;
+    }
+  }
+  uint32_t seed = 3;
+  for (int n = 0; n < 1000000; ++n) {
+    uint32_t a = (lcg(&seed) << 8) ^ lcg(&seed), b = (lcg(&seed) << 8) ^ lcg(&seed);
+    float t, p;
+    // Bit patterns of positive floats: t up to 2^30, period from 2^-31 to
+    // 2^29, every mantissa.
+    a = a % 0x4E800000u, b = 0x30000000u + b % 0x1E000000u;
+    std::memcpy(&t, &a, sizeof t);
+    std::memcpy(&p, &b, sizeof p);
+    wrong += !same(t, p), ++checked;
+  }
+  EXPECT_EQ(wrong, 0u) << "of " << checked;
+  EXPECT_TRUE(std::isnan(dashPhase(std::nanf(""), 9.0f)));
 }
 
 TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {

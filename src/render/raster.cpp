@@ -577,10 +577,24 @@ void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
   }
 }
 
+// std::fmod(t, period), exactly, for t >= 0 and period > 0: fmod is exact,
+// t - n * period for the truncated quotient n, a float in [0, period).
+// With the quotient below 2^27, the double quotient errs by under 2^-26,
+// less than t / period lies from any integer it does not equal (t and
+// n * period are multiples of period's last bit, 2^-23 of its leading
+// one), so its floor is n; n * period (27 + 24 bits) and the difference
+// with t (a multiple of that bit below period, 24 bits) are exact in
+// double. Beyond that, fmod itself.
+float dashPhase(float t, float period) {
+  const double q = static_cast<double>(t) / static_cast<double>(period);
+  if (!(t >= 0.0f) || !(period > 0.0f) || !(q < 134217728.0)) return std::fmod(t, period);
+  return static_cast<float>(static_cast<double>(t) - std::floor(q) * static_cast<double>(period));
+}
+
 void drawDottedLine(uint32_t* s, float x0, float y0, float ux, float uy, float length,
                     float period, float on, int r, int g, int b, float alpha) {
   for (float t = 0.0f; t == 0.0f || t < length; t += 0.6f) {
-    if (period > 0.0f && std::fmod(t, period) > on) continue;
+    if (period > 0.0f && dashPhase(t, period) > on) continue;
     drawDot(s, x0 + ux * t, y0 + uy * t, r, g, b, alpha);
   }
 }

@@ -22,3 +22,6 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
 // Whether the raster primitives may take their eight-lane loops where the
 // processor has AVX2 (the default); off, every pixel takes the plain rule.
 void setRasterWide(bool allowed);
+
+// std::fmod(t, period) with the same bits, as the dashed lines take it.
+float dashPhase(float t, float period);
