@@ -82,6 +82,7 @@ struct Mask {
   std::vector<int> spans;
   std::vector<int> rowSpan;
   uint64_t lastUse = 0;
+  int next = -1;  // the mask found right after this one last time
 };
 std::vector<Mask> cache;
 uint64_t useClock = 0;
@@ -180,14 +181,30 @@ void findSpans(Mask* mask) {
 
 // The mask of text in font for a rectangle fitW wide, from the cache or
 // freshly rendered; null when the font cannot render it.
+bool maskFor(const Mask& m, int font, const char* text, int fitW) {
+  return m.font == font && m.fitW == fitW && m.text == text;
+}
+
+// A frame draws its lines in the same order as the frame before, so the
+// mask used after the last one then is looked at first.
+int lastFound = -1;
+
+const Mask* found(int index) {
+  Mask& m = cache[static_cast<size_t>(index)];
+  m.lastUse = useClock;
+  if (lastFound >= 0) cache[static_cast<size_t>(lastFound)].next = index;
+  lastFound = index;
+  return &m;
+}
+
 const Mask* findMask(int font, const char* text, int fitW) {
   ++useClock;
-  for (Mask& m : cache) {
-    if (m.font == font && m.fitW == fitW && m.text == text) {
-      m.lastUse = useClock;
-      return &m;
-    }
+  if (lastFound >= 0) {
+    const int guess = cache[static_cast<size_t>(lastFound)].next;
+    if (guess >= 0 && maskFor(cache[static_cast<size_t>(guess)], font, text, fitW)) return found(guess);
   }
+  for (size_t i = 0; i < cache.size(); ++i)
+    if (maskFor(cache[i], font, text, fitW)) return found(static_cast<int>(i));
   Mask fresh;
   if (!renderMask(font, text, &fresh)) return nullptr;
   fresh.fitW = fitW;
@@ -195,16 +212,15 @@ const Mask* findMask(int font, const char* text, int fitW) {
   findSpans(&fresh);
   // Eight bytes past the last row, so a row end reads eight at once.
   fresh.alpha.resize(fresh.alpha.size() + 8, 0);
-  fresh.lastUse = useClock;
   if (cache.size() < kCacheSize) {
     cache.push_back(std::move(fresh));
-    return &cache.back();
+    return found(static_cast<int>(cache.size()) - 1);
   }
-  Mask* oldest = &cache[0];
-  for (Mask& m : cache)
-    if (m.lastUse < oldest->lastUse) oldest = &m;
-  *oldest = std::move(fresh);
-  return oldest;
+  size_t oldest = 0;
+  for (size_t i = 0; i < cache.size(); ++i)
+    if (cache[i].lastUse < cache[oldest].lastUse) oldest = i;
+  cache[oldest] = std::move(fresh);
+  return found(static_cast<int>(oldest));
 }
 
 // Blends one row of coverage toward the colour. Red and blue move
