@@ -94,6 +94,8 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
   } cases[] = {
       {"whole surface dim", 0, 0, kTableW, kTableH, {frameOverDim}},
       {"two dims", -5, -5, kTableW + 5, kTableH + 5, {frameOverDim, helpDim}},
+      {"three dims", 7, 9, 1001, 333, {helpDim, {0, 0, 0, 0.1f}, {0, 0, 0, 0.05f}}},
+      {"four dims", 0, 400, kTableW, 700, {{0, 0, 0, 0.2f}, {0, 0, 0, 0.1f}, {0, 0, 0, 0.05f}, {0, 0, 0, 0.3f}}},
       {"panel over two dims", 90, 120, 1010, 640, {frameOverDim, helpDim, helpPanel}},
       {"panel over a dim", 200, 250, 900, 480, {frameOverDim, frameOverPanel}},
       {"ragged colour", 3, 5, 1097, 733, {{255, 0, 128, 0.333f}}},
