@@ -358,21 +358,21 @@ TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
          app.helpVisible = false;
        }},
   };
-  static uint32_t fresh[kTableW * kTableH];
+  std::vector<uint32_t> fresh(kTableW * kTableH);
   for (const Case& first : cases) {
     for (const Case& second : cases) {
       headless::reset();
       paintTableBackground();  // nothing kept from before
       second.setup();
       renderFrame();
-      std::memcpy(fresh, backBuffer, sizeof fresh);
+      std::memcpy(fresh.data(), backBuffer, kSurfaceBytes);
       paintTableBackground();
       first.setup();
       renderFrame();
       second.setup();
       renderFrame();
       renderFrame();
-      EXPECT_EQ(std::memcmp(fresh, backBuffer, sizeof fresh), 0)
+      EXPECT_EQ(std::memcmp(fresh.data(), backBuffer, kSurfaceBytes), 0)
           << second.name << " after " << first.name;
     }
   }
