@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
+#include "../tools/scenes.h"
 
 namespace {
 
@@ -324,6 +325,59 @@ TEST_F(RenderHud, MenuRowsAreTheClickableRowsAndShowTheHover) {
 }  // namespace
 
 namespace {
+
+// The HUD band is kept from one frame to the next where nothing of the
+// table scene reaches it. Every frame drawn over the kept band must equal
+// the same frame drawn afresh: after a frame of the other player, with the
+// cue or the guide reaching up into the band, and at FRAME OVER.
+TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
+  struct Case {
+    const char* name;
+    void (*setup)();
+  } cases[] = {
+      {"aiming", [] { scenes::aimingScene(); }},
+      {"other player", [] {
+         scenes::aimingScene();
+         game.currentPlayer = 1;
+       }},
+      {"cue up into the band", [] {
+         scenes::aimingScene();
+         scenes::put(kCueBall, 400.0f, kBallMinY);
+         game.aimAngle = 1.5707964f;  // straight down: the cue points up
+         app.charging = true;
+         app.power = 1.0f;
+       }},
+      {"guide up into the band", [] {
+         scenes::aimingScene();
+         scenes::put(kCueBall, 300.0f, 400.0f);
+         scenes::put(1, 300.0f, 170.0f);  // a red straight ahead by the top cushion
+         game.aimAngle = -1.5707964f;
+       }},
+      {"frame over", [] {
+         scenes::helpOverFrameOverScene();
+         app.helpVisible = false;
+       }},
+  };
+  std::vector<uint32_t> fresh(kTableW * kTableH);
+  for (const Case& first : cases) {
+    for (const Case& second : cases) {
+      headless::reset();
+      paintTableBackground();  // nothing kept from before
+      second.setup();
+      renderFrame();
+      std::memcpy(fresh.data(), backBuffer, kSurfaceBytes);
+      paintTableBackground();
+      first.setup();
+      renderFrame();
+      second.setup();
+      renderFrame();
+      renderFrame();
+      EXPECT_EQ(std::memcmp(fresh.data(), backBuffer, kSurfaceBytes), 0)
+          << second.name << " after " << first.name;
+    }
+  }
+  headless::reset();
+}
 
 // The menu frame copies the table dimmed once at start-up; it must equal
 // the table dimmed afresh, pixel for pixel.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -93,6 +94,8 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
   } cases[] = {
       {"whole surface dim", 0, 0, kTableW, kTableH, {frameOverDim}},
       {"two dims", -5, -5, kTableW + 5, kTableH + 5, {frameOverDim, helpDim}},
+      {"three dims", 7, 9, 1001, 333, {helpDim, {0, 0, 0, 0.1f}, {0, 0, 0, 0.05f}}},
+      {"four dims", 0, 400, kTableW, 700, {{0, 0, 0, 0.2f}, {0, 0, 0, 0.1f}, {0, 0, 0, 0.05f}, {0, 0, 0, 0.3f}}},
       {"panel over two dims", 90, 120, 1010, 640, {frameOverDim, helpDim, helpPanel}},
       {"panel over a dim", 200, 250, 900, 480, {frameOverDim, frameOverPanel}},
       {"ragged colour", 3, 5, 1097, 733, {{255, 0, 128, 0.333f}}},
@@ -391,6 +394,93 @@ TEST(RenderRaster, TaperedSegmentMatchesTheWholeBoxAtEveryAngle) {
     reference(b.px(), x0, y0, x1, y1, 8.2f, 3.8f);
     EXPECT_TRUE(a.words == b.words) << "angle " << angle;
   }
+}
+
+// The eight-lane loops of the shapes (taken where the processor has AVX2)
+// give the plain loops' bits over any background: bars at every angle,
+// width, colour and alpha, dots at every sub-pixel offset, patches, with
+// their ends cut by the surface edges.
+TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
+  Surface noise;
+  uint32_t seed = 11;
+  for (int i = 0; i < kPixels; ++i) noise.px()[i] = lcg(&seed) & 0xFFFFFFu;
+  auto coord = [&](float span) { return static_cast<float>(lcg(&seed) % 100000u) / 100000.0f * span; };
+  std::vector<std::function<void(uint32_t*)>> shapes;
+  for (int k = 0; k < 160; ++k) {
+    // Some start off the surface so the rows and columns are clipped.
+    float x0 = coord(1180.0f) - 40.0f, y0 = coord(820.0f) - 40.0f;
+    float len = k % 16 == 0 ? 0.0f : coord(360.0f);
+    float ang = coord(6.2831853f);
+    float x1 = x0 + len * std::cos(ang), y1 = y0 + len * std::sin(ang);
+    float w0 = 0.5f + coord(10.0f), w1 = 0.2f + coord(w0);
+    int c[6];
+    for (int& v : c) v = static_cast<int>(lcg(&seed) % 256u);
+    float alpha = k % 3 == 0 ? 1.0f : 0.05f + coord(1.0f);
+    shapes.push_back([=](uint32_t* p) {
+      drawTaperedSegment(p, x0, y0, x1, y1, w0, w1, c[0], c[1], c[2], c[3], c[4], c[5], alpha);
+    });
+    float dx = coord(1104.0f) - 2.0f, dy = coord(744.0f) - 2.0f;
+    shapes.push_back([=](uint32_t* p) { drawDot(p, dx, dy, c[0], c[1], c[2], alpha); });
+    shapes.push_back([=](uint32_t* p) {
+      drawDottedLine(p, dx, dy, std::cos(ang), std::sin(ang), len * 0.3f, 6.0f, 3.0f, c[3], c[4],
+                     c[5], alpha);
+    });
+    float radius = 1.0f + coord(30.0f);
+    shapes.push_back([=](uint32_t* p) { drawShadedBall(p, x0, y0, radius, c[0], c[1], c[2], alpha); });
+    shapes.push_back([=](uint32_t* p) { fillDisc(p, x1, y1, radius, c[3], c[4], c[5], alpha); });
+    shapes.push_back([=](uint32_t* p) { drawRing(p, dx, dy, radius, w1, c[1], c[2], c[3], alpha); });
+  }
+  // The last row's end, where the surface stops.
+  shapes.push_back([](uint32_t* p) { drawShadedBall(p, 1097.3f, 737.6f, 7.0f, 200, 40, 40, 1.0f); });
+  shapes.push_back([](uint32_t* p) {
+    drawTaperedSegment(p, 1050.0f, 700.0f, 1101.0f, 741.0f, 8.2f, 3.8f, 52, 30, 20, 224, 182, 120, 1.0f);
+  });
+  Surface wide = noise, plain = noise;
+  for (const auto& draw : shapes) {
+    setRasterWide(true);
+    draw(wide.px());
+    setRasterWide(false);
+    draw(plain.px());
+  }
+  setRasterWide(true);
+  EXPECT_TRUE(wide.guardsIntact());
+  EXPECT_TRUE(plain.guardsIntact());
+  size_t differ = 0;
+  for (int i = 0; i < kPixels; ++i) differ += wide.px()[i] != plain.px()[i];
+  EXPECT_EQ(differ, 0u);
+  EXPECT_FALSE(wide.words == noise.words);
+}
+
+// The dash phase is fmod's own bits: for every distance a dashed line
+// steps through with the game's periods, on and either side of every
+// multiple of a period, and over random distances and periods.
+TEST(RenderRaster, DashPhaseIsFmodExactly) {
+  auto same = [](float t, float p) {
+    const float a = dashPhase(t, p), b = std::fmod(t, p);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  size_t wrong = 0, checked = 0;
+  for (float p : {9.0f, 8.0f, 6.0f, 0.6f, 7.3f}) {
+    for (float t = 0.0f; t < 4000.0f; t += 0.6f) wrong += !same(t, p), ++checked;
+    for (int n = 0; n < 20000; ++n) {
+      const float m = static_cast<float>(n) * p;
+      for (float t : {m, std::nextafter(m, 0.0f), std::nextafter(m, 1e9f)})
+        wrong += !same(t, p), ++checked;
+    }
+  }
+  uint32_t seed = 3;
+  for (int n = 0; n < 1000000; ++n) {
+    uint32_t a = (lcg(&seed) << 8) ^ lcg(&seed), b = (lcg(&seed) << 8) ^ lcg(&seed);
+    float t, p;
+    // Bit patterns of positive floats: t up to 2^30, period from 2^-31 to
+    // 2^29, every mantissa.
+    a = a % 0x4E800000u, b = 0x30000000u + b % 0x1E000000u;
+    std::memcpy(&t, &a, sizeof t);
+    std::memcpy(&p, &b, sizeof p);
+    wrong += !same(t, p), ++checked;
+  }
+  EXPECT_EQ(wrong, 0u) << "of " << checked;
+  EXPECT_TRUE(std::isnan(dashPhase(std::nanf(""), 9.0f)));
 }
 
 TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {

@@ -109,6 +109,42 @@ TEST_F(RenderText, SolidStrokesTakeTheColourExactly) {
   EXPECT_GT(partial, 100);  // antialiased edges
 }
 
+// The eight-pixel blend (where the processor has AVX2) leaves the plain
+// loop's bits over any background, in every font and colour, with row ends
+// of every length, at the surface's edges and its very last word.
+TEST_F(RenderText, WideBlendMatchesThePlainOne) {
+  Canvas noise;
+  uint32_t seed = 5;
+  for (int i = 0; i < kPixels; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise.px()[i] = (seed >> 8) & 0xFFFFFFu;
+  }
+  const char* lines[] = {"FRAME OVER", "Pot a red (1 point), then any colour", "i", "WWWW", "7"};
+  Canvas wide = noise, plain = noise;
+  int k = 0;
+  for (int font = 0; font < 5; ++font) {
+    for (const char* line : lines) {
+      for (int place = 0; place < 4; ++place, ++k) {
+        const int left = place == 3 ? 900 : 37 * k % 1000 - 20;
+        const int top = place == 3 ? 690 : 53 * k % 720 - 10;
+        const int right = place == 3 ? kTableW : left + 60 + 17 * k % 500;
+        const int bottom = place == 3 ? kTableH : top + 20 + 7 * k % 70;
+        const uint32_t colour = (2654435761u * static_cast<uint32_t>(k + 1)) & 0xFFFFFFu;
+        textSetWideBlend(true);
+        textDraw(wide.px(), left, top, right, bottom, place % 3, font, colour, line);
+        textSetWideBlend(false);
+        textDraw(plain.px(), left, top, right, bottom, place % 3, font, colour, line);
+      }
+    }
+  }
+  textSetWideBlend(true);
+  EXPECT_TRUE(wide.guardsIntact());
+  size_t differ = 0;
+  for (int i = 0; i < kPixels; ++i) differ += wide.px()[i] != plain.px()[i];
+  EXPECT_EQ(differ, 0u);
+  EXPECT_FALSE(wide.words == noise.words);
+}
+
 TEST_F(RenderText, ClipsToTheRectangleAndTheSurface) {
   {
     Canvas c;

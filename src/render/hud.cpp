@@ -2,7 +2,9 @@
 // display of a match, the FRAME OVER panel, the HOW TO PLAY panel and the
 // question box.
 #include <cstdio>
+#include <cstring>
 
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "state/helpers.h"
 #include "state/layout.h"
@@ -101,9 +103,11 @@ void drawButton(int x0, int x1, const char* label, bool hover, bool pressed) {
   drawText(x0, kButtonY0, x1, kButtonY1, kCentre, kMedium, kWhite, label);
 }
 
-void drawPlayerPanel(int player, int x0) {
-  const bool active = player == game.currentPlayer && game.state != FrameOver;
-  if (active) {
+bool panelActive(int player) { return player == game.currentPlayer && game.state != FrameOver; }
+
+// The panel's box: its tint, frame and the active player's marker.
+void drawPlayerPanelBox(int player, int x0) {
+  if (panelActive(player)) {
     tint(x0, 10, x0 + 350, 90, {40, 84, 60}, 0.85f);
     outline(x0, 10, x0 + 350, 90, kBrightGold, 1.0f);
     fillDisc(backBuffer, static_cast<float>(x0 + 16), 24.0f, 5.0f, 244, 244, 236, 1.0f);
@@ -111,6 +115,11 @@ void drawPlayerPanel(int player, int x0) {
     tint(x0, 10, x0 + 350, 90, {20, 28, 36}, 0.6f);
     outline(x0, 10, x0 + 350, 90, {90, 98, 110}, 0.7f);
   }
+}
+
+// What the panel writes in its box, all of it left of x0 + 340.
+void drawPlayerPanelText(int player, int x0) {
+  const bool active = panelActive(player);
   drawText(x0 + 30, 12, x0 + 330, 36, kLeft, kMedium, active ? kCream : 0xC8D0D8u,
            playerDisplayName(player));
   char line[48];
@@ -120,6 +129,22 @@ void drawPlayerPanel(int player, int x0) {
   drawText(x0 + 170, 40, x0 + 338, 60, kRight, kSmall, kLightGrey, line);
   std::snprintf(line, sizeof line, "BEST BREAK  %d", static_cast<int>(game.bestBreak[player]));
   drawText(x0 + 170, 62, x0 + 338, 82, kRight, kSmall, kLightGrey, line);
+}
+
+constexpr int kPanelX[2] = {30, 720};
+
+// The band kept: its pixels and what they were made from.
+struct KeptBand {
+  bool valid = false;
+  bool active[2] = {false, false};
+  uint32_t generation = 0;
+  uint32_t pixels[kHudBandRows * kTableW];
+};
+KeptBand keptBand;
+
+bool keptBandFits() {
+  return keptBand.valid && keptBand.generation == tableBackgroundGeneration &&
+         keptBand.active[0] == panelActive(0) && keptBand.active[1] == panelActive(1);
 }
 
 void drawBallOnRow() {
@@ -263,12 +288,32 @@ void drawMainMenuItems() {
   drawText(0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
 }
 
-void drawHud() {
-  tintRect(backBuffer, 0, 0, kTableW, 100, 8, 10, 14, 0.82f);
-  tint(0, 100, kTableW, 101, kGold, 0.6f);
+void drawHud() { drawHudWithBand(false, false); }
 
-  drawPlayerPanel(0, 30);
-  drawPlayerPanel(1, 720);
+bool copyKeptHudBand() {
+  if (!keptBandFits()) return false;
+  std::memcpy(backBuffer, keptBand.pixels, sizeof keptBand.pixels);
+  return true;
+}
+
+void drawHudWithBand(bool bandInPlace, bool bandClear) {
+  if (!bandInPlace) {
+    tintRect(backBuffer, 0, 0, kTableW, 100, 8, 10, 14, 0.82f);
+    tint(0, 100, kTableW, 101, kGold, 0.6f);
+    // The two boxes before either panel's text: the text of the left one
+    // ends far left of the right box, so the order leaves the same pixels.
+    drawPlayerPanelBox(0, kPanelX[0]);
+    drawPlayerPanelBox(1, kPanelX[1]);
+    if (bandClear) {
+      std::memcpy(keptBand.pixels, backBuffer, sizeof keptBand.pixels);
+      keptBand.active[0] = panelActive(0);
+      keptBand.active[1] = panelActive(1);
+      keptBand.generation = tableBackgroundGeneration;
+      keptBand.valid = true;
+    }
+  }
+  drawPlayerPanelText(0, kPanelX[0]);
+  drawPlayerPanelText(1, kPanelX[1]);
 
   char line[48];
   std::snprintf(line, sizeof line, "REDS LEFT  %d", static_cast<int>(game.redsLeft));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "render/simd.h"
 #include "render/testing.h"
@@ -104,6 +105,145 @@ __attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, i
 
 #endif
 
+// Whether the wide loops below may run (the tests turn them off to compare
+// them with the plain ones).
+bool rasterWideAllowed = true;
+
+#if defined(FELTWICK_AVX2_PATH)
+inline bool wideRaster() { return rasterWideAllowed && cpuHasAvx2(); }
+
+// The blend rule on eight pixels with one amount each: the scalar steps
+// lane by lane (int difference to float, one multiply, truncation), so the
+// same bits. An amount of 0 leaves the pixel as it is, as a skip would.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i px, __m256i tr, __m256i tg,
+                                                      __m256i tb, __m256 a) {
+  const __m256i mask = _mm256_set1_epi32(0xFF);
+  __m256i r = _mm256_and_si256(_mm256_srli_epi32(px, 16), mask);
+  __m256i g = _mm256_and_si256(_mm256_srli_epi32(px, 8), mask);
+  __m256i b = _mm256_and_si256(px, mask);
+  r = _mm256_add_epi32(r, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tr, r)), a)));
+  g = _mm256_add_epi32(g, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tg, g)), a)));
+  b = _mm256_add_epi32(b, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tb, b)), a)));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+}
+
+// Lanes 0..n-1 on (n in 1..8), for the masked loads and stores of a row end.
+__attribute__((target("avx2"))) inline __m256i firstLanes(int n) {
+  const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), iota);
+}
+
+// Stores lanes 0..n-1 of out at p (lanes from firstLanes). A masked store
+// is slow, so where all eight words lie on the surface (inside) the others
+// are written back as they were read.
+__attribute__((target("avx2"))) inline void storeLanes(uint32_t* p, __m256i old, __m256i out,
+                                                       __m256i lanes, bool inside) {
+  if (inside) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(old, out, lanes));
+  } else {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, out);
+  }
+}
+
+// v < 0 ? 0 : (v > 1 ? 1 : v), as the scalar code writes it (keeps -0).
+__attribute__((target("avx2"))) inline __m256 clamp01(__m256 v) {
+  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+  v = _mm256_blendv_ps(v, zero, _mm256_cmp_ps(v, zero, _CMP_LT_OQ));
+  return _mm256_blendv_ps(v, one, _mm256_cmp_ps(v, one, _CMP_GT_OQ));
+}
+
+// amount(coverage, alpha) on eight lanes.
+__attribute__((target("avx2"))) inline __m256 amount8(__m256 coverage, __m256 alpha) {
+  const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+  __m256 a = _mm256_mul_ps(clamp01(coverage), alpha);
+  a = _mm256_and_ps(a, _mm256_cmp_ps(a, zero, _CMP_GT_OQ));
+  return _mm256_blendv_ps(a, one, _mm256_cmp_ps(a, one, _CMP_GT_OQ));
+}
+
+// The inputs of a tapered bar every pixel of it uses.
+struct Bar {
+  float x0, dx, dy, len2, w0, dw, alpha;
+  float r0, dr, g0, dg, b0, db;
+};
+
+// Target channel (c0 + dc * t) * shade, truncated and clamped to 0..255.
+__attribute__((target("avx2"))) inline __m256i barChannel(float c0, float dc, __m256 t,
+                                                          __m256 shade) {
+  __m256i v = _mm256_cvttps_epi32(
+      _mm256_mul_ps(_mm256_add_ps(_mm256_set1_ps(c0), _mm256_mul_ps(_mm256_set1_ps(dc), t)), shade));
+  return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// Columns first..last of one row of a tapered bar, eight at a time, every
+// step the scalar loop's own.
+// whole: row is not the surface's last, so the words past its end are
+// still on the surface.
+__attribute__((target("avx2"))) void barRowAvx2(uint32_t* row, int first, int last, float qy,
+                                                const Bar& k, bool whole) {
+  const __m256 half = _mm256_set1_ps(0.5f), x0 = _mm256_set1_ps(k.x0);
+  const __m256 dx = _mm256_set1_ps(k.dx), dy = _mm256_set1_ps(k.dy);
+  const __m256 vqy = _mm256_set1_ps(qy), qyDy = _mm256_mul_ps(vqy, dy);
+  const __m256 len2 = _mm256_set1_ps(k.len2);
+  const __m256 w0 = _mm256_set1_ps(k.w0), dw = _mm256_set1_ps(k.dw);
+  const __m256 alpha = _mm256_set1_ps(k.alpha), minHw = _mm256_set1_ps(0.1f);
+  const __m256 one = _mm256_set1_ps(1.0f), rim = _mm256_set1_ps(0.35f);
+  const bool hasLength = k.len2 > 0.0f;
+  __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  for (int x = first; x <= last; x += 8) {
+    const int n = last - x + 1;
+    const __m256i lanes = firstLanes(n < 8 ? n : 8);
+    const __m256 qx = _mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(xs), half), x0);
+    xs = _mm256_add_epi32(xs, _mm256_set1_epi32(8));
+    __m256 t = _mm256_setzero_ps();
+    if (hasLength) t = clamp01(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(qx, dx), qyDy), len2));
+    const __m256 ex = _mm256_sub_ps(qx, _mm256_mul_ps(t, dx));
+    const __m256 ey = _mm256_sub_ps(vqy, _mm256_mul_ps(t, dy));
+    const __m256 dist = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey)));
+    const __m256 hw = _mm256_mul_ps(_mm256_add_ps(w0, _mm256_mul_ps(dw, t)), half);
+    const __m256 a = amount8(_mm256_add_ps(_mm256_sub_ps(hw, dist), half), alpha);
+    if (_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ),
+                                         _mm256_castsi256_ps(lanes))) == 0)
+      continue;
+    const __m256 guard = _mm256_blendv_ps(minHw, hw, _mm256_cmp_ps(hw, minHw, _CMP_GT_OQ));
+    const __m256 rel = _mm256_div_ps(dist, guard);
+    const __m256 shade = _mm256_sub_ps(one, _mm256_mul_ps(rim, _mm256_mul_ps(rel, rel)));
+    const bool inside = whole || x + 8 <= kTableW;
+    const __m256i old = inside ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x))
+                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(row + x), lanes);
+    const __m256i out = blend8(old, barChannel(k.r0, k.dr, t, shade), barChannel(k.g0, k.dg, t, shade),
+                               barChannel(k.b0, k.db, t, shade), a);
+    storeLanes(row + x, old, out, lanes, inside);
+  }
+}
+
+// drawDot's 4 x 4 pixels, two rows to a register, wholly on the surface.
+__attribute__((target("avx2"))) void dotAvx2(uint32_t* s, int ix, int iy, float x, float y, int r,
+                                             int g, int b, float alpha) {
+  const __m256 dx = _mm256_sub_ps(
+      _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(ix - 1),
+                                                        _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3))),
+                    _mm256_set1_ps(0.5f)),
+      _mm256_set1_ps(x));
+  const __m256 dx2 = _mm256_mul_ps(dx, dx);
+  const __m256 reach = _mm256_set1_ps(1.15f), va = _mm256_set1_ps(alpha);
+  const __m256i tr = _mm256_set1_epi32(r), tg = _mm256_set1_epi32(g), tb = _mm256_set1_epi32(b);
+  for (int py = iy - 1; py <= iy + 2; py += 2) {
+    const float dy0 = static_cast<float>(py) + 0.5f - y;
+    const float dy1 = static_cast<float>(py + 1) + 0.5f - y;
+    const __m256 dy = _mm256_setr_ps(dy0, dy0, dy0, dy0, dy1, dy1, dy1, dy1);
+    const __m256 d = _mm256_sqrt_ps(_mm256_add_ps(dx2, _mm256_mul_ps(dy, dy)));
+    const __m256 a = amount8(_mm256_sub_ps(reach, d), va);
+    if (_mm256_movemask_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ)) == 0) continue;
+    __m128i* p0 = reinterpret_cast<__m128i*>(s + py * kTableW + ix - 1);
+    __m128i* p1 = reinterpret_cast<__m128i*>(s + (py + 1) * kTableW + ix - 1);
+    const __m256i old = _mm256_set_m128i(_mm_loadu_si128(p1), _mm_loadu_si128(p0));
+    const __m256i out = blend8(old, tr, tg, tb, a);
+    _mm_storeu_si128(p0, _mm256_castsi256_si128(out));
+    _mm_storeu_si128(p1, _mm256_extracti128_si256(out, 1));
+  }
+}
+#endif
+
 // ---- Shaded balls -------------------------------------------------------------
 
 // A round shape (shaded ball, disc, ring) as blend targets and amounts over
@@ -125,6 +265,7 @@ struct Patch {
   PatchKey key = {kBallPatch, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0, 0, 0};
   Box box = {0, 0, -1, -1};
   uint64_t lastUse = 0;
+  Patch* next = nullptr;  // the patch found right after this one last time
   std::vector<uint32_t> target;  // 0x00RRGGBB per pixel of the box, rows first
   std::vector<float> amount;     // blend amount per pixel; 0 leaves it
 };
@@ -231,15 +372,29 @@ void fillPatch(Patch* p) {
   }
 }
 
+bool samePatch(const Patch& p, const PatchKey& key, const Box& box) {
+  return p.key == key && p.box.x0 == box.x0 && p.box.y0 == box.y0 && p.box.x1 == box.x1 &&
+         p.box.y1 == box.y1;
+}
+
+// Frames draw their shapes in the same order, so the patch found after the
+// last one the frame before is looked at first.
+Patch* lastFound = nullptr;
+
+Patch& foundPatch(Patch& p) {
+  p.lastUse = patchClock;
+  if (lastFound) lastFound->next = &p;
+  lastFound = &p;
+  return p;
+}
+
 const Patch& findPatch(const PatchKey& key, const Box& box) {
   ++patchClock;
+  if (lastFound && lastFound->next && samePatch(*lastFound->next, key, box))
+    return foundPatch(*lastFound->next);
   Patch* oldest = &patches[0];
   for (Patch& p : patches) {
-    if (p.key == key && p.box.x0 == box.x0 && p.box.y0 == box.y0 && p.box.x1 == box.x1 &&
-        p.box.y1 == box.y1) {
-      p.lastUse = patchClock;
-      return p;
-    }
+    if (samePatch(p, key, box)) return foundPatch(p);
     if (p.lastUse < oldest->lastUse) oldest = &p;
   }
   Patch& p = *oldest;
@@ -252,10 +407,44 @@ const Patch& findPatch(const PatchKey& key, const Box& box) {
     p.amount.resize(n);
   }
   fillPatch(&p);
-  return p;
+  return foundPatch(p);
 }
 
+#if defined(FELTWICK_AVX2_PATH)
+// blendPatch eight pixels at a time.
+__attribute__((target("avx2"))) void blendPatchAvx2(uint32_t* s, const Patch& patch) {
+  const Box& box = patch.box;
+  const int w = box.x1 - box.x0 + 1;
+  const __m256i mask = _mm256_set1_epi32(0xFF);
+  for (int y = box.y0; y <= box.y1; ++y) {
+    uint32_t* row = s + y * kTableW + box.x0;
+    const int k = (y - box.y0) * w;
+    for (int i = 0; i < w; i += 8) {
+      const int n = w - i;
+      const __m256i lanes = firstLanes(n < 8 ? n : 8);
+      const __m256 a = _mm256_maskload_ps(patch.amount.data() + k + i, lanes);
+      if (_mm256_movemask_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_GT_OQ)) == 0) continue;
+      const __m256i t =
+          _mm256_maskload_epi32(reinterpret_cast<const int*>(patch.target.data() + k + i), lanes);
+      const bool inside = y < kTableH - 1 || box.x0 + i + 8 <= kTableW;
+      const __m256i old = inside ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(row + i), lanes);
+      const __m256i out = blend8(old, _mm256_and_si256(_mm256_srli_epi32(t, 16), mask),
+                                 _mm256_and_si256(_mm256_srli_epi32(t, 8), mask),
+                                 _mm256_and_si256(t, mask), a);
+      storeLanes(row + i, old, out, lanes, inside);
+    }
+  }
+}
+#endif
+
 void blendPatch(uint32_t* s, const Patch& patch) {
+#if defined(FELTWICK_AVX2_PATH)
+  if (wideRaster()) {
+    blendPatchAvx2(s, patch);
+    return;
+  }
+#endif
   const Box& box = patch.box;
   const int w = box.x1 - box.x0 + 1;
   for (int y = box.y0; y <= box.y1; ++y) {
@@ -283,6 +472,10 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
   if (x0 >= x1 || y0 >= y1) return;
+  if (shapesMeasuring()) {
+    noteShapeTop(y0);
+    return;
+  }
 #if defined(FELTWICK_AVX2_PATH)
   if (lanes >= 8 && cpuHasAvx2()) {
     tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
@@ -315,14 +508,18 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
 void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
                      float alpha) {
   if (alpha <= 0.0f) return;
+  if (shapesMeasuring()) {
+    if (y1 > 0 && y0 < kTableH && x1 > 0 && x0 < kTableW) noteShapeTop(y0);
+    return;
+  }
   float a = alpha < 1.0f ? alpha : 1.0f;
   auto put = [&](int x, int y) {
     if (x >= 0 && x < kTableW && y >= 0 && y < kTableH) blend(s + y * kTableW + x, r, g, b, a);
   };
-  for (int x = x0; x < x1; ++x) {
-    put(x, y0);
-    put(x, y1 - 1);
-  }
+  // The two rows are tints of one row each (the rule's bits, wide); a
+  // one-row frame blends its row twice, as pixel by pixel.
+  tintRectLanes(8, s, x0, y0, x1, y0 + 1, r, g, b, a);
+  tintRectLanes(8, s, x0, y1 - 1, x1, y1, r, g, b, a);
   for (int y = y0; y < y1; ++y) {
     put(x0, y);
     put(x1 - 1, y);
@@ -334,6 +531,10 @@ void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b
   if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
                &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   blendPatch(s, findPatch({kDiscPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
 }
 
@@ -343,12 +544,26 @@ void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r,
   if (!clipBox(cx - radius - width - 1.0f, cy - radius - width - 1.0f,
                cx + radius + width + 1.0f, cy + radius + width + 1.0f, &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   blendPatch(s, findPatch({kRingPatch, cx, cy, radius, width, alpha, r, g, b}, box));
 }
 
 void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
   int ix = static_cast<int>(std::floor(x));
   int iy = static_cast<int>(std::floor(y));
+  if (shapesMeasuring()) {
+    if (ix + 2 >= 0 && ix - 1 < kTableW && iy + 2 >= 0 && iy - 1 < kTableH) noteShapeTop(iy - 1);
+    return;
+  }
+#if defined(FELTWICK_AVX2_PATH)
+  if (ix >= 1 && ix + 2 < kTableW && iy >= 1 && iy + 2 < kTableH && wideRaster()) {
+    dotAvx2(s, ix, iy, x, y, r, g, b, alpha);
+    return;
+  }
+#endif
   for (int py = iy - 1; py <= iy + 2; ++py) {
     if (py < 0 || py >= kTableH) continue;
     float dy = static_cast<float>(py) + 0.5f - y;
@@ -362,10 +577,24 @@ void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
   }
 }
 
+// std::fmod(t, period), exactly, for t >= 0 and period > 0: fmod is exact,
+// t - n * period for the truncated quotient n, a float in [0, period).
+// With the quotient below 2^27, the double quotient errs by under 2^-26,
+// less than t / period lies from any integer it does not equal (t and
+// n * period are multiples of period's last bit, 2^-23 of its leading
+// one), so its floor is n; n * period (27 + 24 bits) and the difference
+// with t (a multiple of that bit below period, 24 bits) are exact in
+// double. Beyond that, fmod itself.
+float dashPhase(float t, float period) {
+  const double q = static_cast<double>(t) / static_cast<double>(period);
+  if (!(t >= 0.0f) || !(period > 0.0f) || !(q < 134217728.0)) return std::fmod(t, period);
+  return static_cast<float>(static_cast<double>(t) - std::floor(q) * static_cast<double>(period));
+}
+
 void drawDottedLine(uint32_t* s, float x0, float y0, float ux, float uy, float length,
                     float period, float on, int r, int g, int b, float alpha) {
   for (float t = 0.0f; t == 0.0f || t < length; t += 0.6f) {
-    if (period > 0.0f && std::fmod(t, period) > on) continue;
+    if (period > 0.0f && dashPhase(t, period) > on) continue;
     drawDot(s, x0 + ux * t, y0 + uy * t, r, g, b, alpha);
   }
 }
@@ -387,6 +616,10 @@ void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g,
   if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
                &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   blendPatch(s, findPatch({kBallPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
 }
 
@@ -396,12 +629,20 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
   if (!clipBox((x0 < x1 ? x0 : x1) - w0 - 2.0f, (y0 < y1 ? y0 : y1) - w0 - 2.0f,
                (x0 > x1 ? x0 : x1) + w0 + 2.0f, (y0 > y1 ? y0 : y1) + w0 + 2.0f, &box))
     return;
+  if (shapesMeasuring()) {
+    noteShapeTop(box.y0);
+    return;
+  }
   const float dx = x1 - x0;
   const float dy = y1 - y0;
   const float len2 = dx * dx + dy * dy;
   const float fr0 = static_cast<float>(r0), dr = static_cast<float>(r1 - r0);
   const float fg0 = static_cast<float>(g0), dg = static_cast<float>(g1 - g0);
   const float fb0 = static_cast<float>(b0), db = static_cast<float>(b1 - b0);
+#if defined(FELTWICK_AVX2_PATH)
+  const bool wide = wideRaster();
+  const Bar bar = {x0, dx, dy, len2, w0, w1 - w0, alpha, fr0, dr, fg0, dg, fb0, db};
+#endif
   // A pixel can be covered only within reach = the larger half-width + 0.5
   // of the segment; on each row only the columns near the part of the
   // segment within reach of the row are visited. A long diagonal cue thus
@@ -425,6 +666,12 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
       continue;
     }
     uint32_t* row = s + y * kTableW;
+#if defined(FELTWICK_AVX2_PATH)
+    if (wide) {
+      barRowAvx2(row, colFirst, colLast, qy, bar, y < kTableH - 1);
+      continue;
+    }
+#endif
     for (int x = colFirst; x <= colLast; ++x) {
       float qx = static_cast<float>(x) + 0.5f - x0;
       // A bar of zero length is a round dot of width w0.
@@ -449,8 +696,36 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
   }
 }
 
+void setRasterWide(bool allowed) { rasterWideAllowed = allowed; }
+
+namespace {
+bool measuring = false;
+int measuredTop = kTableH;
+}  // namespace
+
+void beginShapeMeasure() {
+  measuring = true;
+  measuredTop = kTableH;
+}
+
+int endShapeMeasure() {
+  measuring = false;
+  return measuredTop;
+}
+
+bool shapesMeasuring() { return measuring; }
+
+void noteShapeTop(int y) {
+  y = y < 0 ? 0 : y;
+  if (y < measuredTop) measuredTop = y;
+}
+
 void drawText(int left, int top, int right, int bottom, int align, int font, uint32_t colour,
               const char* text) {
+  if (shapesMeasuring()) {
+    if (bottom + 2 > 0 && top < kTableH) noteShapeTop(top);
+    return;
+  }
   if (font > 0)
     platformDrawText(backBuffer, left + 1, top + 2, right + 1, bottom + 2, align, font, 0u, text);
   platformDrawText(backBuffer, left, top, right, bottom, align, font, colour, text);

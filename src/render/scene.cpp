@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "state/layout.h"
 
@@ -207,9 +208,16 @@ void renderFrame() {
     drawMainMenuItems();
     return;
   }
-  std::memcpy(backBuffer, tableBackground, kSurfaceBytes);
+  // Where nothing of the table scene reaches the HUD band, the band as the
+  // frames before left it is copied in place of the table background.
+  beginShapeMeasure();
   drawTableScene();
-  drawHud();
+  const bool bandClear = endShapeMeasure() >= kHudBandRows;
+  const bool bandInPlace = bandClear && copyKeptHudBand();
+  const size_t skip = bandInPlace ? static_cast<size_t>(kHudBandRows) * kTableW : 0;
+  std::memcpy(backBuffer + skip, tableBackground + skip, kSurfaceBytes - skip * sizeof(uint32_t));
+  drawTableScene();
+  drawHudWithBand(bandInPlace, bandClear);
   if (game.state == FrameOver || screen.helpVisible)
     drawOverlayPanels(game.state == FrameOver, screen.helpVisible);
 }

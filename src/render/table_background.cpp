@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "state/helpers.h"
 
@@ -13,6 +14,7 @@
 
 uint32_t tableBackground[kTableW * kTableH];
 uint32_t menuBackground[kTableW * kTableH];
+uint32_t tableBackgroundGeneration = 0;
 
 namespace {
 
@@ -308,6 +310,7 @@ void paintMarkings(uint32_t* s) {
 }  // namespace
 
 void paintTableBackground() {
+  ++tableBackgroundGeneration;
   uint32_t* s = tableBackground;
   paintVignette(s);
   paintFrame(s);

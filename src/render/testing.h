@@ -18,3 +18,10 @@ void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r
 enum class TintPath { Auto, Steps, Multiply, Table, InOrder };
 void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1,
                       const Tint* chain, int n);
+
+// Whether the raster primitives may take their eight-lane loops where the
+// processor has AVX2 (the default); off, every pixel takes the plain rule.
+void setRasterWide(bool allowed);
+
+// std::fmod(t, period) with the same bits, as the dashed lines take it.
+float dashPhase(float t, float period);

@@ -14,6 +14,7 @@
 // rectangle too small to repay building the table takes the float rule.
 #include <cstring>
 
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "render/simd.h"
 #include "render/testing.h"
@@ -269,10 +270,11 @@ __attribute__((target("avx2"))) inline __m256i tint16x16(__m256i x, __m256i t, _
   return _mm256_sub_epi16(_mm256_add_epi16(x, up), down);
 }
 
-// Toward black only the downward half of each tint is left.
-template <bool kBlack>
-__attribute__((target("avx2"))) void multiply8(const Tint* chain, int n, const Plan& p,
-                                               uint32_t* s, int x0, int y0, int x1, int y1) {
+// Toward black only the downward half of each tint is left. The chain's
+// length is fixed at compile time, so its multipliers stay in registers.
+template <bool kBlack, int n>
+__attribute__((target("avx2"))) void multiply8(const Tint* chain, const Plan& p, uint32_t* s,
+                                               int x0, int y0, int x1, int y1) {
   __m256i target[kMaxChain], mul[kMaxChain];
   for (int k = 0; k < n; ++k) {
     const short r = static_cast<short>(chain[k].r), g = static_cast<short>(chain[k].g),
@@ -305,6 +307,16 @@ __attribute__((target("avx2"))) void multiply8(const Tint* chain, int n, const P
     for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
   }
 }
+
+template <bool kBlack>
+void multiply8By(const Tint* chain, int n, const Plan& p, uint32_t* s, int x0, int y0, int x1,
+                 int y1) {
+  static_assert(kMaxChain == 4, "one instance per chain length");
+  if (n == 1) multiply8<kBlack, 1>(chain, p, s, x0, y0, x1, y1);
+  if (n == 2) multiply8<kBlack, 2>(chain, p, s, x0, y0, x1, y1);
+  if (n == 3) multiply8<kBlack, 3>(chain, p, s, x0, y0, x1, y1);
+  if (n == 4) multiply8<kBlack, 4>(chain, p, s, x0, y0, x1, y1);
+}
 #endif
 
 void tintInOrder(uint32_t* s, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
@@ -321,6 +333,10 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
   if (x0 >= x1 || y0 >= y1 || n <= 0) return;
+  if (shapesMeasuring()) {
+    noteShapeTop(y0);
+    return;
+  }
   if (n > kMaxChain) {
     tintInOrder(s, x0, y0, x1, y1, chain, n);
     return;
@@ -360,9 +376,9 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
 #if defined(FELTWICK_AVX2_PATH)
     if (cpuHasAvx2()) {
       if (plan.black) {
-        multiply8<true>(chain, n, plan, s, x0, y0, x1, y1);
+        multiply8By<true>(chain, n, plan, s, x0, y0, x1, y1);
       } else {
-        multiply8<false>(chain, n, plan, s, x0, y0, x1, y1);
+        multiply8By<false>(chain, n, plan, s, x0, y0, x1, y1);
       }
       return;
     }

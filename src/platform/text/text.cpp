@@ -12,6 +12,10 @@
 #include "state/helpers.h"
 #include "state/table.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 extern "C" {
 extern const unsigned char feltwickFontRegular[], feltwickFontRegularEnd[];
 extern const unsigned char feltwickFontSemiBold[], feltwickFontSemiBoldEnd[];
@@ -53,11 +57,12 @@ constexpr float kMinSqueeze = 0.75f;
 // Blending an empty pixel leaves it as it was, so a row is blended as runs
 // of covered pixels; gaps shorter than this stay inside a run, where the
 // wide loop crosses them faster than a new run starts.
-constexpr int kSpanGap = 12;
+constexpr int kSpanGap = 24;
 
 // ---- File-local data ------------------------------------------------------------
 
 bool fontOpen[kFontCount] = {};
+bool wideBlend = true;
 
 // A rendered line as coverage rows, each trimmed to its first and last
 // covered pixel. Blending a whole trimmed row, empty pixels included, is a
@@ -68,7 +73,7 @@ struct Mask {
   int fitW = 0;  // the rectangle width it was made for
   std::string text;
   int w = 0, h = 0;
-  std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first
+  std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first, then 8 zero bytes
   std::vector<int> rowFirst;   // per row: first covered column
   std::vector<int> rowEnd;     // per row: one past the last (rowFirst when empty)
   // Covered runs of each row, a gap of fewer than kSpanGap empty pixels
@@ -77,6 +82,7 @@ struct Mask {
   std::vector<int> spans;
   std::vector<int> rowSpan;
   uint64_t lastUse = 0;
+  int next = -1;  // the mask found right after this one last time
 };
 std::vector<Mask> cache;
 uint64_t useClock = 0;
@@ -175,29 +181,46 @@ void findSpans(Mask* mask) {
 
 // The mask of text in font for a rectangle fitW wide, from the cache or
 // freshly rendered; null when the font cannot render it.
+bool maskFor(const Mask& m, int font, const char* text, int fitW) {
+  return m.font == font && m.fitW == fitW && m.text == text;
+}
+
+// A frame draws its lines in the same order as the frame before, so the
+// mask used after the last one then is looked at first.
+int lastFound = -1;
+
+const Mask* found(int index) {
+  Mask& m = cache[static_cast<size_t>(index)];
+  m.lastUse = useClock;
+  if (lastFound >= 0) cache[static_cast<size_t>(lastFound)].next = index;
+  lastFound = index;
+  return &m;
+}
+
 const Mask* findMask(int font, const char* text, int fitW) {
   ++useClock;
-  for (Mask& m : cache) {
-    if (m.font == font && m.fitW == fitW && m.text == text) {
-      m.lastUse = useClock;
-      return &m;
-    }
+  if (lastFound >= 0) {
+    const int guess = cache[static_cast<size_t>(lastFound)].next;
+    if (guess >= 0 && maskFor(cache[static_cast<size_t>(guess)], font, text, fitW)) return found(guess);
   }
+  for (size_t i = 0; i < cache.size(); ++i)
+    if (maskFor(cache[i], font, text, fitW)) return found(static_cast<int>(i));
   Mask fresh;
   if (!renderMask(font, text, &fresh)) return nullptr;
   fresh.fitW = fitW;
   squeezeToFit(&fresh, fitW);
   findSpans(&fresh);
-  fresh.lastUse = useClock;
+  // Eight bytes past the last row, so a row end reads eight at once.
+  fresh.alpha.resize(fresh.alpha.size() + 8, 0);
   if (cache.size() < kCacheSize) {
     cache.push_back(std::move(fresh));
-    return &cache.back();
+    return found(static_cast<int>(cache.size()) - 1);
   }
-  Mask* oldest = &cache[0];
-  for (Mask& m : cache)
-    if (m.lastUse < oldest->lastUse) oldest = &m;
-  *oldest = std::move(fresh);
-  return oldest;
+  size_t oldest = 0;
+  for (size_t i = 0; i < cache.size(); ++i)
+    if (cache[i].lastUse < cache[oldest].lastUse) oldest = i;
+  cache[oldest] = std::move(fresh);
+  return found(static_cast<int>(oldest));
 }
 
 // Blends one row of coverage toward the colour. Red and blue move
@@ -219,17 +242,71 @@ inline __attribute__((always_inline)) void blendRowBody(uint32_t* p, const uint8
 #if defined(__GNUC__) && defined(__x86_64__)
 // The same loop built for AVX2, eight pixels at a time, where the
 // processor has it.
+// Each channel's old * keep + target * weight stays below 256 * 256, so the
+// sums of the words above are worked channel by channel on 16-bit lanes,
+// one multiply per channel instead of one per word: the same bits.
+__attribute__((target("avx2"))) inline __m256i blend8Text(__m256i old, __m128i cover8,
+                                                          __m256i target) {
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i c = _mm256_cvtepu8_epi32(cover8);
+  c = _mm256_add_epi32(c, _mm256_srli_epi32(c, 7));
+  // The weight in both halves of each word, then once per channel:
+  // pixels 0, 1 | 4, 5 and 2, 3 | 6, 7, as the unpacking of the pixels.
+  c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
+  const __m256i wLo = _mm256_unpacklo_epi32(c, c), wHi = _mm256_unpackhi_epi32(c, c);
+  const __m256i v = _mm256_and_si256(old, _mm256_set1_epi32(0x00FFFFFF));
+  const __m256i lo = _mm256_unpacklo_epi8(v, zero), hi = _mm256_unpackhi_epi8(v, zero);
+  const __m256i outLo = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(lo, _mm256_sub_epi16(full, wLo)),
+                       _mm256_mullo_epi16(target, wLo)),
+      8);
+  const __m256i outHi = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(hi, _mm256_sub_epi16(full, wHi)),
+                       _mm256_mullo_epi16(target, wHi)),
+      8);
+  return _mm256_packus_epi16(outLo, outHi);
+}
+
+// end: one past the surface's last word. A row end shorter than eight
+// words is blended with its coverage padded by zeros and the words past it
+// put back as they were, while all eight lie on the surface.
 __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* cover, int n,
-                                                  uint32_t targetRB, uint32_t targetG) {
-  blendRowBody(p, cover, n, targetRB, targetG);
+                                                  uint32_t targetRB, uint32_t targetG,
+                                                  const uint32_t* end) {
+  const uint32_t colour = targetRB | targetG;
+  const __m256i target = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i* q = reinterpret_cast<__m256i*>(p + i);
+    const __m128i cover8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cover + i));
+    _mm256_storeu_si256(q, blend8Text(_mm256_loadu_si256(q), cover8, target));
+  }
+  const int rest = n - i;
+  if (rest > 0 && p + i + 8 <= end) {
+    // The mask has eight readable bytes past any row start; those past the
+    // row end are cleared.
+    uint64_t bytes;
+    std::memcpy(&bytes, cover + i, 8);
+    bytes &= ~0ull >> (64 - 8 * rest);
+    __m256i* q = reinterpret_cast<__m256i*>(p + i);
+    const __m256i old = _mm256_loadu_si256(q);
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i out = blend8Text(old, _mm_cvtsi64_si128(static_cast<long long>(bytes)), target);
+    _mm256_storeu_si256(q, _mm256_blendv_epi8(old, out, lanes));
+    return;
+  }
+  blendRowBody(p + i, cover + i, rest, targetRB, targetG);
 }
 
 #endif
 
-void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG) {
+void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG,
+              [[maybe_unused]] const uint32_t* end) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  if (cpuHasAvx2()) {
-    blendRowAvx2(p, cover, n, targetRB, targetG);
+  if (wideBlend && cpuHasAvx2()) {
+    blendRowAvx2(p, cover, n, targetRB, targetG, end);
     return;
   }
 #endif
@@ -237,6 +314,8 @@ void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint3
 }
 
 }  // namespace
+
+void textSetWideBlend(bool allowed) { wideBlend = allowed; }
 
 bool textOpenFonts() {
   for (int i = 0; i < kFontCount; ++i) {
@@ -266,6 +345,7 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
   // What lies both in the rectangle and on the surface.
   const int cx0 = clampInt(left, 0, kSurfaceW), cx1 = clampInt(right, 0, kSurfaceW);
   const int cy0 = clampInt(top, 0, kSurfaceH), cy1 = clampInt(bottom, 0, kSurfaceH);
+  const uint32_t* surfaceEnd = pixels + static_cast<size_t>(kSurfaceW) * kSurfaceH;
   const uint32_t targetRB = colour & 0xFF00FFu;
   const uint32_t targetG = colour & 0x00FF00u;
   for (int my = 0; my < mask->h; ++my) {
@@ -279,7 +359,7 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
       if (from >= to) continue;
       uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + (x0 + from);
       const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(my) * mask->w + from;
-      blendRow(p, cover, to - from, targetRB, targetG);
+      blendRow(p, cover, to - from, targetRB, targetG, surfaceEnd);
     }
   }
 }

@@ -18,3 +18,7 @@ bool textOpenFonts();
 // index outside 0..4 or before the fonts are open.
 void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
               uint32_t colour, const char* text);
+
+// Whether textDraw may blend eight pixels at a time where the processor has
+// AVX2 (the default); the tests turn it off to compare with the plain loop.
+void textSetWideBlend(bool allowed);

@@ -1,0 +1,38 @@
+// render: what the frame's drawing shares between its files: the measuring
+// of the table scene and the HUD band kept from frame to frame.
+#pragma once
+
+#include <cstdint>
+
+// ---- Measuring -------------------------------------------------------------------
+//
+// Between beginShapeMeasure and endShapeMeasure the shapes (discs, rings,
+// dots and the lines and arcs of them, balls, bars, outlines, tints, text)
+// touch no pixel: they only note the top surface row they would have
+// touched. endShapeMeasure returns it (kTableH when none).
+void beginShapeMeasure();
+int endShapeMeasure();
+bool shapesMeasuring();
+void noteShapeTop(int y);
+
+// Bumped by paintTableBackground: anything made from tableBackground and
+// kept is stale once it changes. tableBackground is written nowhere else.
+extern uint32_t tableBackgroundGeneration;
+
+// ---- The HUD band -----------------------------------------------------------------
+//
+// Rows 0..kHudBandRows-1 of a match frame start as the table background under
+// the HUD's dim, its gold rule and the two player panels' boxes: the same
+// pixels while the same player is active. Kept after a frame that drew
+// nothing into them before the HUD, they are copied in place of the table
+// background by the next such frame.
+constexpr int kHudBandRows = 101;
+
+// Copies the kept band of this game state into backBuffer's top rows;
+// false (nothing copied) when none is kept for it.
+bool copyKeptHudBand();
+
+// drawHud, its band already in place (bandInPlace, from copyKeptHudBand)
+// or drawn now; when drawn over nothing but the table background
+// (bandClear), it is kept for the next frames.
+void drawHudWithBand(bool bandInPlace, bool bandClear);
