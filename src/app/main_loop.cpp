@@ -1,6 +1,9 @@
 // The program's body: start-up, the single-threaded main loop and shut-down,
 // all over the platform seam.
 #include <cstring>
+#if !defined(__EMSCRIPTEN__)
+#include <thread>
+#endif
 
 #include "app/game.h"
 #include "app/input.h"
@@ -78,6 +81,13 @@ namespace {
 // iteration's frame time is measured from it.
 double frameStart = 0.0;
 
+// What the first frame needs that no window does. The sounds are
+// synthesized in a fixed order from the noise state that resetGlobals set.
+void makeTableAndSounds() {
+  paintTableBackground();
+  buildSoundBank();
+}
+
 }  // namespace
 
 bool startGame() {
@@ -86,14 +96,23 @@ bool startGame() {
   resetGlobals();
   static Icon icon;
   paintWindowIcon(icon.pixels, icon.alpha);
+  // The table and the sounds are made while the platform opens the window,
+  // which on a desktop is mostly waiting on the display server. Nothing else
+  // touches them until the maker is done. The web has no threads.
+#if defined(__EMSCRIPTEN__)
+  const bool opened =
+      platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize);
+  if (opened) makeTableAndSounds();
+#else
+  std::thread maker(makeTableAndSounds);
+  const bool opened =
+      platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize);
+  maker.join();
+#endif
   // The platform has said why on stderr.
-  if (!platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize)) {
-    return false;
-  }
+  if (!opened) return false;
   if (uint32_t* memory = platformBackBufferMemory()) backBuffer = memory;
-  paintTableBackground();
   openVoices();
-  buildSoundBank();
   // Only the game record is cleared here: the synthesizer has moved the
   // noise state in app on, and that stays.
   std::memset(&game, 0, sizeof game);
