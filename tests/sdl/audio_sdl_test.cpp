@@ -63,11 +63,11 @@ TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
   openVoices();
   for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(voices[v].open) << "voice " << v;
   // The mixer writes the buffers' own samples: the output is in their format.
-  SDL_AudioSpec spec{};
-  ASSERT_TRUE(sdl::audioOutputSpec(&spec));
-  EXPECT_EQ(spec.freq, 22050);
-  EXPECT_EQ(spec.format, AUDIO_S16SYS);
-  EXPECT_EQ(spec.channels, 1);
+  SDL_AudioSpec format{};
+  ASSERT_TRUE(sdl::audioOutputFormat(&format));
+  EXPECT_EQ(format.freq, 22050);
+  EXPECT_EQ(format.format, AUDIO_S16SYS);
+  EXPECT_EQ(format.channels, 1);
   buildSoundBank();
   const int16_t* strike = soundBank.strikeSound;
   const int16_t* thud = soundBank.cushionHard;

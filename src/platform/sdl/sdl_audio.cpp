@@ -29,7 +29,7 @@ struct Voice {
 struct AudioState {
   Output output = Output::Closed;
   SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec obtained{};
   bool open[kVoiceCount] = {};
   Voice voice[kVoiceCount];
 };
@@ -67,7 +67,7 @@ bool openOutput() {
   want.callback = mixVoices;
   // No allowed changes: SDL converts for the hardware if it must, and the
   // callback always writes exactly our format.
-  audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &audio.spec, 0);
+  audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &audio.obtained, 0);
   if (audio.device == 0) {
     std::fprintf(stderr, "Feltwick: no sound: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -94,9 +94,9 @@ void stop(int v) {
 
 namespace sdl {
 
-bool audioOutputSpec(SDL_AudioSpec* spec) {
+bool audioOutputFormat(SDL_AudioSpec* format) {
   if (audio.output != Output::Open) return false;
-  *spec = audio.spec;
+  *format = audio.obtained;
   return true;
 }
 

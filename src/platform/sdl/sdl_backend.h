@@ -43,7 +43,7 @@ PresentStats& presentStats();
 uint64_t countsToNs(uint64_t counts, uint64_t frequency);
 
 // The format the voices' output was opened with; false while it is closed.
-bool audioOutputSpec(SDL_AudioSpec* spec);
+bool audioOutputFormat(SDL_AudioSpec* format);
 // Holds the mixer between two samples, so voices started meanwhile start
 // together (for tests).
 void lockVoices();
