@@ -84,9 +84,10 @@ void present();
 void presentFrame(bool frameChanged);
 
 // Whether the records a frame is drawn from (game, and app but for the
-// fields no frame shows: the look-ahead copy, the computer's timer, the
-// step accumulator, the noise state, the quit request) differ from those of the last frame
-// shown, or no frame was shown since the last forgetShownFrame().
+// fields no frame shows: the look-ahead copy, the live step's memory, the
+// computer's timer, the step accumulator, the noise state, the quit request)
+// differ from those of the last frame shown, or no frame was shown since the
+// last forgetShownFrame().
 bool frameInputsChanged();
 // Records game and app as those of the frame now shown.
 void noteFrameShown();

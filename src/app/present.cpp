@@ -29,6 +29,7 @@ ShownFrame shown;
 void frameKey(App* key) {
   std::memcpy(static_cast<void*>(key), &app, sizeof app);
   std::memset(static_cast<void*>(&key->lookahead), 0, sizeof key->lookahead);
+  std::memset(static_cast<void*>(&key->liveStep), 0, sizeof key->liveStep);
   key->computerTimer = 0.0f;
   key->stepAccumulator = 0.0f;
   key->noiseSeed = 0u;
