@@ -193,6 +193,38 @@ TEST_F(PhysicsTest, TheShotClockStopsEveryBallOnThe14401stStep) {
   EXPECT_TRUE(ballsAtRest(g));
 }
 
+// The step's memory carries on through a pot: after every step its record
+// of the balls is the balls, so the next step does not start it afresh
+// (which would be exact, only slower). A colour and the cue ball go down
+// while a red rolls on; the shot must still be the reference's.
+TEST_F(PhysicsTest, APotDoesNotStartTheStepMemoryAfresh) {
+  struct Setup {
+    const char* name;
+    int id;
+    float x, y, vx, vy;
+  };
+  const Setup cases[] = {
+      {"a colour in the top middle pocket", 5, 550.0f, 220.0f, 0.0f, -600.0f},
+      {"the cue ball in the top left pocket", 0, 140.0f, 190.0f, -500.0f, -500.0f},
+  };
+  for (const Setup& c : cases) {
+    SetUp();
+    put(c.id, c.x, c.y, c.vx, c.vy);
+    put(9, 400.0f, 450.0f, 300.0f, 0.0f);
+    Game reference = g;
+    StepMemory s{};
+    for (int step = 0; step < 3000 && !ballsAtRest(reference); ++step) {
+      stepPhysicsReference(reference);
+      reference.shot.elapsed += kStep;
+      advanceShot(g, s);
+      ASSERT_EQ(std::memcmp(&reference, &g, sizeof g), 0) << c.name << ", step " << step;
+      ASSERT_EQ(std::memcmp(s.after, g.balls, sizeof g.balls), 0) << c.name << ", step " << step;
+    }
+    EXPECT_EQ(g.balls[c.id].onTable, 0) << c.name;
+    EXPECT_TRUE(ballsAtRest(g)) << c.name;
+  }
+}
+
 TEST_F(PhysicsTest, BallsOffTheTableCountAsAtRest) {
   put(3, 550.0f, 375.0f, 100.0f, 0.0f).onTable = 0;
   EXPECT_TRUE(ballsAtRest(g));

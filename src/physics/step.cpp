@@ -285,10 +285,10 @@ void stepPhysics(Game& g, StepMemory& s) {
       if (collide(g, i, j)) moved |= bit | (1u << j);
     }
   }
-  const uint32_t touched = moved;
-  s.written = (on & ~s.unchanged) | moved;
+  // Worked, not live: a ball potted in this step was written too.
+  s.written = worked | moved;
   // A ball that was worked but came out as it went in is unchanged too.
-  s.unchanged = ~(changed | touched) & kAllBalls;
+  s.unchanged = ~(changed | moved) & kAllBalls;
   s.onTable = on;
   remember(s, g, moved);
 }
