@@ -12,7 +12,7 @@ WERROR ?= OFF
 test: WERROR = ON
 PREFIX ?= /usr/local
 
-.PHONY: deps deps-run deps-install game release debug sanitize test run bench fuzz install \
+.PHONY: deps deps-run deps-install game host-icon release debug sanitize test run bench fuzz install \
         uninstall clean windows web serve
 
 deps:
@@ -29,9 +29,14 @@ game: deps-run
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target feltwick
 
-release: deps
+# build/release is configured here alone: the Windows build runs its icon
+# painter from it, and make -j test must not configure the tree twice at once.
+host-icon: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) \
 	  -DFELTWICK_WINDOWS_BUILD=$(CURDIR)/build/windows
+	cmake --build build/release -j $(JOBS) --target feltwick_icon
+
+release: host-icon
 	cmake --build build/release -j $(JOBS)
 
 debug: deps
@@ -50,10 +55,7 @@ test: release debug sanitize windows web
 	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
 
 # The icon painter runs on this machine, from the Release build.
-windows: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) \
-	  -DFELTWICK_WINDOWS_BUILD=$(CURDIR)/build/windows
-	cmake --build build/release -j $(JOBS) --target feltwick_icon
+windows: host-icon
 	cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DFELTWICK_HOST_ICON_TOOL=$(CURDIR)/build/release/feltwick_icon
