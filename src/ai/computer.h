@@ -9,9 +9,9 @@
 // Every random number comes from the one game generator (rng) in a fixed
 // order, so a given generator state always yields the same decisions.
 //
-// Depends on physics (table, generator, step, strike), rules (isBallOn) and
-// the records (game, and computer: the computer's part of the application
-// record).
+// Depends on physics (generator, step, strike), rules (isBallOn) and the
+// records (the table and its tests, game, and computer: the computer's part
+// of the application record).
 #pragma once
 
 #include <cstdint>
@@ -84,7 +84,7 @@ void aimComputerShot(float angle, float speed, float errorScale);
 
 // Chooses the shot from the cue ball's position (planner; nearest ball with
 // half the aim error; random search) and hands it to aimComputerShot. Reads
-// game; writes app (planned shot, phase, timer, lookahead) and rng.
+// game; writes computer (planned shot, phase, timer, lookahead) and rng.
 void chooseComputerShot();
 
 // The computer's turn from its beginning: phase Think, timer 0. Done

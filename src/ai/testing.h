@@ -4,7 +4,7 @@
 #include "ai/computer.h"
 
 // The same search as searchRandomShots, stepping every candidate with the
-// plain stepPhysics to rest or 9600 steps. It makes the same decisions and
+// reference step stepPhysicsReference to rest or 9600 steps. It makes the same decisions and
 // leaves rng in the same state; kept as the reference for tests and the
 // benchmark. Writes computer.lookahead and rng.
 ShotPlan searchRandomShotsPlain();

@@ -72,7 +72,7 @@ void closeVoices();
 // Starts samples on the first open voice, 0 first, that was never used or
 // whose buffer is done (releasing that buffer first); with no such voice
 // the sound is dropped, never queued. Does nothing while screen.soundEnabled
-// is 0. The samples must outlive the playback. Reads app; writes voices.
+// is 0. The samples must outlive the playback. Reads screen; writes voices.
 void playSound(const int16_t* samples, int count);
 
 // Once per game frame: plays the strike, the click for the strongest ball

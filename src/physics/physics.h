@@ -1,6 +1,6 @@
-// physics: the game's random generator, the table tests, the fixed-step
-// ball motion (friction, spin, pockets, cushions, collisions), the cue
-// strike and the re-spotting of colours.
+// physics: the game's random generator, the fixed-step ball motion
+// (friction, spin, pockets, cushions, collisions), the cue strike and the
+// re-spotting of colours.
 //
 // Depends on the records (state/) only. Every function works on the Game
 // record it is given (the live one or the computer's look-ahead copy), so the

@@ -6,7 +6,7 @@
 // previous step went through its motion, its pocket and cushion tests and
 // its checks against every other such ball with these very inputs and came
 // out unchanged, so repeating them now changes nothing either. Balls that
-// changed (or might have) are worked in full, in the order of stepPhysics,
+// changed (or might have) are worked in full, in the reference step's order,
 // except for checks against balls shown to be out of contact, which stop at
 // the distance test anyway. The pocket test is also skipped where no
 // pocket's capture circle can reach. The motion of four balls runs at once,
@@ -159,10 +159,10 @@ void stepPhysics(Game& g, StepMemory& s) {
   }
   uint32_t on = s.onTable;
 
-  // Motion, then pockets and cushions. stepPhysics moves every ball before
-  // testing any pocket, but both phases of a ball touch only that ball (and
-  // the potted list, which still fills in ball order), so doing them ball by
-  // ball is the same.
+  // Motion, then pockets and cushions. The reference step moves every ball
+  // before testing any pocket, but both phases of a ball touch only that
+  // ball (and the potted list, which still fills in ball order), so doing
+  // them ball by ball is the same.
   uint32_t changed = 0;
   const uint32_t worked = on & ~s.unchanged;
   if (worked & 1u) {
@@ -263,7 +263,7 @@ void stepPhysics(Game& g, StepMemory& s) {
       contact[lo] |= 1u << hi;
     }
   }
-  // The pairs in contact, in the order of stepPhysics: i ascending, then j
+  // The pairs in contact, in the reference step's order: i ascending, then j
   // ascending. A ball a contact has moved (moved) is checked against every
   // later ball, and every earlier one checks it, with the positions of the
   // moment.

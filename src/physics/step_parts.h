@@ -1,5 +1,5 @@
-// The pieces of one physics step, shared by stepPhysics and the computer's
-// faster look-ahead step so that both run the very same arithmetic. Not part
+// The pieces of one physics step, shared by stepPhysics and the reference
+// step stepPhysicsReference so that both run the very same arithmetic. Not part
 // of the physics interface: include physics/physics.h for that.
 #pragma once
 
