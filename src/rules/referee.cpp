@@ -143,6 +143,10 @@ ShotVerdict decideFair(const Game& g, const Tally& t) {
   return v;
 }
 
+ShotVerdict decide(const Game& g, const Tally& t) {
+  return t.foul ? decideFoul(g, t) : decideFair(g, t);
+}
+
 // Only up to the terminator, as every message is written: the rest of the
 // field keeps what was there.
 void setMessage(const char* text) { std::snprintf(game.message, kMessageSize, "%s", text); }
@@ -215,13 +219,12 @@ void applyFair(const ShotVerdict& v, const Tally& t) {
 }  // namespace
 
 ShotVerdict decideShot(const Game& g) {
-  const Tally t = tally(g.shot);
-  return t.foul ? decideFoul(g, t) : decideFair(g, t);
+  return decide(g, tally(g.shot));
 }
 
 void judgeShot() {
   const Tally t = tally(game.shot);
-  const ShotVerdict v = t.foul ? decideFoul(game, t) : decideFair(game, t);
+  const ShotVerdict v = decide(game, t);
   game.soundFoul = v.foul;
   if (v.foul) {
     applyFoul(v);
