@@ -39,14 +39,7 @@ bool isLegalCuePlace(const Game& g, float x, float y) {
   float dy = y - kDCentreY;
   if (!(dx * dx + dy * dy <= kDRadiusSq)) return false;
   if (!(x >= kBallMinX && x <= kBallMaxX && y >= kBallMinY && y <= kBallMaxY)) return false;
-  for (int i = 1; i < kBallCount; ++i) {
-    const Ball& b = g.balls[i];
-    if (!b.onTable) continue;
-    float bx = b.x - x;
-    float by = b.y - y;
-    if (bx * bx + by * by < kSpotClearanceSq) return false;
-  }
-  return true;
+  return isSpotFree(g, x, y, kCueBall);
 }
 
 bool isLegalCuePlace(float x, float y) { return isLegalCuePlace(game, x, y); }
