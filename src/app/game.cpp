@@ -8,6 +8,7 @@
 #include "audio/sound.h"
 #include "platform/platform.h"
 #include "rules/referee.h"
+#include "state/helpers.h"
 
 App app;
 View& screen = app;
@@ -54,8 +55,7 @@ static void updateRolling(float t) {
 
 static void updateHumanAiming(float t) {
   if (app.charging) {
-    float p = app.power + t / 1.5f;
-    app.power = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
+    app.power = clampf(app.power + t / 1.5f, 0.0f, 1.0f);
   }
   float rate = 0.55f;
   if (platformKeyHeld(HeldKey::Ctrl)) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "state/helpers.h"
 #include "state/state.h"
 
 // ---- Random generator ----------------------------------------------------
@@ -93,8 +94,7 @@ constexpr float kStrikeSpeedRange = 1440.0f;  // px/s added at power 1
 
 // The speed of a shot at power (clamped to [0, 1]).
 inline float strikeSpeed(float power) {
-  const float p = power < 0.0f ? 0.0f : (power > 1.0f ? 1.0f : power);
-  return kMinStrikeSpeed + kStrikeSpeedRange * p;
+  return kMinStrikeSpeed + kStrikeSpeedRange * clampf(power, 0.0f, 1.0f);
 }
 // The power (not clamped) whose shot has the given speed.
 inline float strikePower(float speed) { return (speed - kMinStrikeSpeed) / kStrikeSpeedRange; }
