@@ -1,5 +1,5 @@
 # make uninstall: removes every file the last make install wrote, as listed
-# in its install manifest, and the folders of the game's own left empty.
+# in its install manifest, then the manifest; folders stay, empty or not.
 #   cmake -P cmake/Uninstall.cmake build/install/install_manifest.txt
 set(manifest "${CMAKE_ARGV3}")
 if(NOT EXISTS "${manifest}")
