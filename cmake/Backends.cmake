@@ -4,8 +4,9 @@ if(WIN32 OR EMSCRIPTEN)
   return()
 endif()
 find_package(PkgConfig QUIET)
+# SDL2_ttf comes with feltwick_text (cmake/Text.cmake).
 if(PkgConfig_FOUND)
-  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_ttf)
+  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 endif()
 if(NOT SDL2_FOUND)
   message(STATUS "SDL2 not found: the desktop game is not built")
@@ -37,7 +38,6 @@ target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core)
 
 # Start-up of the real game against a trivial SDL2 window, on its own X
 # server (not a test: it only reports).
-pkg_check_modules(X11 IMPORTED_TARGET x11)
 if(X11_FOUND)
   add_executable(feltwick_startup ${PROJECT_SOURCE_DIR}/bench/sdl/startup.cpp)
   target_link_libraries(feltwick_startup PRIVATE PkgConfig::SDL2 PkgConfig::X11)
@@ -61,7 +61,7 @@ if(FELTWICK_TESTS)
     add_dependencies(feltwick_sdl_tests feltwick)
     # Loaded into the game to make its fonts fail.
     add_library(feltwick_no_fonts MODULE ${PROJECT_SOURCE_DIR}/tests/sdl/preload/no_fonts.cpp)
-    target_link_libraries(feltwick_no_fonts PRIVATE PkgConfig::SDL2)
+    target_link_libraries(feltwick_no_fonts PRIVATE PkgConfig::SDL2 PkgConfig::FELTWICK_TTF)
     target_compile_definitions(feltwick_sdl_tests PRIVATE
       FELTWICK_NO_FONTS_PRELOAD="$<TARGET_FILE:feltwick_no_fonts>")
     add_dependencies(feltwick_sdl_tests feltwick_no_fonts)
