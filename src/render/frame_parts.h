@@ -32,7 +32,10 @@ constexpr int kHudBandRows = 101;
 // false (nothing copied) when none is kept for it.
 bool copyKeptHudBand();
 
-// drawHud, its band already in place (bandInPlace, from copyKeptHudBand)
-// or drawn now; when drawn over nothing but the table background
-// (bandClear), it is kept for the next frames.
+// The heads-up display of a match: scoreboard, ball on, message line, power
+// bar, guide and spin widgets, footer. Its band is already in place
+// (bandInPlace, from copyKeptHudBand) or drawn now; when drawn over nothing
+// but the table background (bandClear), it is kept for the next frames.
+// Reads game and screen (power, charging, guide mode); writes
+// screen.playerName.
 void drawHudWithBand(bool bandInPlace, bool bandClear);

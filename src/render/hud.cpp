@@ -288,8 +288,6 @@ void drawMainMenuItems() {
   drawText(0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
 }
 
-void drawHud() { drawHudWithBand(false, false); }
-
 bool copyKeptHudBand() {
   if (!keptBandFits()) return false;
   std::memcpy(backBuffer, keptBand.pixels, sizeof keptBand.pixels);
@@ -374,10 +372,6 @@ void drawOverlayPanels(bool frameOver, bool help) {
     helpPanelDraws();
   }
 }
-
-void drawFrameOverPanel() { drawOverlayPanels(true, false); }
-
-void drawHelpPanel() { drawOverlayPanels(false, true); }
 
 // The question as the game draws it, in the colours of the FRAME OVER panel.
 int questionButtonAt(int x, int y) {

@@ -146,21 +146,12 @@ void drawMainMenu();
 // that already holds menuBackground).
 void drawMainMenuItems();
 
-// The heads-up display of a match: scoreboard, ball on, message line, power
-// bar, guide and spin widgets, footer. Reads game and screen (power, charging,
-// guide mode); writes screen.playerName.
-void drawHud();
-
-// The FRAME OVER panel with game.message and the score line. Reads game;
-// writes screen.playerName.
-void drawFrameOverPanel();
-
-// The HOW TO PLAY panel over whatever is drawn.
-void drawHelpPanel();
-
-// The FRAME OVER panel, the help panel, or the help over FRAME OVER, with
-// the pixels of drawFrameOverPanel then drawHelpPanel but the dims and
-// panel tints of the two run together. Reads game; writes screen.playerName.
+// The panels over a match frame, each dimming the whole frame and tinting
+// its box before drawing in it: the FRAME OVER panel (game.message and the
+// score line) when frameOver, the HOW TO PLAY panel when help, and with both
+// the help panel over the FRAME OVER panel (wherever nothing is drawn
+// between them, their dims and tints run as one pass, with the same bits).
+// Reads game; writes screen.playerName.
 void drawOverlayPanels(bool frameOver, bool help);
 
 // ---- Question box --------------------------------------------------------------
