@@ -74,37 +74,6 @@ inline __m128i blend4(__m128i px, __m128 tr, __m128 tg, __m128 tb, __m128 va) {
 }
 #endif
 
-#if defined(FELTWICK_AVX2_PATH)
-// Eight pixels at a time where the processor has AVX2: the same lane
-// operations as blend4, twice as wide, so the same bits.
-__attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, int x1, int y1,
-                                                  int r, int g, int b, float factor) {
-  const __m256i mask = _mm256_set1_epi32(0xFF);
-  const __m256 tr = _mm256_set1_ps(static_cast<float>(r));
-  const __m256 tg = _mm256_set1_ps(static_cast<float>(g));
-  const __m256 tb = _mm256_set1_ps(static_cast<float>(b));
-  const __m256 va = _mm256_set1_ps(factor);
-  for (int y = y0; y < y1; ++y) {
-    uint32_t* row = s + y * kTableW;
-    int x = x0;
-    for (; x + 8 <= x1; x += 8) {
-      __m256i* p = reinterpret_cast<__m256i*>(row + x);
-      __m256i px = _mm256_loadu_si256(p);
-      __m256i pr = _mm256_and_si256(_mm256_srli_epi32(px, 16), mask);
-      __m256i pg = _mm256_and_si256(_mm256_srli_epi32(px, 8), mask);
-      __m256i pb = _mm256_and_si256(px, mask);
-      pr = _mm256_add_epi32(pr, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tr, _mm256_cvtepi32_ps(pr)), va)));
-      pg = _mm256_add_epi32(pg, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tg, _mm256_cvtepi32_ps(pg)), va)));
-      pb = _mm256_add_epi32(pb, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tb, _mm256_cvtepi32_ps(pb)), va)));
-      __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(pr, 16), _mm256_slli_epi32(pg, 8)), pb);
-      _mm256_storeu_si256(p, out);
-    }
-    for (; x < x1; ++x) blend(row + x, r, g, b, factor);
-  }
-}
-
-#endif
-
 // Whether the wide loops below may run (the tests turn them off to compare
 // them with the plain ones).
 bool rasterWideAllowed = true;
@@ -125,6 +94,24 @@ __attribute__((target("avx2"))) inline __m256i blend8(__m256i px, __m256i tr, __
   g = _mm256_add_epi32(g, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tg, g)), a)));
   b = _mm256_add_epi32(b, _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(tb, b)), a)));
   return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+}
+
+// tintRect's rows eight pixels at a time where the processor has AVX2.
+// blend8 takes the difference in integers and blend4 in float; either is
+// exact for channels in 0..255, so the bits are the same.
+__attribute__((target("avx2"))) void tintRowsAvx2(uint32_t* s, int x0, int y0, int x1, int y1,
+                                                  int r, int g, int b, float factor) {
+  const __m256i tr = _mm256_set1_epi32(r), tg = _mm256_set1_epi32(g), tb = _mm256_set1_epi32(b);
+  const __m256 va = _mm256_set1_ps(factor);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = s + y * kTableW;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+      __m256i* p = reinterpret_cast<__m256i*>(row + x);
+      _mm256_storeu_si256(p, blend8(_mm256_loadu_si256(p), tr, tg, tb, va));
+    }
+    for (; x < x1; ++x) blend(row + x, r, g, b, factor);
+  }
 }
 
 // Lanes 0..n-1 on (n in 1..8), for the masked loads and stores of a row end.
