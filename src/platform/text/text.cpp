@@ -74,8 +74,6 @@ struct Mask {
   std::string text;
   int w = 0, h = 0;
   std::vector<uint8_t> alpha;  // w * h coverage, 0..255, top row first, then 8 zero bytes
-  std::vector<int> rowFirst;   // per row: first covered column
-  std::vector<int> rowEnd;     // per row: one past the last (rowFirst when empty)
   // Covered runs of each row, a gap of fewer than kSpanGap empty pixels
   // joined into its run: row y's runs are spans[2 * k], spans[2 * k + 1]
   // (begin, end) for k from rowSpan[y] to rowSpan[y + 1].
@@ -89,7 +87,7 @@ uint64_t useClock = 0;
 
 // ---- Local functions ----------------------------------------------------------
 
-// Renders text in font and notes the covered span of each row.
+// Renders text in font.
 bool renderMask(int font, const char* text, Mask* mask) {
   LineCoverage line;
   if (!rasterLine(font, text, &line)) return false;
@@ -98,20 +96,6 @@ bool renderMask(int font, const char* text, Mask* mask) {
   mask->w = line.w;
   mask->h = line.h;
   mask->alpha.swap(line.alpha);
-  mask->rowFirst.assign(static_cast<size_t>(mask->h), 0);
-  mask->rowEnd.assign(static_cast<size_t>(mask->h), 0);
-  for (int y = 0; y < mask->h; ++y) {
-    const uint8_t* row = mask->alpha.data() + static_cast<size_t>(y) * mask->w;
-    int first = mask->w, end = 0;
-    for (int x = 0; x < mask->w; ++x) {
-      if (row[x] != 0) {
-        if (x < first) first = x;
-        end = x + 1;
-      }
-    }
-    mask->rowFirst[y] = end > 0 ? first : 0;
-    mask->rowEnd[y] = end;
-  }
   return true;
 }
 
@@ -126,7 +110,6 @@ void squeezeToFit(Mask* mask, int fitW) {
   for (int y = 0; y < mask->h; ++y) {
     const uint8_t* src = mask->alpha.data() + static_cast<size_t>(y) * mask->w;
     uint8_t* dst = out.data() + static_cast<size_t>(y) * w;
-    int first = w, end = 0;
     for (int x = 0; x < w; ++x) {
       const float a = static_cast<float>(x) * k;
       const float b = a + k;
@@ -138,13 +121,7 @@ void squeezeToFit(Mask* mask, int fitW) {
       }
       const int v = static_cast<int>(sum / k + 0.5f);
       dst[x] = static_cast<uint8_t>(v > 255 ? 255 : v);
-      if (dst[x] != 0) {
-        if (x < first) first = x;
-        end = x + 1;
-      }
     }
-    mask->rowFirst[y] = end > 0 ? first : 0;
-    mask->rowEnd[y] = end;
   }
   mask->alpha.swap(out);
   mask->w = w;
@@ -157,8 +134,9 @@ void findSpans(Mask* mask) {
   for (int y = 0; y < mask->h; ++y) {
     mask->rowSpan[y] = static_cast<int>(mask->spans.size() / 2);
     const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(y) * mask->w;
-    int x = mask->rowFirst[y];
-    const int end = mask->rowEnd[y];
+    const int end = mask->w;
+    int x = 0;
+    while (x < end && cover[x] == 0) ++x;
     while (x < end) {
       const int begin = x;
       int last = x;  // last covered pixel of the run
