@@ -373,7 +373,6 @@ void drawOverlayPanels(bool frameOver, bool help) {
   }
 }
 
-// The question as the game draws it, in the colours of the FRAME OVER panel.
 int questionButtonAt(int x, int y) {
   if (y < kButtonY0 || y >= kButtonY1) return kNoButton;
   if (x >= kYesX0 && x < kYesX1) return kYesButton;
@@ -381,6 +380,7 @@ int questionButtonAt(int x, int y) {
   return kNoButton;
 }
 
+// The question as the game draws it, in the colours of the FRAME OVER panel.
 void drawQuestionPanel(const char* title, const char* text, int hover, int pressed) {
   tintRect(backBuffer, 0, 0, kTableW, kTableH, 0, 0, 0, 0.45f);
   tint(kPanelX0, kPanelY0, kPanelX1, kPanelY1, kQuestionPanel, 0.96f);

@@ -64,10 +64,8 @@ constexpr int kSpanGap = 24;
 bool fontOpen[kFontCount] = {};
 bool wideBlend = true;
 
-// A rendered line as coverage rows, each trimmed to its first and last
-// covered pixel. Blending a whole trimmed row, empty pixels included, is a
-// plain loop the compiler turns into wide instructions; glyph strokes are
-// too thin for runs of covered pixels alone to be worth that.
+// A rendered line as coverage rows and the runs of each row textDraw
+// blends (see kSpanGap).
 struct Mask {
   int font = -1;
   int fitW = 0;  // the rectangle width it was made for
@@ -157,8 +155,7 @@ void findSpans(Mask* mask) {
   mask->rowSpan[mask->h] = static_cast<int>(mask->spans.size() / 2);
 }
 
-// The mask of text in font for a rectangle fitW wide, from the cache or
-// freshly rendered; null when the font cannot render it.
+// Whether m is the mask of text in font for a rectangle fitW wide.
 bool maskFor(const Mask& m, int font, const char* text, int fitW) {
   return m.font == font && m.fitW == fitW && m.text == text;
 }
@@ -175,6 +172,8 @@ const Mask* found(int index) {
   return &m;
 }
 
+// The mask of text in font for a rectangle fitW wide, from the cache or
+// freshly rendered; null when the font cannot render it.
 const Mask* findMask(int font, const char* text, int fitW) {
   ++useClock;
   if (lastFound >= 0) {
@@ -218,11 +217,10 @@ inline __attribute__((always_inline)) void blendRowBody(uint32_t* p, const uint8
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// The same loop built for AVX2, eight pixels at a time, where the
-// processor has it.
-// Each channel's old * keep + target * weight stays below 256 * 256, so the
-// sums of the words above are worked channel by channel on 16-bit lanes,
-// one multiply per channel instead of one per word: the same bits.
+// blendRowBody on eight pixels. Each channel's old * keep + target * weight
+// stays below 256 * 256, so the sums of its words are worked channel by
+// channel on 16-bit lanes, one multiply per channel instead of one per
+// word: the same bits.
 __attribute__((target("avx2"))) inline __m256i blend8Text(__m256i old, __m128i cover8,
                                                           __m256i target) {
   const __m256i full = _mm256_set1_epi16(256);
@@ -246,9 +244,10 @@ __attribute__((target("avx2"))) inline __m256i blend8Text(__m256i old, __m128i c
   return _mm256_packus_epi16(outLo, outHi);
 }
 
-// end: one past the surface's last word. A row end shorter than eight
-// words is blended with its coverage padded by zeros and the words past it
-// put back as they were, while all eight lie on the surface.
+// blendRowBody built for AVX2, eight pixels at a time, where the processor
+// has it. end: one past the surface's last word. A row end shorter than
+// eight words is blended with its coverage padded by zeros and the words
+// past it put back as they were, while all eight lie on the surface.
 __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* cover, int n,
                                                   uint32_t targetRB, uint32_t targetG,
                                                   const uint32_t* end) {
