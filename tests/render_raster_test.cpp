@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/shrink/shrink.h"
+#include "render/frame_parts.h"
 #include "render/render.h"
 #include "render/testing.h"
 #include "test_support.h"

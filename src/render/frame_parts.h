@@ -1,8 +1,17 @@
-// render: what the frame's drawing shares between its files: the measuring
-// of the table scene and the HUD band kept from frame to frame.
+// render: what the frame's drawing shares between its files: the float
+// rule's tint, the measuring of the table scene and the HUD band kept from
+// frame to frame.
 #pragma once
 
 #include <cstdint>
+
+// ---- The float rule's tint ---------------------------------------------------------
+
+// tintRect by the blend rule itself, at most `lanes` pixels at a time (8
+// needs AVX2, 4 SSE2, 1 is the plain rule); every width gives the same
+// bits. The tint chains take it at 8 where a table does not pay.
+void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
+                   float factor);
 
 // ---- Measuring -------------------------------------------------------------------
 //

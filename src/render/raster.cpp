@@ -505,8 +505,8 @@ void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, 
   };
   // The two rows are tints of one row each (the rule's bits, wide); a
   // one-row frame blends its row twice, as pixel by pixel.
-  tintRectLanes(8, s, x0, y0, x1, y0 + 1, r, g, b, a);
-  tintRectLanes(8, s, x0, y1 - 1, x1, y1, r, g, b, a);
+  tintRect(s, x0, y0, x1, y0 + 1, r, g, b, a);
+  tintRect(s, x0, y1 - 1, x1, y1, r, g, b, a);
   for (int y = y0; y < y1; ++y) {
     put(x0, y);
     put(x1 - 1, y);

@@ -5,11 +5,6 @@
 
 #include "render/render.h"
 
-// tintRect limited to at most `lanes` pixels at a time (8 needs AVX2, 4
-// SSE2, 1 is the plain rule); every width gives the same bits.
-void tintRectLanes(int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
-                   float factor);
-
 // How tintRectChain runs a chain: the cheapest for it (Auto), the compare of
 // each channel with its table's thresholds (Steps), the rule on 16-bit lanes
 // (Multiply), the tables pixel by pixel (Table) or the float rule tint by
@@ -19,8 +14,12 @@ enum class TintPath { Auto, Steps, Multiply, Table, InOrder };
 void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1,
                       const Tint* chain, int n);
 
-// Whether the raster primitives may take their eight-lane loops where the
-// processor has AVX2 (the default); off, every pixel takes the plain rule.
+// Whether discs, rings, shaded balls, dots (and the dotted lines and arcs
+// made of them) and tapered bars may take their eight-lane loops where the
+// processor has AVX2 (the default); off, each of their pixels takes the
+// plain rule. Tints and outlines do not ask it: they run at the width
+// tintRectLanes or tintRectChainVia is given, the widest the processor has
+// through tintRect. Text has its own switch, textSetWideBlend.
 void setRasterWide(bool allowed);
 
 // std::fmod(t, period) with the same bits, as the dashed lines take it.
