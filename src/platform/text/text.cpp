@@ -28,21 +28,18 @@ namespace {
 
 constexpr int kSurfaceW = kTableW;
 constexpr int kSurfaceH = kTableH;
-constexpr int kFontCount = 5;
 
-// The game's fonts by index: em height in pixels and face. This is the one
-// place the type is chosen.
-struct FontChoice {
+// The face of each font, of the weight font_sizes.h gives it.
+struct FontFace {
   const unsigned char* begin;
   const unsigned char* end;
-  int emPx;
 };
-const FontChoice kFontChoices[kFontCount] = {
-    {feltwickFontRegular, feltwickFontRegularEnd, 14},    // 0: small text, weight 400
-    {feltwickFontSemiBold, feltwickFontSemiBoldEnd, 19},  // 1: body text, weight 600
-    {feltwickFontBold, feltwickFontBoldEnd, 32},          // 2: panel headings, 700
-    {feltwickFontBold, feltwickFontBoldEnd, 70},          // 3: the title, 700
-    {feltwickFontBold, feltwickFontBoldEnd, 44},          // 4: frame scores, 700
+const FontFace kFontFaces[kFontCount] = {
+    {feltwickFontRegular, feltwickFontRegularEnd},    // 400
+    {feltwickFontSemiBold, feltwickFontSemiBoldEnd},  // 600
+    {feltwickFontBold, feltwickFontBoldEnd},          // 700
+    {feltwickFontBold, feltwickFontBoldEnd},          // 700
+    {feltwickFontBold, feltwickFontBoldEnd},          // 700
 };
 
 // The HUD draws the same few dozen lines every frame; keeping their masks
@@ -297,8 +294,9 @@ void textSetWideBlend(bool allowed) { wideBlend = allowed; }
 bool textOpenFonts() {
   for (int i = 0; i < kFontCount; ++i) {
     if (fontOpen[i]) continue;
-    const FontChoice& c = kFontChoices[i];
-    fontOpen[i] = rasterOpenFont(i, c.begin, static_cast<size_t>(c.end - c.begin), c.emPx);
+    const FontFace& f = kFontFaces[i];
+    fontOpen[i] =
+        rasterOpenFont(i, f.begin, static_cast<size_t>(f.end - f.begin), kFontSizes[i].emPx);
     if (!fontOpen[i]) return false;
   }
   return true;

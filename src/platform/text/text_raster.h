@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/text/font_sizes.h"
+
 // One line of text as coverage, top row first.
 struct LineCoverage {
   int w = 0;                   // px: the pen's whole advance, wider where a glyph overhangs
@@ -14,8 +16,8 @@ struct LineCoverage {
   std::vector<uint8_t> alpha;  // w * h, 0..255
 };
 
-// Opens font index font (0..4) from size bytes of a TrueType face at an em
-// of emPx pixels. The bytes stay alive for the whole run.
+// Opens font index font (0..kFontCount-1) from size bytes of a TrueType
+// face at an em of emPx pixels. The bytes stay alive for the whole run.
 bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx);
 
 // Renders UTF-8 text in an opened font, baseline at the face's ascent from

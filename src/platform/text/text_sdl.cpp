@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kFontCount = 5;
-
 TTF_Font* fonts[kFontCount] = {};
 
 }  // namespace

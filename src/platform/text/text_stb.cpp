@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kFontCount = 5;
-
 struct Face {
   bool open = false;
   stbtt_fontinfo info{};

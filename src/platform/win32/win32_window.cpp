@@ -6,21 +6,13 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/text/font_sizes.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
 
-constexpr int kFontCount = 5;
 constexpr const char* kClassName = "FeltwickWnd";
 constexpr const char* kFace = "Segoe UI";
-
-struct FontSpec {
-  int height;  // negative: the em height in px
-  int weight;
-};
-constexpr FontSpec kFonts[kFontCount] = {
-    {-14, FW_NORMAL}, {-19, FW_SEMIBOLD}, {-32, FW_BOLD}, {-70, FW_BOLD}, {-44, FW_BOLD},
-};
 
 struct WindowState {
   HWND window = nullptr;
@@ -70,8 +62,9 @@ bool createBackBuffer(HWND window) {
 
 void createFonts() {
   for (int i = 0; i < kFontCount; ++i) {
-    ws.fonts[i] = CreateFontA(kFonts[i].height, 0, 0, 0, kFonts[i].weight, FALSE, FALSE, FALSE,
-                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    // A negative height asks for that em height in pixels.
+    ws.fonts[i] = CreateFontA(-kFontSizes[i].emPx, 0, 0, 0, kFontSizes[i].weight, FALSE, FALSE,
+                              FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, kFace);
   }
   SetBkMode(ws.memoryDc, TRANSPARENT);
