@@ -74,13 +74,17 @@ constexpr const char* kFooter =
 constexpr int kPowerFillX = 167;
 constexpr int kPowerFillColumns = 396;
 
+// The tints of the FRAME OVER and help panels.
+constexpr Rgb kFrameOverPanelColour = {14, 36, 28};
+constexpr Rgb kHelpPanelColour = {14, 34, 28};
+
 // The question box: panel, caption strip and the two buttons, half-open.
 constexpr int kPanelX0 = 250, kPanelY0 = 270, kPanelX1 = 850, kPanelY1 = 470;
 constexpr int kCaptionY1 = 302;
 constexpr int kButtonY0 = 412, kButtonY1 = 448;
 constexpr int kYesX0 = 610, kYesX1 = 710;
 constexpr int kNoX0 = 726, kNoX1 = 826;
-constexpr Rgb kQuestionPanel = {14, 36, 28};
+constexpr Rgb kQuestionPanel = kFrameOverPanelColour;
 constexpr Rgb kButton = {30, 70, 52};
 constexpr Rgb kButtonHover = {48, 102, 76};
 constexpr Rgb kButtonPressed = {18, 46, 34};
@@ -223,8 +227,6 @@ struct Rect {
 constexpr Rect kFrameOverPanel = {200, 250, 900, 480};
 constexpr Rect kFrameOverReach = {200, 250, 901, 480};
 constexpr Rect kHelpPanel = {90, 120, 1010, 640};
-constexpr Rgb kFrameOverPanelColour = {14, 36, 28};
-constexpr Rgb kHelpPanelColour = {14, 34, 28};
 static_assert(kFrameOverReach.x0 >= kHelpPanel.x0 && kFrameOverReach.x1 <= kHelpPanel.x1 &&
               kFrameOverReach.y0 >= kHelpPanel.y0 && kFrameOverReach.y1 <= kHelpPanel.y1);
 

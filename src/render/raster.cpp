@@ -281,13 +281,11 @@ inline uint32_t shadeTarget(float fr, float fg, float fb, float shade, float h) 
     if (r0 == shadeChannel(fr, shade, kHighlightBelow075) &&
         g0 == shadeChannel(fg, shade, kHighlightBelow075) &&
         b0 == shadeChannel(fb, shade, kHighlightBelow075))
-      return (static_cast<uint32_t>(r0) << 16) | (static_cast<uint32_t>(g0) << 8) |
-             static_cast<uint32_t>(b0);
+      return pack(r0, g0, b0);
   }
   const float highlight = h > 0.0f ? std::pow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
-  return (static_cast<uint32_t>(shadeChannel(fr, shade, highlight)) << 16) |
-         (static_cast<uint32_t>(shadeChannel(fg, shade, highlight)) << 8) |
-         static_cast<uint32_t>(shadeChannel(fb, shade, highlight));
+  return pack(shadeChannel(fr, shade, highlight), shadeChannel(fg, shade, highlight),
+              shadeChannel(fb, shade, highlight));
 }
 
 // Diffuse light from the upper left, a specular highlight up and left of the
@@ -333,8 +331,7 @@ void coverByDistance(Patch* p, Coverage coverage) {
   const Box& box = p->box;
   const PatchKey& k = p->key;
   const int w = box.x1 - box.x0 + 1;
-  const uint32_t colour = (static_cast<uint32_t>(k.r) << 16) | (static_cast<uint32_t>(k.g) << 8) |
-                          static_cast<uint32_t>(k.b);
+  const uint32_t colour = pack(k.r, k.g, k.b);
   for (int y = box.y0; y <= box.y1; ++y) {
     float dy = static_cast<float>(y) + 0.5f - k.cy;
     const int row = (y - box.y0) * w;

@@ -6,11 +6,8 @@
 
 #include "render/frame_parts.h"
 #include "render/render.h"
+#include "render/simd.h"
 #include "state/helpers.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 uint32_t tableBackground[kTableW * kTableH];
 uint32_t menuBackground[kTableW * kTableH];

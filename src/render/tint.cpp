@@ -147,8 +147,7 @@ void applyTable(const Plan& p, uint32_t* s, int x0, int y0, int x1, int y1) {
 
 Steps makeSteps(const Plan& p) {
   Steps st;
-  st.base = (static_cast<uint32_t>(p.lut[0][0]) << 16) |
-            (static_cast<uint32_t>(p.lut[1][0]) << 8) | p.lut[2][0];
+  st.base = pack(p.lut[0][0], p.lut[1][0], p.lut[2][0]);
   for (int j = 0; j < p.steps; ++j) st.above[j] = 0x7F7F7F7Fu;
   const int shift[3] = {16, 8, 0};
   for (int c = 0; c < 3; ++c) {
@@ -166,8 +165,7 @@ Steps makeSteps(const Plan& p) {
 #if defined(__SSE2__)
 // One pixel through the tables (the row ends of the wide paths).
 inline uint32_t tablePixel(const Plan& p, uint32_t v) {
-  return (static_cast<uint32_t>(p.lut[0][(v >> 16) & 0xFFu]) << 16) |
-         (static_cast<uint32_t>(p.lut[1][(v >> 8) & 0xFFu]) << 8) | p.lut[2][v & 0xFFu];
+  return pack(p.lut[0][(v >> 16) & 0xFFu], p.lut[1][(v >> 8) & 0xFFu], p.lut[2][v & 0xFFu]);
 }
 
 void applySteps4(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1,
