@@ -56,6 +56,7 @@ int nextCodepoint(const unsigned char** p) {
 // of the GPOS table and, with one present, ignores the kern table, though
 // some faces keep their pairs in kern and GPOS lookups stb skips. A face
 // without a kern table keeps its pairs in GPOS alone, which stb then reads.
+// stb's own kern-table reader is internal, but its code is compiled into this file.
 int kernUnits(const stbtt_fontinfo& info, int left, int right) {
   if (info.kern != 0) return stbtt__GetGlyphKernInfoAdvance(&info, left, right);
   return stbtt_GetGlyphKernAdvance(&info, left, right);
