@@ -20,22 +20,8 @@ namespace {
 
 using test_support::blendRef;
 
-constexpr int kPixels = kTableW * kTableH;
-constexpr int kGuard = 4096;  // words either side of the surface
-constexpr uint32_t kSentinel = 0xA5A5A5A5u;
-
-// A surface with guard words before and after it, to catch writes outside.
-struct Surface {
-  std::vector<uint32_t> words = std::vector<uint32_t>(kPixels + 2 * kGuard, kSentinel);
-  Surface(uint32_t fill = 0) { std::fill(px(), px() + kPixels, fill); }
-  uint32_t* px() { return words.data() + kGuard; }
-  uint32_t at(int x, int y) { return px()[y * kTableW + x]; }
-  bool guardsIntact() const {
-    for (int i = 0; i < kGuard; ++i)
-      if (words[i] != kSentinel || words[kGuard + kPixels + i] != kSentinel) return false;
-    return true;
-  }
-};
+using Surface = test_support::GuardedSurface;
+constexpr int kPixels = Surface::kPixels;
 
 uint32_t lcg(uint32_t* state) {
   *state = *state * 1664525u + 1013904223u;
@@ -177,9 +163,7 @@ TEST(RenderRaster, ShadedBallsMatchTheFormulaDrawnAfreshOrAgain) {
       shadedBallRef(want.px(), cx, cy, radius, r, g, b, alpha);
     }
   }
-  int wrong = 0;
-  for (int i = 0; i < kPixels; ++i) wrong += s.px()[i] != want.px()[i];
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(test_support::differingPixels(s, want), 0u);
   EXPECT_TRUE(s.guardsIntact());
 }
 
@@ -446,9 +430,7 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
   setRasterWide(true);
   EXPECT_TRUE(wide.guardsIntact());
   EXPECT_TRUE(plain.guardsIntact());
-  size_t differ = 0;
-  for (int i = 0; i < kPixels; ++i) differ += wide.px()[i] != plain.px()[i];
-  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(test_support::differingPixels(wide, plain), 0u);
   EXPECT_FALSE(wide.words == noise.words);
 }
 

@@ -12,22 +12,16 @@
 
 #include "app/game.h"
 #include "platform/text/text.h"
+#include "test_support.h"
 
 namespace {
 
-constexpr int kPixels = kTableW * kTableH;
-constexpr int kGuard = 2048;
+constexpr int kPixels = test_support::GuardedSurface::kPixels;
 constexpr uint32_t kGround = 0x102030;
 
-struct Canvas {
-  std::vector<uint32_t> words = std::vector<uint32_t>(kPixels + 2 * kGuard, kGround);
-  uint32_t* px() { return words.data() + kGuard; }
-  uint32_t at(int x, int y) { return px()[y * kTableW + x]; }
-  bool guardsIntact() const {
-    for (int i = 0; i < kGuard; ++i)
-      if (words[i] != kGround || words[kGuard + kPixels + i] != kGround) return false;
-    return true;
-  }
+// A surface of the ground colour, guards included.
+struct Canvas : test_support::GuardedSurface {
+  Canvas() : GuardedSurface(kGround, kGround) {}
   // Bounding box of the pixels that differ from the ground (strongly, when
   // strong is set: more than half way to white in the green channel).
   bool ink(int* x0, int* y0, int* x1, int* y1, bool strong = false) {
@@ -139,9 +133,7 @@ TEST_F(RenderText, WideBlendMatchesThePlainOne) {
   }
   textSetWideBlend(true);
   EXPECT_TRUE(wide.guardsIntact());
-  size_t differ = 0;
-  for (int i = 0; i < kPixels; ++i) differ += wide.px()[i] != plain.px()[i];
-  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(test_support::differingPixels(wide, plain), 0u);
   EXPECT_FALSE(wide.words == noise.words);
 }
 

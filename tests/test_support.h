@@ -1,11 +1,14 @@
 // Small helpers that several test files share.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "state/helpers.h"
 #include "state/state.h"
+#include "state/table.h"
 
 namespace test_support {
 
@@ -29,6 +32,34 @@ inline uint32_t blendRef(uint32_t old, int r, int g, int b, float a) {
     return o + static_cast<int>(static_cast<float>(t - o) * a);
   };
   return pack(ch(16, r), ch(8, g), ch(0, b));
+}
+
+// A back buffer of the game's size with guard words before and after it, to
+// catch writes outside the surface.
+struct GuardedSurface {
+  static constexpr int kPixels = kTableW * kTableH;
+  static constexpr int kGuard = 4096;  // words either side
+  uint32_t guard;
+  std::vector<uint32_t> words;
+  explicit GuardedSurface(uint32_t fill = 0, uint32_t guardWord = 0xA5A5A5A5u)
+      : guard(guardWord), words(kPixels + 2 * kGuard, guardWord) {
+    std::fill(px(), px() + kPixels, fill);
+  }
+  uint32_t* px() { return words.data() + kGuard; }
+  const uint32_t* px() const { return words.data() + kGuard; }
+  uint32_t at(int x, int y) const { return px()[y * kTableW + x]; }
+  bool guardsIntact() const {
+    for (int i = 0; i < kGuard; ++i)
+      if (words[i] != guard || words[kGuard + kPixels + i] != guard) return false;
+    return true;
+  }
+};
+
+// How many pixels of two surfaces differ.
+inline size_t differingPixels(const GuardedSurface& a, const GuardedSurface& b) {
+  size_t n = 0;
+  for (int i = 0; i < GuardedSurface::kPixels; ++i) n += a.px()[i] != b.px()[i];
+  return n;
 }
 
 }  // namespace test_support
