@@ -63,7 +63,11 @@ void platformVoiceStart(int v, const int16_t* samples, int count) {
     return;
   }
   voice.prepared = true;
-  waveOutWrite(voice.device, &voice.header, sizeof voice.header);
+  // A header the device did not take is never marked done: the voice would
+  // count as playing for ever.
+  if (waveOutWrite(voice.device, &voice.header, sizeof voice.header) != MMSYSERR_NOERROR) {
+    unprepare(voice);
+  }
 }
 
 bool platformVoiceDone(int v) {
