@@ -4,7 +4,8 @@
 // render), key 1 into a match (equal to the headless render again), a click
 // in the D placing the cue ball, a held and released button moving the
 // balls, H showing the help, Esc with the question answered Yes back to the
-// menu, Esc there ending the run and a key starting a new one. No console
+// menu, Esc there ending the run and a key starting a new one (Shift, Esc
+// or 1: the key only restarts, the new run stays in the menu). No console
 // errors. It also reports the page's own timings and the download sizes.
 //
 //   node browser_test.mjs WEB_DIR REFERENCE_TOOL
@@ -230,18 +231,34 @@ try {
         JSON.stringify(dialogs));
 
   // Esc in the menu ends the run: the loop stops and the frame stays.
-  await page.keyboard.press('Escape');
-  let ended = -1;
-  for (const deadline = Date.now() + 30000; ended < 0 && Date.now() < deadline;) {
-    const n = (await stats()).iterations;
-    await nextFrames(10);
-    if ((await stats()).iterations === n) ended = n;
-  }
+  // Returns the iterations run so far, -1 if the loop did not stop.
+  const endRun = async () => {
+    await page.keyboard.press('Escape');
+    for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
+      const n = (await stats()).iterations;
+      await nextFrames(10);
+      if ((await stats()).iterations === n) return n;
+    }
+    return -1;
+  };
+  // Whether the loop runs on for well more than one iteration after a
+  // restart (a run that took the restarting key as well ends after one).
+  const runsOn = (since) => page.waitForFunction((n) => Module.feltwickStats.iterations > n + 5,
+                                                 { timeout: 30000 }, since).then(() => true, () => false);
+  let ended = await endRun();
   check(ended >= 0, 'Esc in the menu ends the run: ten display frames without an iteration');
   check(menuRow(await grab()), 'the last menu frame stays on the page');
   await page.keyboard.press('Shift');
-  await page.waitForFunction((n) => Module.feltwickStats.iterations > n + 5, { timeout: 30000 }, ended);
-  check(true, 'a key after the end starts a new run');
+  check(await runsOn(ended), 'a key after the end starts a new run');
+  // The key that restarts does only that: Esc does not end the new run,
+  // 1 does not start a match.
+  for (const key of ['Escape', '1']) {
+    ended = await endRun();
+    check(ended >= 0, `the restarted run ends with Esc again (before ${key})`);
+    await page.keyboard.press(key);
+    check(await runsOn(ended), `${key} after the end starts a run that goes on`);
+    check(menuRow(await grab()), `${key} after the end shows the menu, nothing more`);
+  }
 
   // A wider window: bars left and right, the mouse mapped through them (the
   // first row lights up under it); a denser screen: the same box, crisp.

@@ -10,4 +10,7 @@ namespace web {
 // (both defined by the entry point).
 void installEvents();
 
+// Forgets every queued event and held key.
+void dropEvents();
+
 }  // namespace web

@@ -169,6 +169,13 @@ namespace web {
 
 void installEvents() { jsInstall(); }
 
+// Nothing the page saw while no run was going reaches the next one, not
+// even the key or click that starts it.
+void dropEvents() {
+  queue.clear();
+  for (bool& h : held) h = false;
+}
+
 }  // namespace web
 
 void platformPumpEvents() {

@@ -6,7 +6,7 @@
 //
 // Esc in the menu ends the run as it ends the desktop game: the voices are
 // closed and the loop stops, the last frame stays on the page, and the next
-// key or click starts a new run. Leaving the page ends the run too.
+// key or click starts a new run (and only that). Leaving the page ends the run too.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -54,9 +54,13 @@ bool startRun() {
 
 }  // namespace
 
-// A key or click: starts a new run after one ended with Esc.
+// A key or click: starts a new run after one ended with Esc, and does
+// nothing else: Esc would end the new run at once, 1-4 or a click on a row
+// start a match.
 extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebGesture() {
-  if (!running) startRun();
+  if (running) return;
+  web::dropEvents();
+  startRun();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebPageClosing() { endRun(); }
