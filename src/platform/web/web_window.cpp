@@ -133,7 +133,11 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
     return false;
   }
   web::installEvents();
-  textOpenFonts();
+  // The table, the balls and the keys all work without text, which is
+  // better than no game at all.
+  if (!textOpenFonts()) {
+    std::fprintf(stderr, "Feltwick: no text: the fonts did not open; playing on without text\n");
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 // (the game writes the section's pixels directly), the five fonts with
 // text drawn through that DC, and the copy to the window: BitBlt 1:1, or
 // a halftone StretchBlt into the letterboxed rectangle with black bars.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -41,9 +42,22 @@ bool registerClass() {
   return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// One line on stderr for a start-up failure, with the system's error code
+// (taken at the call, before anything else can change it); returns false.
+bool fail(const char* what, DWORD error = GetLastError()) {
+  std::fprintf(stderr, "Feltwick: %s (error %lu)\n", what, static_cast<unsigned long>(error));
+  return false;
+}
+
 bool createBackBuffer(HWND window) {
   HDC windowDc = GetDC(window);
+  if (windowDc == nullptr) return fail("cannot reach the game window to draw into");
   ws.memoryDc = CreateCompatibleDC(windowDc);
+  if (ws.memoryDc == nullptr) {
+    const DWORD error = GetLastError();
+    ReleaseDC(window, windowDc);
+    return fail("cannot make a drawing context for the back buffer", error);
+  }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = win32::kBufferW;
@@ -53,8 +67,15 @@ bool createBackBuffer(HWND window) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   ws.section = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const DWORD error = GetLastError();
   ReleaseDC(window, windowDc);
-  if (ws.memoryDc == nullptr || ws.section == nullptr || bits == nullptr) return false;
+  if (ws.section == nullptr || bits == nullptr) {
+    if (ws.section != nullptr) DeleteObject(ws.section);
+    DeleteDC(ws.memoryDc);
+    ws.section = nullptr;
+    ws.memoryDc = nullptr;
+    return fail("cannot make the back buffer", error);
+  }
   SelectObject(ws.memoryDc, ws.section);
   ws.bits = static_cast<uint32_t*>(bits);
   return true;
@@ -103,7 +124,7 @@ PresentStats& presentStats() { return ws.stats; }
 
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t*, const uint8_t*, int) {
   // The icon is the exe's resource 1, painted by the same code at build time.
-  if (!registerClass()) return false;
+  if (!registerClass()) return fail("cannot register the game window's class");
   const DWORD style = WS_OVERLAPPEDWINDOW;
   RECT outer{0, 0, w, h};
   AdjustWindowRect(&outer, style, FALSE);
@@ -115,8 +136,12 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t*, cons
   if (y <= 0) y = 0;
   ws.window = CreateWindowExA(0, kClassName, title, style, x, y, ow, oh, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
-  if (ws.window == nullptr) return false;
-  if (!createBackBuffer(ws.window)) return false;
+  if (ws.window == nullptr) return fail("cannot create the game window");
+  if (!createBackBuffer(ws.window)) {
+    DestroyWindow(ws.window);
+    ws.window = nullptr;
+    return false;
+  }
   createFonts();
   return true;
 }
