@@ -3,11 +3,12 @@
 #include <SDL.h>
 
 #include "platform/sdl/sdl_backend.h"
+#include "state/table.h"
 
 namespace {
 
-constexpr int kSrcW = 1100;  // back buffer, px
-constexpr int kSrcH = 740;
+constexpr int kSrcW = kTableW;  // back buffer, px
+constexpr int kSrcH = kTableH;
 constexpr int kOne = 128;    // weights are 7-bit fixed point
 
 // Source position of every destination pixel centre, 16.16 fixed point:

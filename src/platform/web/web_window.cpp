@@ -18,16 +18,18 @@
 #include "platform/platform.h"
 #include "platform/text/text.h"
 #include "platform/web/web_backend.h"
+#include "state/table.h"
 
 namespace {
 
-constexpr int kBufferW = 1100;  // back buffer, px
-constexpr int kBufferH = 740;
+constexpr int kBufferW = kTableW;  // back buffer, px
+constexpr int kBufferH = kTableH;
 
 // The back buffer as the canvas wants it: bytes R, G, B, A.
 std::vector<uint32_t> rgba(static_cast<size_t>(kBufferW) * kBufferH);
 
-EM_JS(int, jsCreateCanvas, (const char* title, const uint32_t* icon, const uint8_t* alpha, int size), {
+EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* icon, const uint8_t* alpha,
+                            int size), {
   document.title = UTF8ToString(title);
   let canvas = document.getElementById('feltwick');
   if (!canvas) {
@@ -35,8 +37,8 @@ EM_JS(int, jsCreateCanvas, (const char* title, const uint32_t* icon, const uint8
     canvas.id = 'feltwick';
     document.body.appendChild(canvas);
   }
-  canvas.width = 1100;
-  canvas.height = 740;
+  canvas.width = w;
+  canvas.height = h;
   const ctx = canvas.getContext('2d', {alpha: false});
   if (!ctx) return 0;
   Module.feltwickCanvas = canvas;
@@ -82,13 +84,16 @@ EM_JS(void, jsClientSize, (int* w, int* h), {
   HEAP32[h >> 2] = document.hidden ? 0 : window.innerHeight;
 });
 
-EM_JS(void, jsPresent, (const uint32_t* pixels, int offX, int offY, int dw, int dh), {
+// pixels: bufferW x bufferH bytes R, G, B, A.
+EM_JS(void, jsPresent, (const uint32_t* pixels, int bufferW, int bufferH, int offX, int offY, int dw,
+                        int dh), {
   const s = Module.feltwickStats;
   const ctx = Module.feltwickContext;
   // A view of the wasm memory; made again when the memory has grown.
   let img = Module.feltwickImage;
   if (!img || img.data.buffer !== HEAPU8.buffer || Module.feltwickImageAt !== pixels) {
-    img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 1100 * 740 * 4), 1100, 740);
+    img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, bufferW * bufferH * 4), bufferW,
+                        bufferH);
     Module.feltwickImage = img;
     Module.feltwickImageAt = pixels;
   }
@@ -99,7 +104,7 @@ EM_JS(void, jsPresent, (const uint32_t* pixels, int offX, int offY, int dw, int 
   const dpr = window.devicePixelRatio || 1;
   const snap = (v) => Math.round(v * dpr) / dpr;
   const x = snap(offX), y = snap(offY), w = snap(dw), h = snap(dh);
-  const whole = Math.round(w * dpr) % 1100 === 0 && Math.round(h * dpr) % 740 === 0;
+  const whole = Math.round(w * dpr) % bufferW === 0 && Math.round(h * dpr) % bufferH === 0;
   const layout = x + ',' + y + ',' + w + ',' + h + ',' + whole;
   if (layout !== Module.feltwickLayout) {
     const st = Module.feltwickCanvas.style;
@@ -125,10 +130,11 @@ EM_JS(int, jsConfirm, (const char* title, const char* text), {
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconPixels,
                           const uint8_t* iconAlpha, int iconSize) {
   if (w != kBufferW || h != kBufferH) {
-    std::fprintf(stderr, "Feltwick: the page draws only an 1100 x 740 game, not %d x %d\n", w, h);
+    std::fprintf(stderr, "Feltwick: the page draws only a %d x %d game, not %d x %d\n", kBufferW,
+                 kBufferH, w, h);
     return false;
   }
-  if (!jsCreateCanvas(title, iconPixels, iconAlpha, iconSize)) {
+  if (!jsCreateCanvas(title, kBufferW, kBufferH, iconPixels, iconAlpha, iconSize)) {
     std::fprintf(stderr, "Feltwick: the page has no canvas to draw into\n");
     return false;
   }
@@ -164,9 +170,9 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
     rgba[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
   }
   if (plan.oneToOne) {
-    jsPresent(rgba.data(), 0, 0, kBufferW, kBufferH);
+    jsPresent(rgba.data(), kBufferW, kBufferH, 0, 0, kBufferW, kBufferH);
   } else {
-    jsPresent(rgba.data(), plan.offX, plan.offY, plan.dw, plan.dh);
+    jsPresent(rgba.data(), kBufferW, kBufferH, plan.offX, plan.offY, plan.dw, plan.dh);
   }
   jsNotePresent(emscripten_get_now() - start);
 }

@@ -7,10 +7,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "state/table.h"
+
 namespace win32 {
 
-constexpr int kBufferW = 1100;  // back buffer, px
-constexpr int kBufferH = 740;
+constexpr int kBufferW = kTableW;  // back buffer, px
+constexpr int kBufferH = kTableH;
 
 // The one game window, or null before platformCreateWindow succeeded.
 HWND window();
