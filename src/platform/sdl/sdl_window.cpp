@@ -158,27 +158,42 @@ SDL_Surface* scaledSurface(int w, int h) {
   return s.scaled;
 }
 
+// The rows copyDifferingRows copied, first and last; -1 when none.
+struct RowRange {
+  int first = -1;
+  int last = -1;
+};
+
+// Copies into to (rows toPitch bytes apart) every row of the back buffer
+// that differs from what to holds (all of them when full), and marks each
+// row in changed when that is given.
+RowRange copyDifferingRows(const uint32_t* pixels, uint8_t* to, size_t toPitch, bool full,
+                           bool* changed) {
+  RowRange copied;
+  const size_t rowBytes = kBufferW * sizeof(uint32_t);
+  for (int y = 0; y < kBufferH; ++y) {
+    const uint32_t* from = pixels + static_cast<size_t>(y) * kBufferW;
+    uint8_t* row = to + static_cast<size_t>(y) * toPitch;
+    const bool differs = full || std::memcmp(row, from, rowBytes) != 0;
+    if (changed != nullptr) changed[y] = differs;
+    if (!differs) continue;
+    std::memcpy(row, from, rowBytes);
+    if (copied.first < 0) copied.first = y;
+    copied.last = y;
+  }
+  return copied;
+}
+
 // Marks the rows of the back buffer that differ from the copy last
 // stretched (all of them when full) and brings the copy up to date.
-// Returns whether any row changed.
-bool markChangedRows(const uint32_t* pixels, bool full) {
+void markChangedRows(const uint32_t* pixels, bool full) {
   WindowState& s = ws();
   if (s.stretched.empty()) {
     s.stretched.resize(static_cast<size_t>(kBufferW) * kBufferH);
     full = true;
   }
-  bool any = false;
-  const size_t rowBytes = kBufferW * sizeof(uint32_t);
-  for (int y = 0; y < kBufferH; ++y) {
-    const uint32_t* from = pixels + static_cast<size_t>(y) * kBufferW;
-    uint32_t* to = s.stretched.data() + static_cast<size_t>(y) * kBufferW;
-    s.rowChanged[y] = full || std::memcmp(to, from, rowBytes) != 0;
-    if (s.rowChanged[y]) {
-      std::memcpy(to, from, rowBytes);
-      any = true;
-    }
-  }
-  return any;
+  copyDifferingRows(pixels, reinterpret_cast<uint8_t*>(s.stretched.data()),
+                    kBufferW * sizeof(uint32_t), full, s.rowChanged);
 }
 
 // The whole back buffer into rect of dst: averaged over areas when it
@@ -229,20 +244,11 @@ bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixel
   // which SDL's own blit writes.
   if (dst->format->format != SDL_PIXELFORMAT_RGB888) return false;
   if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
-  int first = -1;
-  int last = -1;
-  const size_t rowBytes = kBufferW * sizeof(uint32_t);
-  for (int y = 0; y < kBufferH; ++y) {
-    auto* to = static_cast<uint8_t*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch;
-    const uint32_t* from = pixels + static_cast<size_t>(y) * kBufferW;
-    if (!full && std::memcmp(to, from, rowBytes) == 0) continue;
-    std::memcpy(to, from, rowBytes);
-    if (first < 0) first = y;
-    last = y;
-  }
+  const RowRange copied = copyDifferingRows(pixels, static_cast<uint8_t*>(dst->pixels),
+                                            static_cast<size_t>(dst->pitch), full, nullptr);
   if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-  if (first >= 0) {
-    SDL_Rect span{0, first, kBufferW, last - first + 1};
+  if (copied.first >= 0) {
+    SDL_Rect span{0, copied.first, kBufferW, copied.last - copied.first + 1};
     SDL_UpdateWindowSurfaceRects(window, &span, 1);
   }
   return true;
@@ -393,14 +399,15 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   const bool full = s.fullCopy || dst != s.lastSurface;
   s.fullCopy = false;
   s.lastSurface = dst;
-  // After a stretched image the surface holds nothing of the 1:1 copy.
-  if (plan.oneToOne && sameDensity &&
-      copyChangedRows(s.window, dst, pixels, full || s.lastScaled)) {
-    // sent
-  } else if (plan.oneToOne && sameDensity) {
-    SDL_Rect at{0, 0, kBufferW, kBufferH};
-    SDL_BlitSurface(src, nullptr, dst, &at);
-    SDL_UpdateWindowSurface(s.window);
+  const bool direct = plan.oneToOne && sameDensity;
+  if (direct) {
+    // After a stretched image the surface holds nothing of the 1:1 copy. A
+    // surface of another layout takes SDL's converting blit, whole.
+    if (!copyChangedRows(s.window, dst, pixels, full || s.lastScaled)) {
+      SDL_Rect at{0, 0, kBufferW, kBufferH};
+      SDL_BlitSurface(src, nullptr, dst, &at);
+      SDL_UpdateWindowSurface(s.window);
+    }
   } else {
     // Bars and the whole image again after a change of layout; otherwise
     // only the rows that changed are stretched and sent.
@@ -428,7 +435,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
       SDL_UpdateWindowSurfaceRects(s.window, spans, n);
     }
   }
-  s.lastScaled = !(plan.oneToOne && sameDensity);
+  s.lastScaled = !direct;
   s.lastPlan = plan;
   const uint64_t ns =
       sdl::countsToNs(SDL_GetPerformanceCounter() - start, SDL_GetPerformanceFrequency());
