@@ -1,5 +1,5 @@
-// Desktop events, live keys, mouse capture, full screen, the Yes/No boxes
-// and the clock on SDL2. Events become the platform-neutral input calls; nothing here
+// Desktop events, live keys, mouse capture, full screen and the clock on
+// SDL2 (the game asks its Yes/No questions in its own window). Events become the platform-neutral input calls; nothing here
 // changes the game directly.
 #include <SDL.h>
 
@@ -196,25 +196,8 @@ bool platformKeyHeld(HeldKey key) {
 // behind it): the game asks in its own window instead.
 bool platformHasNativeQuestionBox() { return false; }
 
-// SDL's modal box, for completeness of the seam; the game does not call it
-// while platformHasNativeQuestionBox is false. Enter answers Yes, Esc No; a
-// box that cannot be shown counts as No.
-bool platformAskYesNo(const char* title, const char* text) {
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-  };
-  SDL_MessageBoxData box{};
-  box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  box.window = sdl::window();
-  box.title = title;
-  box.message = text;
-  box.numbuttons = 2;
-  box.buttons = buttons;
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
-  return pressed == 1;
-}
+// Never called while platformHasNativeQuestionBox is false.
+bool platformAskYesNo(const char*, const char*) { return false; }
 
 double platformSeconds() {
   static const double period = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -91,8 +91,6 @@ void dispatch(const PageEvent& e) {
 }
 
 EM_JS(void, jsInstall, (), {
-  if (Module.feltwickEventsInstalled) return;
-  Module.feltwickEventsInstalled = true;
   const codeOf = (e) => {
     switch (e.code) {
       case 'Digit1': case 'Numpad1': return 1;

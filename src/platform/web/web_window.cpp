@@ -138,7 +138,6 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
     std::fprintf(stderr, "Feltwick: the page has no canvas to draw into\n");
     return false;
   }
-  web::installEvents();
   // The table, the balls and the keys all work without text, which is
   // better than no game at all.
   if (!textOpenFonts()) {

@@ -40,9 +40,6 @@ namespace win32 {
 // are the window system's shortcuts, not the game's.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     case WM_CLOSE:
       // The loop ends after its iteration; the window lives to the exit.
       onCloseRequested();
