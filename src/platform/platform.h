@@ -1,12 +1,15 @@
 // platform: the one seam between the game and the outside world.
 //
 // The core (src/state .. src/app) calls only these functions; a backend
-// implements them: sdl/ for the desktop game, win32/ for Windows and
-// headless/ for tests and tools (scripted clock, keys and events; captured
-// text, questions and sounds). Input goes the other way: a backend turns its
-// events into the platform-neutral calls of app/input.h, and its main calls
-// runGame there. A backend includes this header, app/input.h and the
-// table's constants (state/table.h), nothing else of the game.
+// implements them: sdl/ for the desktop game, win32/ for Windows, web/ for
+// the browser and headless/ for tests and tools (scripted clock, keys and
+// events; captured text, questions and sounds). Input goes the other way: a
+// backend turns its events into the platform-neutral calls of app/input.h,
+// and its main calls runGame there (the web calls startGame, then
+// runIteration once per animation frame). A backend includes this header,
+// its sibling folders of platform/ (text/, shrink/), app/input.h and the
+// table's constants and helpers (state/table.h, state/helpers.h), nothing
+// else of the game.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +19,8 @@
 // Creates the window (hidden), titled, with a client area of w x h pixels
 // centred on the screen. icon is a square 0x00RRGGBB image with its own
 // alpha mask (0 = transparent pixel), or null. Returns false when no window
-// can be opened, after one line on stderr that says why.
+// can be opened, after one line on stderr that says why. Called once on
+// the desktop; on the web again for each new run on the same page.
 bool platformCreateWindow(const char* title, int w, int h,
                           const uint32_t* iconPixels, const uint8_t* iconAlpha,
                           int iconSize);
@@ -42,8 +46,8 @@ struct PresentPlan {
 
 // Memory the backend can present without a copy (a DIB section, say), for
 // the game to draw its frames into: 1100 x 740 0x00RRGGBB pixels, rows 4400
-// bytes apart, valid until the program ends. Called once, right after
-// platformCreateWindow succeeds. nullptr when the backend has none: the
+// bytes apart, valid until the program ends. Called right after each
+// platformCreateWindow that succeeds. nullptr when the backend has none: the
 // game then keeps drawing into its own storage, and platformPresent copies
 // from there. The backend never writes it: the game keeps the last frame in
 // it while nothing changes, and presents it again from there.

@@ -1,6 +1,8 @@
-// Desktop window and presentation on SDL2: one resizable window, the back
-// buffer copied into its surface every frame (1:1, or a linear stretch with
-// black bars), the window icon and text drawn into the back buffer.
+// Desktop window and presentation on SDL2: one resizable window, into whose
+// surface each present copies only the rows of the back buffer that changed,
+// 1:1 or in a linear stretch with black bars (a window smaller than the
+// table gets the whole frame, shrunk by averaging areas); the window icon
+// and text drawn into the back buffer.
 //
 // The window surface is used rather than an SDL renderer: on X11 it is a
 // shared-memory image put, which costs about the same with or without a GPU,
