@@ -1,8 +1,8 @@
 // Measures the Windows loop as it really runs: the game's own runGame in its
 // window, driven by messages posted from a script thread. Prints the loop's
-// iterations per second, CPU share and the cost of one present while idle
-// in the menu, while a human aims (guide on FULL, the mouse moving) and
-// while the balls roll.
+// iterations per second, its CPU share, the presents per second and the
+// cost of one present: idle in the main menu, while a human aims (guide on
+// FULL) with the mouse moving and with it still, and while the balls roll.
 //   feltwick_pacing.exe     (under Wine: wine feltwick_pacing.exe)
 #include <windows.h>
 #include <mmsystem.h>
@@ -21,6 +21,7 @@ namespace {
 struct Mark {
   double wall;  // s
   double cpu;   // s of process CPU time
+  uint64_t pumps;
   uint64_t presents;
   uint64_t ticks;
 };
@@ -41,11 +42,11 @@ Mark mark() {
   };
   win32::PresentStats& s = win32::presentStats();
   return {counterSeconds(static_cast<uint64_t>(now.QuadPart)),
-          static_cast<double>(hundredNs(kernel) + hundredNs(user)) * 1e-7, s.presents.load(),
-          s.ticks.load()};
+          static_cast<double>(hundredNs(kernel) + hundredNs(user)) * 1e-7, s.pumps.load(),
+          s.presents.load(), s.ticks.load()};
 }
 
-Mark marks[6];
+Mark marks[8];
 std::atomic<bool> finished{false};
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
@@ -65,8 +66,8 @@ void aimFor(int ms) {
 }
 
 // 1 s to settle, 3 s idle in the menu, a two-player match with the cue ball
-// placed, 1 s to settle, 3 s of aiming, a shot at half power, 2 s of the
-// balls rolling, then the window's close.
+// placed, 1 s to settle, 3 s of aiming, 3 s with the mouse still, a shot at
+// half power, 2 s of the balls rolling, then the window's close.
 void script() {
   const DWORD start = GetTickCount();
   while ((win32::window() == nullptr || !IsWindowVisible(win32::window())) &&
@@ -87,14 +88,18 @@ void script() {
   marks[2] = mark();
   aimFor(3000);
   marks[3] = mark();
+  Sleep(500);
+  marks[4] = mark();
+  Sleep(3000);
+  marks[5] = mark();
   post(WM_MOUSEMOVE, 0, at(700, 375));
   post(WM_LBUTTONDOWN, MK_LBUTTON, at(700, 375));
   Sleep(750);
   post(WM_LBUTTONUP, 0, at(700, 375));
   Sleep(200);
-  marks[4] = mark();
+  marks[6] = mark();
   Sleep(2000);
-  marks[5] = mark();
+  marks[7] = mark();
   finished = true;
   post(WM_CLOSE, 0, 0);
 }
@@ -102,11 +107,11 @@ void script() {
 void report(const char* what, const Mark& a, const Mark& b) {
   const double wall = b.wall - a.wall;
   const uint64_t presents = b.presents - a.presents;
-  std::printf("%-8s %5.1f iterations/s, %5.1f %% of one core, present %.3f ms (mean of %llu)\n",
-              what, static_cast<double>(presents) / wall, 100.0 * (b.cpu - a.cpu) / wall,
+  std::printf("%-12s %5.1f iterations/s, %5.1f %% of one core, %5.1f presents/s, present %.3f ms\n",
+              what, static_cast<double>(b.pumps - a.pumps) / wall, 100.0 * (b.cpu - a.cpu) / wall,
+              static_cast<double>(presents) / wall,
               presents ? counterSeconds(b.ticks - a.ticks) * 1e3 / static_cast<double>(presents)
-                       : 0.0,
-              static_cast<unsigned long long>(presents));
+                       : 0.0);
 }
 
 }  // namespace
@@ -127,7 +132,8 @@ int main() {
   }
   report("menu", marks[0], marks[1]);
   report("aiming", marks[2], marks[3]);
-  report("rolling", marks[4], marks[5]);
+  report("aim, still", marks[4], marks[5]);
+  report("rolling", marks[6], marks[7]);
   std::fflush(stdout);
   return 0;
 }

@@ -23,6 +23,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Running totals of presentation, for measuring the loop from outside it
 // (read from another thread, hence atomic).
 struct PresentStats {
+  std::atomic<uint64_t> pumps{0};     // message pumps: one per loop iteration
   std::atomic<uint64_t> presents{0};  // copies made to the window
   std::atomic<uint64_t> ticks{0};     // performance-counter ticks spent in them
 };

@@ -82,6 +82,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace win32
 
 void platformPumpEvents() {
+  win32::presentStats().pumps.fetch_add(1, std::memory_order_relaxed);
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&m);
