@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -162,11 +163,17 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   if (plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
   const double start = emscripten_get_now();
   // 0x00RRGGBB words are bytes B, G, R, 0 in memory: swap red and blue and
-  // make every pixel opaque.
-  const size_t n = rgba.size();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t v = pixels[i];
-    rgba[i] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+  // make every pixel opaque, two pixels to a 64-bit word (the frame's pixel
+  // count is even).
+  const size_t pairs = rgba.size() / 2;
+  unsigned char* out = reinterpret_cast<unsigned char*>(rgba.data());
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(pixels);
+  for (size_t i = 0; i < pairs; ++i) {
+    uint64_t v;
+    std::memcpy(&v, in + 8 * i, sizeof v);
+    v = 0xFF000000FF000000ull | ((v & 0x000000FF000000FFull) << 16) |
+        (v & 0x0000FF000000FF00ull) | ((v >> 16) & 0x000000FF000000FFull);
+    std::memcpy(out + 8 * i, &v, sizeof v);
   }
   if (plan.oneToOne) {
     jsPresent(rgba.data(), kBufferW, kBufferH, 0, 0, kBufferW, kBufferH);
