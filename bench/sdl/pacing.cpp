@@ -16,16 +16,9 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/sdl/sdl_backend.h"
+#include "../pacing_report.h"
 
 namespace {
-
-struct Mark {
-  double wall;     // s
-  double cpu;      // s of process CPU time
-  uint64_t pumps;
-  uint64_t presents;
-  uint64_t presentNs;
-};
 
 double seconds(clockid_t clock) {
   timespec ts;
@@ -33,13 +26,13 @@ double seconds(clockid_t clock) {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-Mark mark() {
+PacingMark mark() {
   sdl::PresentStats& s = sdl::presentStats();
   return {seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID), s.pumps.load(),
-          s.presents.load(), s.presentNs.load()};
+          s.presents.load(), static_cast<double>(s.presentNs.load()) * 1e-9};
 }
 
-Mark marks[8];
+PacingMark marks[8];
 std::atomic<int> step{0};
 
 // The window size asked for, and where a back-buffer point lies in it (the
@@ -175,18 +168,9 @@ int main(int argc, char** argv) {
   int w = 0, h = 0;
   SDL_GetWindowSize(sdl::window(), &w, &h);
   std::printf("window %d x %d\n", w, h);
-  auto report = [](const char* what, const Mark& a, const Mark& b) {
-    const double wall = b.wall - a.wall;
-    const uint64_t presents = b.presents - a.presents;
-    std::printf("%-12s %5.1f iterations/s, %5.1f %% of one core, %5.1f presents/s, "
-                "present %.3f ms\n",
-                what, static_cast<double>(b.pumps - a.pumps) / wall,
-                100.0 * (b.cpu - a.cpu) / wall, static_cast<double>(presents) / wall,
-                presents ? static_cast<double>(b.presentNs - a.presentNs) / presents / 1e6 : 0.0);
-  };
-  report("menu", marks[0], marks[1]);
-  report("aiming", marks[2], marks[3]);
-  report("aim, still", marks[4], marks[5]);
-  report("rolling", marks[6], marks[7]);
+  reportPacing("menu", marks[0], marks[1]);
+  reportPacing("aiming", marks[2], marks[3]);
+  reportPacing("aim, still", marks[4], marks[5]);
+  reportPacing("rolling", marks[6], marks[7]);
   return 0;
 }

@@ -15,16 +15,9 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/win32/win32_backend.h"
+#include "../pacing_report.h"
 
 namespace {
-
-struct Mark {
-  double wall;  // s
-  double cpu;   // s of process CPU time
-  uint64_t pumps;
-  uint64_t presents;
-  uint64_t ticks;
-};
 
 double counterSeconds(uint64_t ticks) {
   LARGE_INTEGER f;
@@ -32,7 +25,7 @@ double counterSeconds(uint64_t ticks) {
   return static_cast<double>(ticks) / static_cast<double>(f.QuadPart);
 }
 
-Mark mark() {
+PacingMark mark() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   FILETIME created, exited, kernel, user;
@@ -43,10 +36,10 @@ Mark mark() {
   win32::PresentStats& s = win32::presentStats();
   return {counterSeconds(static_cast<uint64_t>(now.QuadPart)),
           static_cast<double>(hundredNs(kernel) + hundredNs(user)) * 1e-7, s.pumps.load(),
-          s.presents.load(), s.ticks.load()};
+          s.presents.load(), counterSeconds(s.ticks.load())};
 }
 
-Mark marks[8];
+PacingMark marks[8];
 std::atomic<bool> finished{false};
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
@@ -104,16 +97,6 @@ void script() {
   post(WM_CLOSE, 0, 0);
 }
 
-void report(const char* what, const Mark& a, const Mark& b) {
-  const double wall = b.wall - a.wall;
-  const uint64_t presents = b.presents - a.presents;
-  std::printf("%-12s %5.1f iterations/s, %5.1f %% of one core, %5.1f presents/s, present %.3f ms\n",
-              what, static_cast<double>(b.pumps - a.pumps) / wall, 100.0 * (b.cpu - a.cpu) / wall,
-              static_cast<double>(presents) / wall,
-              presents ? counterSeconds(b.ticks - a.ticks) * 1e3 / static_cast<double>(presents)
-                       : 0.0);
-}
-
 }  // namespace
 
 int main() {
@@ -130,10 +113,10 @@ int main() {
     std::fprintf(stderr, "pacing: the cue ball was not placed (state %d)\n", game.state);
     return 1;
   }
-  report("menu", marks[0], marks[1]);
-  report("aiming", marks[2], marks[3]);
-  report("aim, still", marks[4], marks[5]);
-  report("rolling", marks[6], marks[7]);
+  reportPacing("menu", marks[0], marks[1]);
+  reportPacing("aiming", marks[2], marks[3]);
+  reportPacing("aim, still", marks[4], marks[5]);
+  reportPacing("rolling", marks[6], marks[7]);
   std::fflush(stdout);
   return 0;
 }

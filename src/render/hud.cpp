@@ -175,7 +175,7 @@ void drawPowerBar() {
   drawText(100, 679, 160, 699, kLeft, kSmall, kLightGrey, "POWER");
   tint(165, 683, 565, 699, {10, 12, 16}, 0.9f);
   float p = screen.charging ? screen.power : game.computerPower;
-  p = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p);
+  p = clampf(p, 0.0f, 1.0f);
   int w = static_cast<int>(p * static_cast<float>(kPowerFillColumns));
   for (int k = 0; k < w; ++k) {
     float f = static_cast<float>(2 * k) / 396.0f;

@@ -49,7 +49,7 @@ inline bool clipBox(float fx0, float fy0, float fx1, float fy1, Box* box) {
 
 // Coverage times alpha as the blend amount; 0 means skip.
 inline float amount(float coverage, float alpha) {
-  float c = coverage < 0.0f ? 0.0f : (coverage > 1.0f ? 1.0f : coverage);
+  float c = clampf(coverage, 0.0f, 1.0f);
   float a = c * alpha;
   if (!(a > 0.0f)) return 0.0f;
   return a > 1.0f ? 1.0f : a;
@@ -266,8 +266,7 @@ const float kHighlightBelow075 = std::pow(0.75f, 34.0f) * 0.85f * 255.0f * 1.01f
 
 inline int shadeChannel(float c, float shade, float highlight) {
   float v = c * shade + highlight;
-  v = v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v);
-  return static_cast<int>(v);
+  return static_cast<int>(clampf(v, 0.0f, 255.0f));
 }
 
 // The lit colour of one pixel. Rounding and truncation never decrease, so
@@ -307,7 +306,7 @@ void shadeBall(Patch* p) {
       float nx = (static_cast<float>(x) + 0.5f - k.cx) / radius;
       float m = nx * nx + ny * ny;
       float cov = (1.0f - std::sqrt(m)) * radius + 0.5f;
-      cov = cov < 0.0f ? 0.0f : (cov > 1.0f ? 1.0f : cov);
+      cov = clampf(cov, 0.0f, 1.0f);
       if (cov == 0.0f) continue;
       float a = cov * k.alpha;
       if (!(a > 0.0f)) continue;
@@ -660,7 +659,7 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
       float qx = static_cast<float>(x) + 0.5f - x0;
       // A bar of zero length is a round dot of width w0.
       float t = len2 > 0.0f ? (qx * dx + qy * dy) / len2 : 0.0f;
-      t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+      t = clampf(t, 0.0f, 1.0f);
       float ex = qx - t * dx;
       float ey = qy - t * dy;
       float dist = std::sqrt(ex * ex + ey * ey);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/shrink/shrink.h"
+#include "state/helpers.h"
 #include "state/table.h"
 
 namespace {
@@ -75,9 +76,8 @@ bool shrinkAreaAverage(const uint32_t* src, uint32_t* dst, int dw, int dh, int d
       }
       uint32_t px = 0;
       for (int ch = 0; ch < 3; ++ch) {
-        int v = static_cast<int>(rgb[ch] + 0.5f);
-        v = v < 0 ? 0 : (v > 255 ? 255 : v);
-        px = (px << 8) | static_cast<uint32_t>(v);
+        const int v = static_cast<int>(rgb[ch] + 0.5f);
+        px = (px << 8) | static_cast<uint32_t>(clampInt(v, 0, 255));
       }
       out[x] = px;
     }
