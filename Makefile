@@ -2,7 +2,8 @@
 # make test      - install everything the tests need, build Release, Debug and a sanitizer build,
 #                  the Windows and the web versions, and run every test
 # make bench     - build Release and run the benchmarks, then time the start-up under Xvfb
-# make install   - build and install the game under PREFIX (/usr/local); make uninstall removes it
+# make install   - build and install the game under PREFIX (/usr/local), or staged under DESTDIR;
+#                  make uninstall (with the same DESTDIR) removes what it wrote
 # make windows   - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
 # make web       - build the web version into build/web (Emscripten)
 # make serve     - build the web version and serve it on this machine
@@ -95,18 +96,19 @@ bench: release
 	./build/release/feltwick_bench
 	./build/release/feltwick_startup
 
-# Its own build tree, so that the install manifest make uninstall reads is
-# the one of the last install.
+# Its own build tree, so that the record make uninstall reads is the one of
+# the last install: the root it wrote under (DESTDIR) and each file's
+# contents. make uninstall removes those files under that root and refuses
+# any other root.
+INSTALL_BUILD ?= build/install
 install: deps-install
-	cmake -S . -B build/install -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=OFF \
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build build/install -j $(JOBS)
-	cmake --install build/install
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(abspath $(DESTDIR))" cmake --install $(INSTALL_BUILD)
 
 uninstall:
-	@test -f build/install/install_manifest.txt || \
-	  { echo "uninstall: nothing installed from this tree (build/install/install_manifest.txt)"; exit 1; }
-	cmake -P cmake/Uninstall.cmake build/install/install_manifest.txt
+	@bash scripts/uninstall.sh $(INSTALL_BUILD)/install_record.txt "$(abspath $(DESTDIR))"
 
 clean:
 	rm -rf build

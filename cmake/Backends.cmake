@@ -44,6 +44,13 @@ if(X11_FOUND)
   target_compile_definitions(feltwick_startup PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>")
   add_dependencies(feltwick_startup feltwick)
 endif()
+# A game-only tree (make install, the Debian package) builds neither.
+if(NOT FELTWICK_TESTS)
+  set_target_properties(feltwick_pacing PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  if(TARGET feltwick_startup)
+    set_target_properties(feltwick_startup PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+endif()
 
 # Tests of the real SDL devices (audio capture, window under Xvfb).
 file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sdl/*.cpp)

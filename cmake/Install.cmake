@@ -6,6 +6,24 @@ if(NOT TARGET feltwick)
 endif()
 include(GNUInstallDirs)
 set(FELTWICK_APP_ID io.github.feltwick.Feltwick)
+
+# Checked before the first file is written, so that an install that cannot
+# be complete writes nothing: the icons need libpng, and the record of the
+# install (below) needs to know the absolute root the files go under.
+find_package(PNG QUIET)
+if(NOT PNG_FOUND)
+  install(CODE [[
+    message(FATAL_ERROR "The icons need libpng, which this build tree did not find. "
+                        "Install the Debian package libpng-dev (or your system's libpng "
+                        "development package) and run the install again.")
+  ]])
+endif()
+install(CODE [[
+  if(NOT "$ENV{DESTDIR}" STREQUAL "" AND NOT IS_ABSOLUTE "$ENV{DESTDIR}")
+    message(FATAL_ERROR "DESTDIR must be an absolute path, not '$ENV{DESTDIR}'")
+  endif()
+]])
+
 install(TARGETS feltwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/${FELTWICK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -16,7 +34,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/feltwick.6 DESTINATION ${CMAKE_INSTALL_
 # The icon is the window icon itself, painted by the game's code at build
 # time at every size a desktop asks for.
 set(FELTWICK_ICON_SIZES 16 32 48 64 128 256)
-find_package(PNG QUIET)
 if(PNG_FOUND)
   target_link_libraries(feltwick_icon PRIVATE PNG::PNG)
   set(icons)
@@ -31,8 +48,20 @@ if(PNG_FOUND)
   endforeach()
   add_custom_target(feltwick_icon_png ALL DEPENDS ${icons})
 else()
-  message(STATUS "libpng not found: make install installs no icon")
+  message(STATUS "libpng not found (Debian: libpng-dev): the icons are not made, and an install stops")
 endif()
+
+# The licence beside the documentation; Debian ships it as the package's
+# copyright file instead.
+option(FELTWICK_INSTALL_LICENSE "Install LICENSE into the documentation folder" ON)
+if(FELTWICK_INSTALL_LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/feltwick)
+endif()
+
+# Last: what this install wrote, for make uninstall.
+set(FELTWICK_INSTALL_RECORD ${PROJECT_BINARY_DIR}/install_record.txt)
+install(CODE "set(FELTWICK_INSTALL_RECORD \"${FELTWICK_INSTALL_RECORD}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallRecord.cmake)
 
 # The install tree as a test: every file in place, the metainfo valid.
 if(FELTWICK_TESTS)
@@ -42,4 +71,11 @@ if(FELTWICK_TESTS)
                    -DPREFIX=${PROJECT_BINARY_DIR}/install-test -DAPPSTREAMCLI=${APPSTREAMCLI}
                    -DAPP_ID=${FELTWICK_APP_ID} "-DICON_SIZES=${FELTWICK_ICON_SIZES}"
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
+  add_test(NAME UninstallOnlyWhatWasInstalled
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/uninstall_test.sh
+                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  # Both install from this tree and write its one install record.
+  set_tests_properties(InstallTree UninstallOnlyWhatWasInstalled PROPERTIES RESOURCE_LOCK install_record)
+  add_test(NAME GameOnlyTree
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/game_only_tree_test.sh ${PROJECT_SOURCE_DIR})
 endif()

@@ -4,6 +4,10 @@ foreach(src ${TOOL_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE feltwick_headless feltwick_core)
+  # A game-only tree builds only the icon painter, which the install needs.
+  if(NOT FELTWICK_TESTS AND NOT name STREQUAL "feltwick_icon")
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
 endforeach()
 
 # render_scenes writes PNG pictures of the game's screens.

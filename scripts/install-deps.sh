@@ -2,6 +2,7 @@
 # Installs the Debian packages the game needs, by purpose:
 #   install-deps.sh run      building and running the game (make run)
 #   install-deps.sh install  the above, and what makes the icons (make install)
+#   install-deps.sh deb      the above, and what builds and checks the Debian package (make deb)
 #   install-deps.sh test     everything the tests, the sanitizer and fuzz builds and the
 #                            benchmarks need as well (make test; the default)
 # Safe to run again: it installs only what is missing.
@@ -15,16 +16,20 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-inter
 )
+# The Debian package's build (debian/control) and its checks.
+packaging=(debhelper dpkg-dev lintian appstream desktop-file-utils)
 case "$purpose" in
   run) ;;
   install) packages+=(libpng-dev) ;;
+  deb) packages+=(libpng-dev "${packaging[@]}") ;;
   test)
     packages+=(
       libpng-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-dev
       xvfb xauth xdotool imagemagick
-      appstream
+      # The packaging and the checks of what it installs.
+      "${packaging[@]}" ninja-build
       fonts-open-sans fonts-noto-core fonts-cantarell fonts-liberation2
       # The Windows build and its run under Wine.
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
@@ -35,7 +40,7 @@ case "$purpose" in
     if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
     ;;
   *)
-    echo "install-deps: unknown purpose '$purpose' (run, install or test)" >&2
+    echo "install-deps: unknown purpose '$purpose' (run, install, deb or test)" >&2
     exit 2
     ;;
 esac

@@ -49,9 +49,12 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the metainfo does not validate:\n${out}")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -P "${CMAKE_CURRENT_LIST_DIR}/../../cmake/Uninstall.cmake"
-                        "${BUILD}/install_manifest.txt"
+execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../../scripts/uninstall.sh"
+                        "${BUILD}/install_record.txt"
                 RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "uninstall failed (${rc})")
+endif()
 foreach(f ${expected})
   if(EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "uninstall left ${f}")
