@@ -76,11 +76,11 @@ void BM_DecisionPlainSearch(benchmark::State& state) {
   for (auto _ : state) {
     game = start;
     rng.state = kState;
-    benchmark::DoNotOptimize(planShot(game.balls[0].x, game.balls[0].y));
-    benchmark::DoNotOptimize(nearestBallShot());
-    ShotPlan s = searchRandomShotsPlain();
-    aimComputerShot(s.angle, s.speed, 0.5f);
-    benchmark::DoNotOptimize(app.plannedAngle);
+    benchmark::DoNotOptimize(planShot(game, game.balls[0].x, game.balls[0].y));
+    benchmark::DoNotOptimize(nearestBallShot(game));
+    ShotPlan s = searchRandomShotsPlain(game, app.computer.lookahead, rng);
+    aimComputerShot(game, app.computer, rng, s.angle, s.speed, 0.5f);
+    benchmark::DoNotOptimize(app.computer.plannedAngle);
   }
 }
 BENCHMARK(BM_DecisionPlainSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -92,13 +92,13 @@ void BM_DecisionGameSearch(benchmark::State& state) {
   for (auto _ : state) {
     game = start;
     rng.state = kState;
-    chooseComputerShot();
-    benchmark::DoNotOptimize(app.plannedAngle);
+    chooseComputerShot(game, app.computer, rng);
+    benchmark::DoNotOptimize(app.computer.plannedAngle);
   }
   // The layout is a worst case only if the search really fell back.
   game = start;
   rng.state = kState;
-  state.counters["fell_back"] = searchRandomShots().ball < 0 ? 1.0 : 0.0;
+  state.counters["fell_back"] = searchRandomShots(game, app.computer.lookahead, rng).ball < 0 ? 1.0 : 0.0;
 }
 BENCHMARK(BM_DecisionGameSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -112,11 +112,11 @@ void allCandidatesToRest(benchmark::State& state, int layout) {
   int64_t steps = 0;
   for (auto _ : state) {
     rng.state = kState;
-    rngUniform();
+    rngUniform(rng);
     for (int n = 0; n < 90; ++n) {
-      float angle = 6.2831853f * rngUniform();
-      float speed = 60.0f + 1440.0f * (0.35f + 0.35f * rngUniform());
-      Game& g = app.lookahead;
+      float angle = 6.2831853f * rngUniform(rng);
+      float speed = 60.0f + 1440.0f * (0.35f + 0.35f * rngUniform(rng));
+      Game& g = app.computer.lookahead;
       g = start;
       g.balls[0].vx = speed * std::cos(angle);
       g.balls[0].vy = speed * std::sin(angle);

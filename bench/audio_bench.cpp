@@ -7,9 +7,9 @@
 namespace {
 
 void BM_BuildSoundBank(benchmark::State& state) {
-  resetGlobals();
+  uint32_t seed = kNoiseSeed;
   for (auto _ : state) {
-    buildSoundBank();
+    buildSoundBank(seed);
     benchmark::DoNotOptimize(soundBank);
   }
 }

@@ -36,7 +36,7 @@ BENCHMARK(BM_StepRackAtRest);
 Game breakStruck() {
   game = rackAtRest();
   game.aimAngle = std::atan2(375.0f - 390.0f, 789.3f - 270.0f);
-  strikeCue(1.0f);
+  strikeCue(game, rng, 1.0f);
   return game;
 }
 

@@ -42,6 +42,9 @@ void BM_PaintTableBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintTableBackground)->Unit(benchmark::kMillisecond);
 
+// The frame of the live records.
+void liveFrame() { renderFrame(game, app.view); }
+
 // While aiming the mouse moves: every other frame the aim is a little off,
 // so nothing of the cue or the guide can be reused from the frame before.
 template <void (*Setup)(), void (*Draw)()>
@@ -75,19 +78,19 @@ void runFrames(benchmark::State& state, bool withText) {
 }
 
 void BM_RenderFrameAiming(benchmark::State& state) {
-  runFrames<aimingScene, renderFrame>(state, false);
+  runFrames<aimingScene, liveFrame>(state, false);
 }
 void BM_RenderFrameHeaviest(benchmark::State& state) {
   runFrames<heaviestScene, heaviestFrame>(state, false);
 }
 void BM_RenderFrameAimingWithText(benchmark::State& state) {
-  runFrames<aimingScene, renderFrame>(state, true);
+  runFrames<aimingScene, liveFrame>(state, true);
 }
 void BM_RenderFrameHeaviestWithText(benchmark::State& state) {
   runFrames<heaviestScene, heaviestFrame>(state, true);
 }
 void BM_RenderFrameHelpOverFrameOverWithText(benchmark::State& state) {
-  runFrames<helpOverFrameOverScene, renderFrame>(state, true);
+  runFrames<helpOverFrameOverScene, liveFrame>(state, true);
 }
 BENCHMARK(BM_RenderFrameAiming)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameHeaviest)->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,7 @@
 struct AiTest : ::testing::Test {
   void SetUp() override {
     resetGlobals();
-    app.inGame = true;
+    app.view.inGame = true;
     game.redsLeft = 15;
     game.winner = -1;
     game.state = Aiming;

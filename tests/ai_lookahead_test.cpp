@@ -152,7 +152,7 @@ TEST_F(LookaheadTest, StepMatchesOnBreaksFromTheRack) {
                     0.08f * (unit(gen) - 0.5f);
     game.spinTop = 0.8f * (unit(gen) - 0.5f);
     game.spinSide = 0.8f * (unit(gen) - 0.5f);
-    strikeCue(0.3f + 0.7f * unit(gen));
+    strikeCue(game, rng, 0.3f + 0.7f * unit(gen));
     Game plain = game, fast = game;
     StepMemory s{};
     do {
@@ -173,7 +173,7 @@ struct SearchOutcome {
 SearchOutcome runSearch(bool fast, const Game& start, uint64_t state) {
   game = start;
   rng.state = state;
-  ShotPlan s = fast ? searchRandomShots() : searchRandomShotsPlain();
+  ShotPlan s = fast ? searchRandomShots(game, app.computer.lookahead, rng) : searchRandomShotsPlain(game, app.computer.lookahead, rng);
   EXPECT_EQ(std::memcmp(&game, &start, sizeof game), 0) << "the live record is untouched";
   return {s, rng.state};
 }
@@ -189,13 +189,13 @@ void expectSameSearch(const Game& start, uint64_t state, const char* what, int n
   // And what the game does with it: the same planned shot.
   game = start;
   rng.state = a.rngAfter;
-  aimComputerShot(a.shot.angle, a.shot.speed, 0.5f);
-  const float angle = app.plannedAngle, power = app.plannedPower;
+  aimComputerShot(game, app.computer, rng, a.shot.angle, a.shot.speed, 0.5f);
+  const float angle = app.computer.plannedAngle, power = app.computer.plannedPower;
   const uint64_t after = rng.state;
   rng.state = b.rngAfter;
-  aimComputerShot(b.shot.angle, b.shot.speed, 0.5f);
-  EXPECT_EQ(angle, app.plannedAngle);
-  EXPECT_EQ(power, app.plannedPower);
+  aimComputerShot(game, app.computer, rng, b.shot.angle, b.shot.speed, 0.5f);
+  EXPECT_EQ(angle, app.computer.plannedAngle);
+  EXPECT_EQ(power, app.computer.plannedPower);
   EXPECT_EQ(after, rng.state);
   if (a.shot.ball >= 0) ++*accepted;
 }
@@ -243,7 +243,7 @@ TEST_F(LookaheadTest, AnAcceptedCandidateReallyPlaysALegalShot) {
   int checked = 0;
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     rng.state = seed * 0x9E3779B97F4A7C15ull;
-    ShotPlan s = searchRandomShots();
+    ShotPlan s = searchRandomShots(game, app.computer.lookahead, rng);
     if (s.ball < 0) continue;
     Game g = game;
     g.balls[0].vx = s.speed * std::cos(s.angle);
@@ -251,7 +251,7 @@ TEST_F(LookaheadTest, AnAcceptedCandidateReallyPlaysALegalShot) {
     g.shot.firstHit = -1;
     g.shot.pottedCount = 0;
     g.shot.cuePotted = 0;
-    for (int k = 0; k < 9600 && !ballsAtRest(g); ++k) stepPhysics(g);
+    for (int k = 0; k < 9600 && !ballsAtRest(g); ++k) stepPhysicsFresh(g);
     EXPECT_EQ(g.shot.cuePotted, 0);
     EXPECT_TRUE(g.shot.firstHit >= 1 && g.shot.firstHit <= 15) << g.shot.firstHit;
     for (int k = 0; k < g.shot.pottedCount; ++k) EXPECT_LE(g.shot.potted[k], 15);

@@ -11,8 +11,8 @@ namespace {
 // number of game frames it took, or -1 if it had not ended after 100000.
 int playFrame(int breaker) {
   newFrame(breaker);
-  app.computerPhase = Think;
-  app.computerTimer = 0.0f;
+  app.computer.computerPhase = Think;
+  app.computer.computerTimer = 0.0f;
   for (int n = 0; n < 100000; ++n) {
     if (game.state == FrameOver) return n;
     updateGame(0.05f);

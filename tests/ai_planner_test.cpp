@@ -26,7 +26,7 @@ TEST(RollModel, SpeedForDistanceInvertsRollDistance) {
 TEST_F(PlannerTest, LoneRedOnTheCornerDiagonal) {
   const float d = 70.710678f;  // 100 px along the diagonal
   put(3, kPockets[0].x + d, kPockets[0].y + d);
-  ShotPlan plan = planShot(kPockets[0].x + 2.0f * d, kPockets[0].y + 2.0f * d);
+  ShotPlan plan = planShot(game, kPockets[0].x + 2.0f * d, kPockets[0].y + 2.0f * d);
   ASSERT_EQ(plan.found, 1);
   EXPECT_EQ(plan.ball, 3);
   EXPECT_EQ(plan.pocket, 0);
@@ -36,19 +36,19 @@ TEST_F(PlannerTest, LoneRedOnTheCornerDiagonal) {
   EXPECT_NEAR(plan.speed, 274.0f, 1.5f);
   // The cue ball's own record plays no part.
   put(0, 900.0f, 500.0f);
-  ShotPlan again = planShot(kPockets[0].x + 2.0f * d, kPockets[0].y + 2.0f * d);
+  ShotPlan again = planShot(game, kPockets[0].x + 2.0f * d, kPockets[0].y + 2.0f * d);
   EXPECT_EQ(again.speed, plan.speed);
   EXPECT_EQ(again.angle, plan.angle);
 }
 
 TEST_F(PlannerTest, NothingOnOrNothingOnTheTable) {
-  ShotPlan plan = planShot(300.0f, 375.0f);
+  ShotPlan plan = planShot(game, 300.0f, 375.0f);
   EXPECT_EQ(plan.found, 0);
   EXPECT_EQ(plan.score, -1e9f);
   // A pink is on the table, but only the yellow is on.
   colourOnly(16);
   put(20, 500.0f, 300.0f);
-  EXPECT_EQ(planShot(300.0f, 375.0f).found, 0);
+  EXPECT_EQ(planShot(game, 300.0f, 375.0f).found, 0);
 }
 
 // A red sent straight into a middle pocket from a direction at angle deg to
@@ -77,7 +77,7 @@ TEST_F(PlannerTest, EntryAngleLimits) {
     float bx = p.x - 120.0f * std::cos(a);
     float by = p.y - 120.0f * std::sin(a);
     put(2, bx, by);
-    ShotPlan plan = planShot(bx - 80.0f * std::cos(a), by - 80.0f * std::sin(a));
+    ShotPlan plan = planShot(game, bx - 80.0f * std::cos(a), by - 80.0f * std::sin(a));
     EXPECT_EQ(plan.found == 1 && plan.pocket == c.pocket, c.planned) << c.name;
   }
 }
@@ -104,7 +104,7 @@ TEST_F(PlannerTest, CutLimit) {
     float gx = bx + 14.0f * 0.70710678f;
     float gy = by + 14.0f * 0.70710678f;
     float a = kPi / 4.0f - c.cutDeg * kPi / 180.0f;
-    ShotPlan plan = planShot(gx + 150.0f * std::cos(a), gy + 150.0f * std::sin(a));
+    ShotPlan plan = planShot(game, gx + 150.0f * std::cos(a), gy + 150.0f * std::sin(a));
     EXPECT_EQ(plan.found == 1 && plan.pocket == 0, c.planned) << c.cutDeg;
     if (plan.found && plan.pocket == 0) {
       float k = std::cos(c.cutDeg * kPi / 180.0f);
@@ -134,7 +134,7 @@ TEST_F(PlannerTest, GhostBallTooNearACushion) {
     float tu = std::sqrt(tx * tx + ty * ty);
     put(19, 200.0f + 40.0f * tx / tu, c.redY + 40.0f * ty / tu);
     // The cue ball comes in along the top cushion: a cut of about 76 deg.
-    ShotPlan plan = planShot(400.0f, 158.0f);
+    ShotPlan plan = planShot(game, 400.0f, 158.0f);
     EXPECT_EQ(plan.found == 1 && plan.pocket == 3, c.planned) << c.redY << " ghost y " << gy;
     EXPECT_EQ(gy >= kBallMinY, c.planned) << "case must straddle the limit";
   }
@@ -164,7 +164,7 @@ TEST_F(PlannerTest, BlockedPaths) {
     SetUp();
     put(2, bx, by);
     put(19, c.x, c.y);
-    ShotPlan plan = planShot(cx, cy);
+    ShotPlan plan = planShot(game, cx, cy);
     EXPECT_EQ(plan.found == 1 && plan.pocket == 0, c.planned) << c.name;
   }
 }
@@ -178,12 +178,12 @@ TEST_F(PlannerTest, EqualScoresKeepTheFirstFound) {
     int rightBall = leftBall == 3 ? 9 : 3;
     put(leftBall, 550.0f - 250.5f, 300.25f);
     put(rightBall, 550.0f + 250.5f, 300.25f);
-    ShotPlan plan = planShot(cueX, cueY);
+    ShotPlan plan = planShot(game, cueX, cueY);
     ASSERT_EQ(plan.found, 1);
     EXPECT_EQ(plan.ball, 3) << "left ball " << leftBall;
     // And the tie was real: the other ball alone scores the same.
     game.balls[3].onTable = 0;
-    EXPECT_EQ(planShot(cueX, cueY).score, plan.score);
+    EXPECT_EQ(planShot(game, cueX, cueY).score, plan.score);
   }
 }
 
@@ -194,7 +194,7 @@ TEST_F(PlannerTest, ColoursScoreByValue) {
   game.colourOn = 1;
   put(16, 550.0f - 250.5f, 300.25f);
   put(21, 550.0f + 250.5f, 300.25f);
-  ShotPlan plan = planShot(550.0f, 420.0f);
+  ShotPlan plan = planShot(game, 550.0f, 420.0f);
   ASSERT_EQ(plan.found, 1);
   EXPECT_EQ(plan.ball, 21);
 }
@@ -216,37 +216,37 @@ TEST_F(PlannerTest, NearestBall) {
     put(5, 400.0f, 375.0f);
     put(7, 300.0f, 195.0f);
     if (c.blockerX > 0.0f) put(19, c.blockerX, 375.0f);
-    ShotPlan s = nearestBallShot();
+    ShotPlan s = nearestBallShot(game);
     EXPECT_EQ(s.found ? s.ball : -1, c.expectBall) << c.name;
   }
   // Straight right at 100 px: speed to roll 146.2 px.
   SetUp();
   put(0, 300.0f, 375.0f);
   put(5, 400.0f, 375.0f);
-  ShotPlan s = nearestBallShot();
+  ShotPlan s = nearestBallShot(game);
   EXPECT_EQ(s.angle, 0.0f);
   EXPECT_EQ(s.speed, speedForDistance(100.0f + 46.226067f));
   // Far away: the distance counts as 500 at most; close: at least 150 px/s.
   put(5, 980.0f, 375.0f);
-  EXPECT_EQ(nearestBallShot().speed, speedForDistance(546.226067f));
+  EXPECT_EQ(nearestBallShot(game).speed, speedForDistance(546.226067f));
   put(5, 315.0f, 375.0f);
-  EXPECT_EQ(nearestBallShot().speed, 150.0f);
+  EXPECT_EQ(nearestBallShot(game).speed, 150.0f);
   // The nearest one blocked and the other more than 400 px further: no shot.
   SetUp();
   put(0, 300.0f, 375.0f);
   put(5, 400.0f, 375.0f);
   put(19, 350.0f, 375.0f);
   put(7, 990.0f, 590.0f);
-  EXPECT_EQ(nearestBallShot().found, 0);
+  EXPECT_EQ(nearestBallShot(game).found, 0);
   // Equal distances: the lower index.
   SetUp();
   put(0, 300.0f, 375.0f);
   put(8, 300.0f, 475.0f);
   put(6, 300.0f, 275.0f);
-  EXPECT_EQ(nearestBallShot().ball, 6);
+  EXPECT_EQ(nearestBallShot(game).ball, 6);
   // Nothing on.
   colourOnly(17);
-  EXPECT_EQ(nearestBallShot().found, 0);
+  EXPECT_EQ(nearestBallShot(game).found, 0);
 }
 
 }  // namespace

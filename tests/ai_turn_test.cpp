@@ -15,7 +15,7 @@ struct Replay {
   float next() {
     Rng keep = rng;
     rng = saved;
-    float u = rngUniform();
+    float u = rngUniform(rng);
     saved = rng;
     rng = keep;
     return u;
@@ -31,7 +31,7 @@ int drawsBetween(Rng from, Rng to, int limit = 100000) {
   rng = from;
   int n = 0;
   while (rng.state != to.state && n < limit) {
-    rngNext();
+    rngNext(rng);
     ++n;
   }
   rng = keep;
@@ -68,7 +68,7 @@ struct TurnTest : AiTest {
     Rng found = rng;
     for (;;) {
       found = rng;
-      if ((rngUniform() < kEasySetAside) == below) break;
+      if ((rngUniform(rng) < kEasySetAside) == below) break;
     }
     rng = keep;
     return found;
@@ -88,38 +88,38 @@ TEST_F(TurnTest, ErrorDrawsTwelveNumbersInOrder) {
     game.aimAngle = 0.3f;
     rng.state = 0x9E3779B97F4A7C15ull;
     Replay r(rng);
-    aimComputerShot(1.0f, 600.0f, 1.0f);
+    aimComputerShot(game, app.computer, rng, 1.0f, 600.0f, 1.0f);
     float u[12];
     for (float& v : u) v = r.next();
     EXPECT_EQ(rng.state, r.saved.state) << "exactly twelve numbers";
     float g1 = (u[0] + u[1] + u[2] + u[3] + u[4] + u[5] - 3.0f) * 1.4142f;
     float g2 = (u[6] + u[7] + u[8] + u[9] + u[10] + u[11] - 3.0f) * 1.4142f;
-    EXPECT_EQ(app.plannedAngle, 1.0f + (((kAimErrorDeg[level - 1] * 1.0f) * g1) * kPi) / 180.0f);
-    EXPECT_EQ(app.plannedPower, (600.0f * (1.0f + kPowerError[level - 1] * g2) - 60.0f) / 1440.0f);
-    EXPECT_EQ(app.aimStartAngle, 0.3f);
-    EXPECT_EQ(app.aimTurn, app.plannedAngle - 0.3f);
-    EXPECT_EQ(app.computerPhase, TurnCue);
-    EXPECT_EQ(app.computerTimer, 0.0f);
+    EXPECT_EQ(app.computer.plannedAngle, 1.0f + (((kAimErrorDeg[level - 1] * 1.0f) * g1) * kPi) / 180.0f);
+    EXPECT_EQ(app.computer.plannedPower, (600.0f * (1.0f + kPowerError[level - 1] * g2) - 60.0f) / 1440.0f);
+    EXPECT_EQ(app.computer.aimStartAngle, 0.3f);
+    EXPECT_EQ(app.computer.aimTurn, app.computer.plannedAngle - 0.3f);
+    EXPECT_EQ(app.computer.computerPhase, TurnCue);
+    EXPECT_EQ(app.computer.computerTimer, 0.0f);
   }
 }
 
 TEST_F(TurnTest, ErrorScaleHalvesTheAimErrorOnly) {
   rng.state = 12345;
-  aimComputerShot(1.0f, 600.0f, 1.0f);
-  const float fullAngle = app.plannedAngle, fullPower = app.plannedPower;
+  aimComputerShot(game, app.computer, rng, 1.0f, 600.0f, 1.0f);
+  const float fullAngle = app.computer.plannedAngle, fullPower = app.computer.plannedPower;
   rng.state = 12345;
-  aimComputerShot(1.0f, 600.0f, 0.5f);
-  EXPECT_NEAR(app.plannedAngle - 1.0f, (fullAngle - 1.0f) * 0.5f, 1e-6f);
-  EXPECT_EQ(app.plannedPower, fullPower);
+  aimComputerShot(game, app.computer, rng, 1.0f, 600.0f, 0.5f);
+  EXPECT_NEAR(app.computer.plannedAngle - 1.0f, (fullAngle - 1.0f) * 0.5f, 1e-6f);
+  EXPECT_EQ(app.computer.plannedPower, fullPower);
 }
 
 TEST_F(TurnTest, PlannedPowerStaysWithinTheStrikeRange) {
   for (uint64_t seed = 1; seed < 200; ++seed) {
     rng.state = seed * 0x2545F4914F6CDD1Dull;
-    aimComputerShot(0.0f, 60.0f, 1.0f);
-    EXPECT_GE(app.plannedPower, 0.04f);
-    aimComputerShot(0.0f, 1500.0f, 1.0f);
-    EXPECT_LE(app.plannedPower, 1.0f);
+    aimComputerShot(game, app.computer, rng, 0.0f, 60.0f, 1.0f);
+    EXPECT_GE(app.computer.plannedPower, 0.04f);
+    aimComputerShot(game, app.computer, rng, 0.0f, 1500.0f, 1.0f);
+    EXPECT_LE(app.computer.plannedPower, 1.0f);
   }
 }
 
@@ -127,17 +127,17 @@ TEST_F(TurnTest, TheCueTurnsTheShorterWay) {
   game.playerLevel[1] = 3;
   game.aimAngle = 0.0f;
   rng.state = 777;
-  aimComputerShot(350.0f * kPi / 180.0f, 600.0f, 1.0f);
+  aimComputerShot(game, app.computer, rng, 350.0f * kPi / 180.0f, 600.0f, 1.0f);
   // 350 deg clockwise is 10 deg anticlockwise (give or take the aim error).
-  EXPECT_NEAR(app.aimTurn, -10.0f * kPi / 180.0f, 0.02f);
-  EXPECT_NEAR(app.plannedAngle - app.aimTurn, 2.0f * kPi, 1e-5f);
-  computerTurn(0.4f);
+  EXPECT_NEAR(app.computer.aimTurn, -10.0f * kPi / 180.0f, 0.02f);
+  EXPECT_NEAR(app.computer.plannedAngle - app.computer.aimTurn, 2.0f * kPi, 1e-5f);
+  computerTurn(game, app.computer, rng, 0.4f);
   EXPECT_LT(game.aimAngle, 0.0f);
-  EXPECT_NEAR(game.aimAngle, app.aimTurn * 0.5f, 1e-6f);
+  EXPECT_NEAR(game.aimAngle, app.computer.aimTurn * 0.5f, 1e-6f);
   // And from the other side: -350 deg is +10 deg.
   game.aimAngle = 0.0f;
-  aimComputerShot(-350.0f * kPi / 180.0f, 600.0f, 1.0f);
-  EXPECT_NEAR(app.aimTurn, 10.0f * kPi / 180.0f, 0.02f);
+  aimComputerShot(game, app.computer, rng, -350.0f * kPi / 180.0f, 600.0f, 1.0f);
+  EXPECT_NEAR(app.computer.aimTurn, 10.0f * kPi / 180.0f, 0.02f);
 }
 
 // Think 0.7 s, turn 0.8 s, build 0.95 s, then the strike; each wait ends on
@@ -147,35 +147,35 @@ TEST_F(TurnTest, ThinkTurnBuildAndStrike) {
   game.aimAngle = 0.0f;
   game.spinSide = 0.4f;
   game.spinTop = -0.6f;
-  computerTurn(0.7f);
-  EXPECT_EQ(app.computerPhase, Think) << "0.7 s is not past the wait";
-  computerTurn(0.01f);
-  ASSERT_EQ(app.computerPhase, TurnCue);
-  const float start = app.aimStartAngle, turn = app.aimTurn;
+  computerTurn(game, app.computer, rng, 0.7f);
+  EXPECT_EQ(app.computer.computerPhase, Think) << "0.7 s is not past the wait";
+  computerTurn(game, app.computer, rng, 0.01f);
+  ASSERT_EQ(app.computer.computerPhase, TurnCue);
+  const float start = app.computer.aimStartAngle, turn = app.computer.aimTurn;
   EXPECT_EQ(start, 0.0f);
   EXPECT_EQ(game.aimAngle, 0.0f) << "the turn starts on the next frame";
 
-  computerTurn(0.2f);  // s = 0.25: smoothstep 0.15625
+  computerTurn(game, app.computer, rng, 0.2f);  // s = 0.25: smoothstep 0.15625
   EXPECT_NEAR(game.aimAngle, start + turn * 0.15625f, 1e-6f);
-  computerTurn(0.2f);  // s = 0.5
+  computerTurn(game, app.computer, rng, 0.2f);  // s = 0.5
   EXPECT_NEAR(game.aimAngle, start + turn * 0.5f, 1e-6f);
-  computerTurn(0.39f);
-  EXPECT_EQ(app.computerPhase, TurnCue);
-  computerTurn(0.02f);  // s reaches 1
+  computerTurn(game, app.computer, rng, 0.39f);
+  EXPECT_EQ(app.computer.computerPhase, TurnCue);
+  computerTurn(game, app.computer, rng, 0.02f);  // s reaches 1
   EXPECT_NEAR(game.aimAngle, start + turn, 1e-6f);
-  ASSERT_EQ(app.computerPhase, BuildPower);
-  EXPECT_EQ(app.computerTimer, 0.0f);
+  ASSERT_EQ(app.computer.computerPhase, BuildPower);
+  EXPECT_EQ(app.computer.computerTimer, 0.0f);
   EXPECT_EQ(game.computerPower, 0.0f);
 
-  computerTurn(0.4f);
-  EXPECT_NEAR(game.computerPower, 0.5f * app.plannedPower, 1e-6f);
-  computerTurn(0.4f);
-  EXPECT_EQ(game.computerPower, app.plannedPower) << "full from 0.8 s on";
-  computerTurn(0.14f);
+  computerTurn(game, app.computer, rng, 0.4f);
+  EXPECT_NEAR(game.computerPower, 0.5f * app.computer.plannedPower, 1e-6f);
+  computerTurn(game, app.computer, rng, 0.4f);
+  EXPECT_EQ(game.computerPower, app.computer.plannedPower) << "full from 0.8 s on";
+  computerTurn(game, app.computer, rng, 0.14f);
   EXPECT_EQ(game.state, Aiming) << "0.94 s: not yet";
-  EXPECT_EQ(game.computerPower, app.plannedPower);
-  const float power = app.plannedPower, angle = app.plannedAngle;
-  computerTurn(0.02f);
+  EXPECT_EQ(game.computerPower, app.computer.plannedPower);
+  const float power = app.computer.plannedPower, angle = app.computer.plannedAngle;
+  computerTurn(game, app.computer, rng, 0.02f);
   ASSERT_EQ(game.state, Rolling);
   EXPECT_EQ(game.aimAngle, angle);
   float speed = 60.0f + 1440.0f * power;
@@ -186,38 +186,38 @@ TEST_F(TurnTest, ThinkTurnBuildAndStrike) {
   EXPECT_EQ(game.spinSide, 0.4f) << "the human's spin setting survives";
   EXPECT_EQ(game.spinTop, -0.6f);
   EXPECT_EQ(game.computerPower, 0.0f);
-  EXPECT_EQ(app.computerPhase, Think);
+  EXPECT_EQ(app.computer.computerPhase, Think);
 }
 
 TEST_F(TurnTest, AnUnchangedAimStillTurnsForTheFullTime) {
   game.aimAngle = 1.25f;
-  app.computerPhase = TurnCue;
-  app.aimStartAngle = 1.25f;
-  app.aimTurn = 0.0f;
-  app.plannedAngle = 1.25f;
-  app.plannedPower = 0.5f;
-  computerTurn(0.79f);
-  EXPECT_EQ(app.computerPhase, TurnCue);
+  app.computer.computerPhase = TurnCue;
+  app.computer.aimStartAngle = 1.25f;
+  app.computer.aimTurn = 0.0f;
+  app.computer.plannedAngle = 1.25f;
+  app.computer.plannedPower = 0.5f;
+  computerTurn(game, app.computer, rng, 0.79f);
+  EXPECT_EQ(app.computer.computerPhase, TurnCue);
   EXPECT_EQ(game.aimAngle, 1.25f);
-  computerTurn(0.02f);
-  EXPECT_EQ(app.computerPhase, BuildPower);
+  computerTurn(game, app.computer, rng, 0.02f);
+  EXPECT_EQ(app.computer.computerPhase, BuildPower);
 }
 
 TEST_F(TurnTest, SlowFramesStretchTheAnimation) {
   // At the 0.05 s cap the turn takes 16 frames and the build-up 19 or 20.
   game.aimAngle = 0.0f;
-  app.computerPhase = TurnCue;
-  app.aimTurn = 1.0f;
-  app.plannedAngle = 1.0f;
-  app.plannedPower = 0.5f;
+  app.computer.computerPhase = TurnCue;
+  app.computer.aimTurn = 1.0f;
+  app.computer.plannedAngle = 1.0f;
+  app.computer.plannedPower = 0.5f;
   put(0, 300.0f, 375.0f);
   int turnFrames = 0, buildFrames = 0;
-  while (app.computerPhase == TurnCue) {
-    computerTurn(0.05f);
+  while (app.computer.computerPhase == TurnCue) {
+    computerTurn(game, app.computer, rng, 0.05f);
     ++turnFrames;
   }
   while (game.state == Aiming) {
-    computerTurn(0.05f);
+    computerTurn(game, app.computer, rng, 0.05f);
     ++buildFrames;
   }
   EXPECT_EQ(turnFrames, 16);
@@ -243,40 +243,40 @@ TEST_F(TurnTest, EasySetsThePlannedPotAsideWithOneExtraDraw) {
     game.playerLevel[1] = c.level;
     const Rng before = stateWithFirstDraw(c.firstDrawBelow);
     rng = before;
-    const ShotPlan plan = planShot(game.balls[0].x, game.balls[0].y);
-    const ShotPlan nearest = nearestBallShot();
-    chooseComputerShot();
+    const ShotPlan plan = planShot(game, game.balls[0].x, game.balls[0].y);
+    const ShotPlan nearest = nearestBallShot(game);
+    chooseComputerShot(game, app.computer, rng);
     EXPECT_EQ(drawsBetween(before, rng), c.draws) << "level " << c.level;
     // Replay the error draws on the shot that should have been chosen.
     Replay r(before);
     if (c.level == 1) r.skip(1);
     const Rng errorStart = r.saved;
-    const float plannedAngle = app.plannedAngle, plannedPower = app.plannedPower;
+    const float plannedAngle = app.computer.plannedAngle, plannedPower = app.computer.plannedPower;
     rng = errorStart;
     const ShotPlan& expect = c.plannerShot ? plan : nearest;
-    aimComputerShot(expect.angle, expect.speed, c.plannerShot ? 1.0f : 0.5f);
-    EXPECT_EQ(plannedAngle, app.plannedAngle) << "level " << c.level;
-    EXPECT_EQ(plannedPower, app.plannedPower) << "level " << c.level;
+    aimComputerShot(game, app.computer, rng, expect.angle, expect.speed, c.plannerShot ? 1.0f : 0.5f);
+    EXPECT_EQ(plannedAngle, app.computer.plannedAngle) << "level " << c.level;
+    EXPECT_EQ(plannedPower, app.computer.plannedPower) << "level " << c.level;
   }
 }
 
 TEST_F(TurnTest, SnookeredEverywhereFallsBackToARandomAngleAt500) {
   snookeredRed(700.0f, 375.0f);
   put(0, 300.0f, 375.0f);
-  ASSERT_EQ(planShot(300.0f, 375.0f).found, 0);
-  ASSERT_EQ(nearestBallShot().found, 0);
+  ASSERT_EQ(planShot(game, 300.0f, 375.0f).found, 0);
+  ASSERT_EQ(nearestBallShot(game).found, 0);
   rng.state = 0x1234567887654321ull;
   const Rng before = rng;
-  chooseComputerShot();
+  chooseComputerShot(game, app.computer, rng);
   EXPECT_EQ(drawsBetween(before, rng), 1 + 2 * 90 + 12);
   Replay r(before);
   const float fallback = 6.2831853f * r.next();
   r.skip(180);
-  const float plannedAngle = app.plannedAngle, plannedPower = app.plannedPower;
+  const float plannedAngle = app.computer.plannedAngle, plannedPower = app.computer.plannedPower;
   rng = r.saved;
-  aimComputerShot(fallback, 500.0f, 0.5f);
-  EXPECT_EQ(plannedAngle, app.plannedAngle);
-  EXPECT_EQ(plannedPower, app.plannedPower);
+  aimComputerShot(game, app.computer, rng, fallback, 500.0f, 0.5f);
+  EXPECT_EQ(plannedAngle, app.computer.plannedAngle);
+  EXPECT_EQ(plannedPower, app.computer.plannedPower);
   EXPECT_EQ(game.state, Aiming) << "the live record is untouched by the look-ahead";
   EXPECT_EQ(game.balls[0].vx, 0.0f);
 }
@@ -287,28 +287,28 @@ TEST_F(TurnTest, ThePlacementWaitsThenPutsTheCueBallInTheD) {
   game.balls[0].topSpin = 3.0f;  // placement leaves the spin fields alone
   put(5, 600.0f, 300.0f);
   put(17, kColourSpots[1].x, kColourSpots[1].y);
-  computerTurn(0.9f);
+  computerTurn(game, app.computer, rng, 0.9f);
   EXPECT_EQ(game.state, BallInHand);
   const Rng before = rng;
-  computerTurn(0.01f);
+  computerTurn(game, app.computer, rng, 0.01f);
   ASSERT_EQ(game.state, Aiming);
   EXPECT_EQ(drawsBetween(before, rng), 140);
   const Ball& cue = game.balls[0];
-  EXPECT_TRUE(isLegalCuePlace(cue.x, cue.y));
+  EXPECT_TRUE(isLegalCuePlace(game, cue.x, cue.y));
   EXPECT_EQ(cue.onTable, 1);
   EXPECT_EQ(cue.vx, 0.0f);
   EXPECT_EQ(cue.topSpin, 3.0f);
   EXPECT_EQ(game.aimAngle, std::atan2(375.0f - cue.y, 802.0f - cue.x));
-  EXPECT_EQ(app.computerPhase, Think);
-  EXPECT_EQ(app.computerTimer, 0.0f);
+  EXPECT_EQ(app.computer.computerPhase, Think);
+  EXPECT_EQ(app.computer.computerTimer, 0.0f);
 
   // No legal sample point scores better than the one chosen.
-  const float chosen = planShot(cue.x, cue.y).found ? planShot(cue.x, cue.y).score : -5.0f;
+  const float chosen = planShot(game, cue.x, cue.y).found ? planShot(game, cue.x, cue.y).score : -5.0f;
   const DSamples points(before);
   for (int n = 0; n < 70; ++n) {
     const float x = points.x[n], y = points.y[n];
-    if (!isLegalCuePlace(x, y)) continue;
-    ShotPlan p = planShot(x, y);
+    if (!isLegalCuePlace(game, x, y)) continue;
+    ShotPlan p = planShot(game, x, y);
     EXPECT_LE(p.found ? p.score : -5.0f, chosen);
   }
   EXPECT_GT(chosen, -5.0f) << "a pot on the red is on from the D";
@@ -322,7 +322,7 @@ TEST_F(TurnTest, WhenEveryPointIsCoveredTheLastResortPositionIsUsed) {
   const float* px = points.x;
   const float* py = points.y;
   put(1, 265.85f, 375.0f);
-  auto covered = [&](int n) { return !isLegalCuePlace(px[n], py[n]); };
+  auto covered = [&](int n) { return !isLegalCuePlace(game, px[n], py[n]); };
   int id = 2;
   for (; id < kBallCount; ++id) {
     int best = -1, bestCount = 0;
@@ -339,7 +339,7 @@ TEST_F(TurnTest, WhenEveryPointIsCoveredTheLastResortPositionIsUsed) {
   }
   for (int n = 0; n < 70; ++n) ASSERT_TRUE(covered(n)) << "the cover needs more balls";
   game.state = BallInHand;
-  placeCueBallForComputer();
+  placeCueBallForComputer(game, rng);
   EXPECT_EQ(game.balls[0].x, 245.85f);
   EXPECT_EQ(game.balls[0].y, 375.0f);
   EXPECT_EQ(game.state, Aiming);
@@ -357,17 +357,17 @@ TEST_F(TurnTest, EqualPlacementScoresKeepTheFirstPointDrawn) {
     put(21, kColourSpots[5].x, kColourSpots[5].y);  // reds are on: no pot anywhere
     for (int k = 0; k < coverFirst; ++k) {
       int n = 0;
-      while (!isLegalCuePlace(points.x[n], points.y[n])) ++n;
+      while (!isLegalCuePlace(game, points.x[n], points.y[n])) ++n;
       put(kFirstColour + k, points.x[n], points.y[n]);  // a colour, not on either
     }
     for (int n = 0; n < 70; ++n) {
-      if (isLegalCuePlace(points.x[n], points.y[n])) {
-        EXPECT_EQ(planShot(points.x[n], points.y[n]).found, 0);
+      if (isLegalCuePlace(game, points.x[n], points.y[n])) {
+        EXPECT_EQ(planShot(game, points.x[n], points.y[n]).found, 0);
       }
     }
     rng = start;
     game.state = BallInHand;
-    placeCueBallForComputer();
+    placeCueBallForComputer(game, rng);
   };
   for (int cover = 0; cover <= 2; ++cover) {
     SCOPED_TRACE(cover);
@@ -375,7 +375,7 @@ TEST_F(TurnTest, EqualPlacementScoresKeepTheFirstPointDrawn) {
     // The first point still legal with the cover in place.
     int expected = 0, legal = 0, last = -1;
     for (int n = 0; n < 70; ++n) {
-      if (isLegalCuePlace(points.x[n], points.y[n])) {
+      if (isLegalCuePlace(game, points.x[n], points.y[n])) {
         if (legal++ == 0) expected = n;
         last = n;
       }
@@ -406,7 +406,7 @@ TEST_F(TurnTest, AimAndPowerSpreadByLevel) {
     SetUp();
     plannedPot();
     game.playerLevel[1] = c.level;
-    const ShotPlan plan = planShot(game.balls[0].x, game.balls[0].y);
+    const ShotPlan plan = planShot(game, game.balls[0].x, game.balls[0].y);
     ASSERT_EQ(plan.found, 1);
     double aimSum = 0.0, aimSq = 0.0, powerSum = 0.0, powerSq = 0.0;
     int counted = 0, setAside = 0;
@@ -416,12 +416,12 @@ TEST_F(TurnTest, AimAndPowerSpreadByLevel) {
         ++setAside;
         continue;
       }
-      app.computerPhase = Think;
-      chooseComputerShot();
-      const double aim = (app.plannedAngle - plan.angle) * 180.0 / 3.14159265358979;
-      const double speed = app.plannedPower * 1440.0 + 60.0;
-      ASSERT_GT(app.plannedPower, 0.04f) << "a clamped power would hide the spread";
-      ASSERT_LT(app.plannedPower, 1.0f);
+      app.computer.computerPhase = Think;
+      chooseComputerShot(game, app.computer, rng);
+      const double aim = (app.computer.plannedAngle - plan.angle) * 180.0 / 3.14159265358979;
+      const double speed = app.computer.plannedPower * 1440.0 + 60.0;
+      ASSERT_GT(app.computer.plannedPower, 0.04f) << "a clamped power would hide the spread";
+      ASSERT_LT(app.computer.plannedPower, 1.0f);
       const double power = speed / plan.speed - 1.0;
       aimSum += aim;
       aimSq += aim * aim;

@@ -63,6 +63,7 @@ float noiseOf(uint32_t state) {
 
 struct SoundBankTest : ::testing::Test {
   void SetUp() override { resetGlobals(); }
+  uint32_t seed = kNoiseSeed;  // the synthesizer's noise state
 };
 
 TEST_F(SoundBankTest, BufferLengthsByKind) {
@@ -72,27 +73,27 @@ TEST_F(SoundBankTest, BufferLengthsByKind) {
 }
 
 TEST_F(SoundBankTest, NoiseStartsWithTheKnownSequence) {
-  EXPECT_EQ(app.noiseSeed, 12345u);
+  EXPECT_EQ(seed, 12345u);
   const float expected[] = {-0.553833008f, -0.527526855f, -0.90423584f};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(noise(), expected[i]) << "value " << i;
-    EXPECT_EQ(app.noiseSeed, lcgAfter(12345u, i + 1));
+    EXPECT_EQ(noise(seed), expected[i]) << "value " << i;
+    EXPECT_EQ(seed, lcgAfter(12345u, i + 1));
   }
   // States chosen so the next one has its bits 8-23 all clear, then all set.
-  app.noiseSeed = 0x25d60fe5u;
-  EXPECT_EQ(noise(), -1.0f);
-  EXPECT_EQ(app.noiseSeed, 0u);
-  app.noiseSeed = 0x0a7d4ae5u;
-  EXPECT_EQ(noise(), 1.0f - 1.0f / 32768.0f);
+  seed = 0x25d60fe5u;
+  EXPECT_EQ(noise(seed), -1.0f);
+  EXPECT_EQ(seed, 0u);
+  seed = 0x0a7d4ae5u;
+  EXPECT_EQ(noise(seed), 1.0f - 1.0f / 32768.0f);
   for (int i = 0; i < 100000; ++i) {
-    const float n = noise();
+    const float n = noise(seed);
     ASSERT_GE(n, -1.0f);
     ASSERT_LT(n, 1.0f);
   }
 }
 
 TEST_F(SoundBankTest, FirstSamples) {
-  buildSoundBank();
+  buildSoundBank(seed);
   BankBuffer b[8];
   bankBuffers(b);
   // Every sine is 0 at t = 0, so a noisy sound opens with pure noise: the
@@ -132,7 +133,7 @@ TEST_F(SoundBankTest, FirstSamples) {
 }
 
 TEST_F(SoundBankTest, LoudestSampleIsFullScale) {
-  buildSoundBank();
+  buildSoundBank(seed);
   BankBuffer b[8];
   bankBuffers(b);
   const int loudest[8] = {9958, 15135, 28000, 13054, 28000, 25422, 28000, 12469};
@@ -144,14 +145,14 @@ TEST_F(SoundBankTest, LoudestSampleIsFullScale) {
 }
 
 TEST_F(SoundBankTest, EveryRunBuildsTheSameBank) {
-  buildSoundBank();
+  buildSoundBank(seed);
   const uint64_t first = bankDigest();
   // Each noisy sample drew exactly one noise value; the foul drew none.
-  EXPECT_EQ(app.noiseSeed, lcgAfter(12345u, 3 * 1543 + 2 * 2866 + 9922 + 2205));
+  EXPECT_EQ(seed, lcgAfter(12345u, 3 * 1543 + 2 * 2866 + 9922 + 2205));
   const int16_t* firstStrike = soundBank.strikeSound;
 
-  resetGlobals();
-  buildSoundBank();
+  seed = kNoiseSeed;
+  buildSoundBank(seed);
   EXPECT_EQ(bankDigest(), first);
   EXPECT_EQ(first, 0x955cbeed3f7680eaull);
   // A second build makes new buffers; the first ones are kept.
@@ -160,17 +161,17 @@ TEST_F(SoundBankTest, EveryRunBuildsTheSameBank) {
 }
 
 TEST_F(SoundBankTest, BuildOrderShapesTheNoisySounds) {
-  buildSoundBank();
+  buildSoundBank(seed);
   BankBuffer b[8];
   bankBuffers(b);
   // Built first, from the starting seed, the strike takes the click's
   // noise values and comes out different; the noiseless foul does not.
-  resetGlobals();
-  const int16_t* strikeFirst = synthesizeSound(3, 0.8f);
+  seed = kNoiseSeed;
+  const int16_t* strikeFirst = synthesizeSound(3, 0.8f, seed);
   EXPECT_NE(digest(strikeFirst, 2205), digest(b[6].samples, 2205));
-  app.noiseSeed = 777u;
-  const int16_t* foulAnySeed = synthesizeSound(4, 0.9f);
-  EXPECT_EQ(app.noiseSeed, 777u);
+  seed = 777u;
+  const int16_t* foulAnySeed = synthesizeSound(4, 0.9f, seed);
+  EXPECT_EQ(seed, 777u);
   EXPECT_EQ(digest(foulAnySeed, 8379), digest(b[7].samples, 8379));
 }
 

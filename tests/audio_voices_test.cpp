@@ -13,7 +13,8 @@ struct VoicesTest : ::testing::Test {
   void SetUp() override {
     resetGlobals();
     headless::reset();
-    buildSoundBank();
+    uint32_t seed = kNoiseSeed;
+    buildSoundBank(seed);
   }
   void TearDown() override { closeVoices(); }
   const std::vector<headless::VoiceStart>& starts() { return headless::voiceStarts(); }
@@ -46,8 +47,8 @@ TEST_F(VoicesTest, EachCuePlaysItsSound) {
     game.soundStrike = c.strike;
     game.soundPocket = c.pocket;
     game.soundFoul = c.foul;
-    consumeSoundCues();
-    consumeFoulCue();
+    consumeSoundCues(game, app.view);
+    consumeFoulCue(game, app.view);
     ASSERT_EQ(starts().size(), 1u) << c.name;
     EXPECT_EQ(starts()[0].voice, 0) << c.name;
     EXPECT_EQ(starts()[0].samples, c.expected) << c.name;
@@ -66,7 +67,7 @@ TEST_F(VoicesTest, OneFrameOfCuesPlaysInOrder) {
   game.soundCushionHit = 120.0f;
   game.soundPocket = 1;
   game.soundFoul = 1;
-  consumeSoundCues();
+  consumeSoundCues(game, app.view);
   const int16_t* expected[] = {soundBank.strikeSound, soundBank.clickSounds[2],
                                soundBank.cushionSoft, soundBank.pocketSound};
   ASSERT_EQ(starts().size(), 4u);
@@ -76,39 +77,39 @@ TEST_F(VoicesTest, OneFrameOfCuesPlaysInOrder) {
   }
   // The foul waits for the judgement, not the frame.
   EXPECT_EQ(game.soundFoul, 1);
-  consumeFoulCue();
+  consumeFoulCue(game, app.view);
   ASSERT_EQ(starts().size(), 5u);
   EXPECT_EQ(starts()[4].samples, soundBank.foulSound);
 }
 
 TEST_F(VoicesTest, CuesRaisedWhileSoundIsOffAreDiscarded) {
   openVoices();
-  playSound(soundBank.pocketSound, 9922);
-  app.soundEnabled = 0;
+  playSound(app.view, soundBank.pocketSound, 9922);
+  app.view.soundEnabled = 0;
   game.soundStrike = 1;
   game.soundBallHit = 200.0f;
   game.soundCushionHit = 400.0f;
   game.soundPocket = 1;
   game.soundFoul = 1;
-  consumeSoundCues();
-  consumeFoulCue();
+  consumeSoundCues(game, app.view);
+  consumeFoulCue(game, app.view);
   EXPECT_EQ(game.soundStrike + game.soundPocket + game.soundFoul, 0);
   EXPECT_EQ(game.soundBallHit, 0.0f);
   EXPECT_EQ(game.soundCushionHit, 0.0f);
-  playSound(soundBank.strikeSound, 2205);
+  playSound(app.view, soundBank.strikeSound, 2205);
   // The sound already playing goes on.
   EXPECT_TRUE(headless::voicePlaying(0));
   EXPECT_EQ(headless::voiceResets(0), 0);
 
-  app.soundEnabled = 1;
-  consumeSoundCues();
-  consumeFoulCue();
+  app.view.soundEnabled = 1;
+  consumeSoundCues(game, app.view);
+  consumeFoulCue(game, app.view);
   EXPECT_EQ(starts().size(), 1u);
 }
 
 TEST_F(VoicesTest, NinthSoundOfAFrameIsDropped) {
   openVoices();
-  for (int k = 0; k < 9; ++k) playSound(soundBank.clickSounds[k % 3], 1543);
+  for (int k = 0; k < 9; ++k) playSound(app.view, soundBank.clickSounds[k % 3], 1543);
   ASSERT_EQ(starts().size(), 8u);
   for (int v = 0; v < 8; ++v) {
     EXPECT_EQ(starts()[v].voice, v);
@@ -116,25 +117,25 @@ TEST_F(VoicesTest, NinthSoundOfAFrameIsDropped) {
   }
   // Dropped, not queued: finishing a voice later plays nothing by itself.
   headless::finishVoice(5);
-  consumeSoundCues();
+  consumeSoundCues(game, app.view);
   EXPECT_EQ(starts().size(), 8u);
 }
 
 TEST_F(VoicesTest, FinishedVoiceIsReleasedAndReused) {
   openVoices();
-  for (int k = 0; k < 8; ++k) playSound(soundBank.strikeSound, 2205);
+  for (int k = 0; k < 8; ++k) playSound(app.view, soundBank.strikeSound, 2205);
   headless::finishVoice(6);
   headless::finishVoice(2);
-  playSound(soundBank.foulSound, 8379);
+  playSound(app.view, soundBank.foulSound, 8379);
   ASSERT_EQ(starts().size(), 9u);
   EXPECT_EQ(starts()[8].voice, 2);
   EXPECT_EQ(headless::voiceReleases(2), 1);
   EXPECT_EQ(headless::voiceReleases(6), 0);
   EXPECT_EQ(voices[2].samples, soundBank.foulSound);
   EXPECT_EQ(voices[2].count, 8379);
-  playSound(soundBank.foulSound, 8379);
+  playSound(app.view, soundBank.foulSound, 8379);
   EXPECT_EQ(starts()[9].voice, 6);
-  playSound(soundBank.foulSound, 8379);
+  playSound(app.view, soundBank.foulSound, 8379);
   EXPECT_EQ(starts().size(), 10u);
 }
 
@@ -142,7 +143,7 @@ TEST_F(VoicesTest, VoiceThatFailedToOpenIsNeverUsed) {
   headless::setVoiceOpenFails(0, true);
   headless::setVoiceOpenFails(5, true);
   openVoices();
-  for (int k = 0; k < 8; ++k) playSound(soundBank.cushionHard, 2866);
+  for (int k = 0; k < 8; ++k) playSound(app.view, soundBank.cushionHard, 2866);
   const int expected[] = {1, 2, 3, 4, 6, 7};
   ASSERT_EQ(starts().size(), 6u);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(starts()[k].voice, expected[k]);
@@ -161,7 +162,7 @@ TEST_F(VoicesTest, NoVoiceAtAllIsSilence) {
   openVoices();
   game.soundStrike = 1;
   game.soundPocket = 1;
-  consumeSoundCues();
+  consumeSoundCues(game, app.view);
   EXPECT_TRUE(starts().empty());
   EXPECT_EQ(game.soundStrike + game.soundPocket, 0);
   closeVoices();
@@ -170,8 +171,8 @@ TEST_F(VoicesTest, NoVoiceAtAllIsSilence) {
 
 TEST_F(VoicesTest, ShutDownReleasesOnlyUsedVoices) {
   openVoices();
-  playSound(soundBank.strikeSound, 2205);
-  playSound(soundBank.strikeSound, 2205);
+  playSound(app.view, soundBank.strikeSound, 2205);
+  playSound(app.view, soundBank.strikeSound, 2205);
   closeVoices();
   for (int v = 0; v < 8; ++v) {
     EXPECT_EQ(headless::voiceResets(v), 1) << "voice " << v;
@@ -180,7 +181,7 @@ TEST_F(VoicesTest, ShutDownReleasesOnlyUsedVoices) {
     EXPECT_FALSE(headless::voiceOpen(v));
   }
   // Closed voices play nothing, and a second shut-down closes nothing twice.
-  playSound(soundBank.strikeSound, 2205);
+  playSound(app.view, soundBank.strikeSound, 2205);
   closeVoices();
   EXPECT_EQ(starts().size(), 2u);
   EXPECT_EQ(headless::voiceCloses(0), 1);

@@ -42,7 +42,7 @@ int simulateToRest(Game& g) {
 
 TEST(Determinism, BreakShotGivesTheRecordedBytes) {
   setUpBreak();
-  strikeCue(1.0f);
+  strikeCue(game, rng, 1.0f);
   int steps = simulateToRest(game);
   uint64_t digest = fnv1a(&game, sizeof game);
   // Recorded once; any change to the step's arithmetic or evaluation order,
@@ -70,14 +70,14 @@ TEST(Determinism, StepFromExactStrikeGivesTheRecordedBytes) {
 
 TEST(Determinism, LookaheadCopyEvolvesLikeTheLiveRecord) {
   setUpBreak();
-  strikeCue(0.8f);
-  app.lookahead = game;
+  strikeCue(game, rng, 0.8f);
+  app.computer.lookahead = game;
   StepMemory live{}, copy{};
   for (int i = 0; i < 3000; ++i) {
     stepPhysics(game, live);
-    stepPhysics(app.lookahead, copy);
+    stepPhysics(app.computer.lookahead, copy);
   }
-  EXPECT_EQ(std::memcmp(&game, &app.lookahead, sizeof game), 0);
+  EXPECT_EQ(std::memcmp(&game, &app.computer.lookahead, sizeof game), 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ struct FrameUpdateTest : ::testing::Test {
   void SetUp() override {
     resetGlobals();
     headless::reset();
-    app.inGame = true;
+    app.view.inGame = true;
   }
   // A lone ball rolling across the open table: the shot is long enough that
   // no frame of these tests sees it stop.
@@ -84,25 +84,25 @@ TEST_F(FrameUpdateTest, AShotStruckOrJudgedHandsAFreshTurn) {
     test_support::put(game, 1, 600.0f, 375.0f);
     game.shot.firstHit = 1;
     game.state = c.state;
-    app.computerPhase = c.phase;
-    app.computerTimer = c.timer;
-    app.plannedPower = 0.5f;
-    app.charging = true;
+    app.computer.computerPhase = c.phase;
+    app.computer.computerTimer = c.timer;
+    app.computer.plannedPower = 0.5f;
+    app.view.charging = true;
     updateGame(0.02f);
     EXPECT_EQ(game.state, c.after) << c.name;
-    EXPECT_EQ(app.computerPhase, Think) << c.name;
-    EXPECT_EQ(app.computerTimer, 0.0f) << c.name;
-    EXPECT_FALSE(app.charging) << c.name;
+    EXPECT_EQ(app.computer.computerPhase, Think) << c.name;
+    EXPECT_EQ(app.computer.computerTimer, 0.0f) << c.name;
+    EXPECT_FALSE(app.view.charging) << c.name;
   }
 }
 
 TEST_F(FrameUpdateTest, PowerChargesOverOneAndAHalfSeconds) {
   game.state = Aiming;
-  app.charging = true;
+  app.view.charging = true;
   for (int i = 0; i < 15; ++i) updateGame(0.05f);
-  EXPECT_NEAR(app.power, 0.5f, 1e-5f);
+  EXPECT_NEAR(app.view.power, 0.5f, 1e-5f);
   for (int i = 0; i < 45; ++i) updateGame(0.05f);
-  EXPECT_EQ(app.power, 1.0f);
+  EXPECT_EQ(app.view.power, 1.0f);
 }
 
 TEST_F(FrameUpdateTest, ArrowKeysTurnTheCueAtTheModifierRate) {
@@ -135,12 +135,12 @@ TEST_F(FrameUpdateTest, TheComputerToPlayIsNeverAimedByTheKeys) {
   game.state = Aiming;
   game.currentPlayer = 1;
   game.playerLevel[1] = 2;
-  app.charging = true;
+  app.view.charging = true;
   headless::setKeyHeld(HeldKey::Left, true);
   updateGame(0.05f);
   EXPECT_EQ(game.aimAngle, 0.0f);
-  EXPECT_EQ(app.power, 0.0f);
-  EXPECT_FALSE(app.humanToAct);
+  EXPECT_EQ(app.view.power, 0.0f);
+  EXPECT_FALSE(app.view.humanToAct);
 }
 
 TEST_F(FrameUpdateTest, HumanToActFollowsStateAndPlayer) {
@@ -157,7 +157,7 @@ TEST_F(FrameUpdateTest, HumanToActFollowsStateAndPlayer) {
     game.currentPlayer = 1;
     game.playerLevel[1] = c.level;
     updateGame(0.016f);
-    EXPECT_EQ(app.humanToAct, c.toAct) << "state " << c.state << " level " << c.level;
+    EXPECT_EQ(app.view.humanToAct, c.toAct) << "state " << c.state << " level " << c.level;
   }
 }
 

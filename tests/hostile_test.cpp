@@ -30,14 +30,14 @@ struct ScriptedHuman {
   int chargeFrames = 0;
   int charged = 0;
   void act(int iteration) {
-    if (!app.inGame || !app.humanToAct) return;
+    if (!app.view.inGame || !app.view.humanToAct) return;
     if (game.state == BallInHand) {
       onLeftButtonDown(250 + iteration % 30, 360 + iteration % 40);
       onLeftButtonUp(250, 360);
       return;
     }
     if (game.state != Aiming) return;
-    if (!app.charging) {
+    if (!app.view.charging) {
       int target = 21;
       for (int i = 1; i <= 21; ++i) {
         if (game.balls[i].onTable) {
@@ -73,7 +73,7 @@ TEST_F(HostileTest, AScriptedMatchEndsInTheRecordedBytes) {
   };
   headless::queueEvent(tick);
   ASSERT_EQ(runGame(), 0);
-  EXPECT_TRUE(app.inGame);
+  EXPECT_TRUE(app.view.inGame);
   EXPECT_GT(game.score[0] + game.score[1], 0) << "the match got somewhere";
   const uint64_t digest = fnv1a(&game, sizeof game);
   // Recorded once. Every build type, compiler and sanitizer must reproduce
@@ -95,7 +95,7 @@ TEST_F(HostileTest, MinimizedForAMinuteDoesNotCatchUpAfterwards) {
     ++iteration;
     if (iteration == 1) {
       headless::setClientSize(2200, 740);
-      app.inGame = true;
+      app.view.inGame = true;
       game.state = Rolling;
       game.balls[5] = Ball{150.0f, 375.0f, 1400.0f, 0.0f, 1, 0.0f, 0.0f};
     }
@@ -133,7 +133,7 @@ TEST_F(HostileTest, AStallOfSecondsSlowsTheGameInsteadOfJumping) {
   std::function<void()> tick = [&] {
     ++iteration;
     if (iteration == 1) {
-      app.inGame = true;
+      app.view.inGame = true;
       game.state = Rolling;
       game.balls[5] = Ball{150.0f, 375.0f, 1400.0f, 0.0f, 1, 0.0f, 0.0f};
     }

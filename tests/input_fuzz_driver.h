@@ -29,11 +29,11 @@ struct Reader {
 // A violated invariant, or an empty string.
 inline std::string checkInvariants(size_t questionsBefore, bool repeatKey) {
   if (!std::memchr(game.message, 0, kMessageSize)) return "message not terminated";
-  if (!(app.power >= 0.0f && app.power <= 1.0f)) return "power out of range";
+  if (!(app.view.power >= 0.0f && app.view.power <= 1.0f)) return "power out of range";
   float spin = std::sqrt(game.spinSide * game.spinSide + game.spinTop * game.spinTop);
   if (!(spin <= 0.95f + 1e-5f)) return "spin beyond its disc";
-  if (app.guideMode < 0 || app.guideMode > 2) return "guide mode out of range";
-  if (app.menuHover < -1 || app.menuHover > 3) return "menu hover out of range";
+  if (app.view.guideMode < 0 || app.view.guideMode > 2) return "guide mode out of range";
+  if (app.view.menuHover < -1 || app.view.menuHover > 3) return "menu hover out of range";
   if (game.currentPlayer != 0 && game.currentPlayer != 1) return "no such player";
   if (game.state < Idle || game.state > FrameOver) return "no such state";
   if (!(app.viewScale > 0.0f) || !std::isfinite(app.viewScale)) return "bad view scale";
@@ -95,8 +95,8 @@ struct Stats {
 // the slow part and holds little that input can reach).
 inline void loopIteration(float dt, bool render) {
   headless::advanceTime(dt);
-  if (app.inGame) updateGame(capFrameTime(dt));
-  if (render) renderFrame();
+  if (app.view.inGame) updateGame(capFrameTime(dt));
+  if (render) renderFrame(game, app.view);
   present();
 }
 

@@ -45,7 +45,7 @@ inline std::vector<uint8_t> scriptedFrame(int level, int concedeAfter, size_t ma
   w.key(static_cast<uint8_t>(level == 0 ? 4 : level));
   int shots = 0;
   while (game.state != FrameOver && w.stats.events < static_cast<long>(maxEvents) && w.fault.empty()) {
-    if (!app.humanToAct) {
+    if (!app.view.humanToAct) {
       w.iteration();
       continue;
     }

@@ -18,7 +18,7 @@ struct InputTest : ::testing::Test {
   void SetUp() override {
     resetGlobals();
     headless::reset();
-    app.inGame = true;
+    app.view.inGame = true;
     game.playerLevel[1] = 1;
     game.winner = -1;
   }
@@ -66,7 +66,7 @@ TEST_F(InputTest, PlacementClicksInTheD) {
     EXPECT_EQ(cue.y, c.py);
     EXPECT_EQ(game.aimAngle, std::atan2(375.0f - c.py, 802.0f - c.px));
     EXPECT_EQ(app.lastMouseAngle, game.aimAngle);
-    EXPECT_FALSE(app.charging) << "the placing click does not charge";
+    EXPECT_FALSE(app.view.charging) << "the placing click does not charge";
   }
 }
 
@@ -77,15 +77,15 @@ TEST_F(InputTest, ComputerTurnRefusesPressesButNotKeys) {
   EXPECT_EQ(game.state, BallInHand);
   aimingFrom(250.0f, 375.0f);
   onLeftButtonDown(700, 375);
-  EXPECT_FALSE(app.charging);
+  EXPECT_FALSE(app.view.charging);
   onKeyDown(Key::Space, true);
-  EXPECT_FALSE(app.charging);
+  EXPECT_FALSE(app.view.charging);
   onKeyDown(Key::C, true);
   EXPECT_EQ(questionCount(), 0u);
   onKeyDown(Key::A, true);
-  EXPECT_EQ(app.guideMode, 0);
+  EXPECT_EQ(app.view.guideMode, 0);
   onKeyDown(Key::S, true);
-  EXPECT_EQ(app.soundEnabled, 0);
+  EXPECT_EQ(app.view.soundEnabled, 0);
 }
 
 // A charge of 0.04 or less is dropped; above it the release strikes, from the
@@ -104,12 +104,12 @@ TEST_F(InputTest, ReleaseStrikesOnlyAboveTheThreshold) {
     aimingFrom(250.0f, 375.0f);
     if (c.space) onKeyDown(Key::Space, true);
     else onLeftButtonDown(700, 375);
-    ASSERT_TRUE(app.charging);
-    EXPECT_EQ(app.power, 0.0f);
-    app.power = c.power;
+    ASSERT_TRUE(app.view.charging);
+    EXPECT_EQ(app.view.power, 0.0f);
+    app.view.power = c.power;
     if (c.space) onKeyUp(Key::Space);
     else onLeftButtonUp(700, 375);
-    EXPECT_FALSE(app.charging);
+    EXPECT_FALSE(app.view.charging);
     EXPECT_EQ(game.state, c.shot ? Rolling : Aiming);
     EXPECT_EQ(game.balls[kCueBall].vx != 0.0f, c.shot);
   }
@@ -126,14 +126,14 @@ TEST_F(InputTest, MouseIsCapturedWhileTheLeftButtonIsHeld) {
 TEST_F(InputTest, RightButtonAndFocusLossDropTheCharge) {
   aimingFrom(250.0f, 375.0f);
   onLeftButtonDown(700, 375);
-  app.power = 0.6f;
+  app.view.power = 0.6f;
   onRightButtonDown();
-  EXPECT_FALSE(app.charging);
+  EXPECT_FALSE(app.view.charging);
   onLeftButtonUp(700, 375);
   EXPECT_EQ(game.state, Aiming) << "a cancelled charge never shoots";
 
   onKeyDown(Key::Space, true);
-  app.power = 0.6f;
+  app.view.power = 0.6f;
   onFocusLost();
   onKeyUp(Key::Space);
   EXPECT_EQ(game.state, Aiming);
@@ -147,19 +147,19 @@ TEST_F(InputTest, RightButtonAndFocusLossDropTheCharge) {
 TEST_F(InputTest, AutoRepeatNeverRestartsAChargeOrReopensAQuestion) {
   aimingFrom(250.0f, 375.0f);
   onKeyDown(Key::Space, true);
-  app.power = 0.3f;
+  app.view.power = 0.3f;
   for (int i = 0; i < 5; ++i) onKeyDown(Key::Space, false);
-  EXPECT_TRUE(app.charging);
-  EXPECT_EQ(app.power, 0.3f);
+  EXPECT_TRUE(app.view.charging);
+  EXPECT_EQ(app.view.power, 0.3f);
   onKeyUp(Key::Space);
 
   game.state = Aiming;
   onKeyDown(Key::H, true);
-  EXPECT_TRUE(app.helpVisible);
+  EXPECT_TRUE(app.view.helpVisible);
   onKeyDown(Key::H, false);
-  EXPECT_TRUE(app.helpVisible) << "a held H does not toggle again";
+  EXPECT_TRUE(app.view.helpVisible) << "a held H does not toggle again";
   onKeyDown(Key::H, true);
-  EXPECT_FALSE(app.helpVisible);
+  EXPECT_FALSE(app.view.helpVisible);
 
   onKeyDown(Key::Escape, true);
   EXPECT_EQ(questionCount(), 1u);
@@ -174,26 +174,26 @@ TEST_F(InputTest, EscapeWhileChargingOnlyCancels) {
   aimingFrom(250.0f, 375.0f);
   onLeftButtonDown(700, 375);
   onKeyDown(Key::Escape, true);
-  EXPECT_FALSE(app.charging);
+  EXPECT_FALSE(app.view.charging);
   EXPECT_EQ(questionCount(), 0u);
-  EXPECT_TRUE(app.inGame);
+  EXPECT_TRUE(app.view.inGame);
 
   onKeyDown(Key::Escape, true);
   ASSERT_EQ(questionCount(), 1u);
   EXPECT_EQ(headless::questions()[0].title, "Feltwick");
   EXPECT_EQ(headless::questions()[0].text, kLeaveText);
-  EXPECT_TRUE(app.inGame) << "answered No";
+  EXPECT_TRUE(app.view.inGame) << "answered No";
 
   headless::queueAnswer(true);
   onKeyDown(Key::Escape, true);
-  EXPECT_FALSE(app.inGame);
+  EXPECT_FALSE(app.view.inGame);
 }
 
 TEST_F(InputTest, EscapeInFrameOverAndInTheMenuAskNothing) {
   game.state = FrameOver;
   onKeyDown(Key::Escape, true);
   EXPECT_EQ(questionCount(), 0u);
-  EXPECT_FALSE(app.inGame) << "straight back to the menu";
+  EXPECT_FALSE(app.view.inGame) << "straight back to the menu";
 
   onKeyDown(Key::Escape, true);
   EXPECT_TRUE(app.quitRequested);
@@ -206,10 +206,10 @@ TEST_F(InputTest, HelpPanelSwallowsKeysUntilEscape) {
   onKeyDown(Key::A, true);
   onKeyDown(Key::Space, true);
   onLeftButtonDown(700, 375);
-  EXPECT_EQ(app.guideMode, 2);
-  EXPECT_FALSE(app.charging);
+  EXPECT_EQ(app.view.guideMode, 2);
+  EXPECT_FALSE(app.view.charging);
   onKeyDown(Key::Escape, false);
-  EXPECT_FALSE(app.helpVisible) << "Esc closes help even auto-repeated";
+  EXPECT_FALSE(app.view.helpVisible) << "Esc closes help even auto-repeated";
   EXPECT_EQ(questionCount(), 0u);
 }
 
@@ -260,11 +260,11 @@ TEST_F(InputTest, ConcedeOnYesGivesTheFrameAway) {
 TEST_F(InputTest, AQuestionDropsTheChargeWhateverTheAnswer) {
   aimingFrom(250.0f, 375.0f);
   onKeyDown(Key::Space, true);
-  app.power = 0.5f;
+  app.view.power = 0.5f;
   headless::queueAnswer(false);
   onKeyDown(Key::C, true);
   EXPECT_EQ(questionCount(), 1u);
-  EXPECT_FALSE(app.charging);
+  EXPECT_FALSE(app.view.charging);
   onKeyUp(Key::Space);
   EXPECT_EQ(game.state, Aiming) << "no shot";
 }
@@ -285,38 +285,38 @@ TEST_F(InputTest, MenuKeysAndRowsStartMatches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.click ? "row for level " : "key for level ") << c.level);
     SetUp();
-    app.inGame = false;
+    app.view.inGame = false;
     game.playerLevel[1] = 7;
     if (c.click) onLeftButtonDown(c.x, c.y);
     else onKeyDown(c.key, true);
-    EXPECT_TRUE(app.inGame);
+    EXPECT_TRUE(app.view.inGame);
     EXPECT_EQ(game.playerLevel[1], c.level);
     EXPECT_EQ(game.state, BallInHand);
   }
   SetUp();
-  app.inGame = false;
+  app.view.inGame = false;
   onLeftButtonDown(500, 345);  // between two rows
   onKeyDown(Key::A, true);
-  EXPECT_FALSE(app.inGame);
+  EXPECT_FALSE(app.view.inGame);
 }
 
 TEST_F(InputTest, FrameOverKeysAcceptAutoRepeat) {
   game.state = FrameOver;
-  app.computerPhase = BuildPower;
-  app.computerTimer = 2.0f;
+  app.computer.computerPhase = BuildPower;
+  app.computer.computerTimer = 2.0f;
   app.stepAccumulator = 0.01f;
   onKeyDown(Key::Enter, false);
   EXPECT_EQ(app.nextBreaker, 1);
   EXPECT_EQ(game.state, BallInHand);
   EXPECT_EQ(game.currentPlayer, 1) << "the other player breaks";
-  EXPECT_EQ(app.computerPhase, Think);
-  EXPECT_EQ(app.computerTimer, 0.0f);
+  EXPECT_EQ(app.computer.computerPhase, Think);
+  EXPECT_EQ(app.computer.computerTimer, 0.0f);
   EXPECT_EQ(app.stepAccumulator, 0.0f);
   game.state = FrameOver;
   onKeyDown(Key::A, true);
-  EXPECT_EQ(app.guideMode, 2) << "other keys do nothing in FRAME OVER";
+  EXPECT_EQ(app.view.guideMode, 2) << "other keys do nothing in FRAME OVER";
   onKeyDown(Key::M, false);
-  EXPECT_FALSE(app.inGame);
+  EXPECT_FALSE(app.view.inGame);
 }
 
 TEST_F(InputTest, ToggleKeys) {
@@ -324,12 +324,12 @@ TEST_F(InputTest, ToggleKeys) {
   const int guides[] = {0, 1, 2, 0};
   for (int g : guides) {
     onKeyDown(Key::A, true);
-    EXPECT_EQ(app.guideMode, g);
+    EXPECT_EQ(app.view.guideMode, g);
   }
   onKeyDown(Key::S, true);
-  EXPECT_EQ(app.soundEnabled, 0);
+  EXPECT_EQ(app.view.soundEnabled, 0);
   onKeyDown(Key::S, true);
-  EXPECT_EQ(app.soundEnabled, 1);
+  EXPECT_EQ(app.view.soundEnabled, 1);
   game.spinSide = 0.4f;
   game.spinTop = -0.3f;
   onKeyDown(Key::X, true);
@@ -358,7 +358,7 @@ TEST_F(InputTest, SpinDragIsLimitedToTheDisc) {
   game.state = Aiming;
   onLeftButtonDown(1034, 690);
   EXPECT_FALSE(app.spinDragging);
-  EXPECT_TRUE(app.charging);
+  EXPECT_TRUE(app.view.charging);
 }
 
 TEST_F(InputTest, FineAimTurnsAtATenthOfTheMouse) {
@@ -394,18 +394,18 @@ TEST_F(InputTest, DeadZoneAroundTheCueBall) {
 }
 
 TEST_F(InputTest, MouseMapsThroughTheLastPresent) {
-  app.inGame = false;
+  app.view.inGame = false;
   app.viewScale = 1.5f;
   app.viewOffsetY = 185.0f;
   onMouseMove(825, 747);
-  EXPECT_EQ(app.mouseX, 550);
-  EXPECT_EQ(app.mouseY, 374);
+  EXPECT_EQ(app.view.mouseX, 550);
+  EXPECT_EQ(app.view.mouseY, 374);
   app.viewScale = 2.0f;
   app.viewOffsetX = 550.0f;
   app.viewOffsetY = 0.0f;
   onMouseMove(549, -3);
-  EXPECT_EQ(app.mouseX, 0) << "truncated towards zero";
-  EXPECT_EQ(app.mouseY, -1);
+  EXPECT_EQ(app.view.mouseX, 0) << "truncated towards zero";
+  EXPECT_EQ(app.view.mouseY, -1);
 }
 
 TEST_F(InputTest, MenuRowsUnderTheMouse) {
@@ -415,10 +415,10 @@ TEST_F(InputTest, MenuRowsUnderTheMouse) {
   const Case cases[] = {{360, 292, 0}, {739, 339, 0}, {359, 300, -1}, {740, 300, -1},
                         {500, 340, -1}, {500, 352, 1}, {500, 459, 2}, {500, 519, 3},
                         {500, 520, -1}, {500, 291, -1}};
-  app.inGame = false;
+  app.view.inGame = false;
   for (const Case& c : cases) {
     onMouseMove(c.x, c.y);
-    EXPECT_EQ(app.menuHover, c.row) << c.x << ", " << c.y;
+    EXPECT_EQ(app.view.menuHover, c.row) << c.x << ", " << c.y;
   }
 }
 

@@ -31,7 +31,7 @@ TEST_F(MainLoopTest, StartsUpIntoTheMenuWithTheWindowShown) {
     shownBeforeFirstPump = headless::windowShown();
     presentsBeforeFirstPump = static_cast<int>(headless::presents().size());
     const std::vector<uint32_t> presented(backBuffer, backBuffer + kTableW * kTableH);
-    renderFrame();
+    renderFrame(game, app.view);
     menuOnScreen = std::equal(presented.begin(), presented.end(), backBuffer) &&
                    presented[kTableW * kTableH / 2] != 0u;
     onCloseRequested();
@@ -45,9 +45,9 @@ TEST_F(MainLoopTest, StartsUpIntoTheMenuWithTheWindowShown) {
   EXPECT_EQ(headless::windowRequest().w, 1100);
   EXPECT_EQ(headless::windowRequest().h, 740);
   EXPECT_EQ(headless::windowRequest().iconSize, 64);
-  EXPECT_FALSE(app.inGame);
-  EXPECT_EQ(app.guideMode, 2);
-  EXPECT_EQ(app.menuHover, -1);
+  EXPECT_FALSE(app.view.inGame);
+  EXPECT_EQ(app.view.guideMode, 2);
+  EXPECT_EQ(app.view.menuHover, -1);
   EXPECT_EQ(app.viewScale, 1.0f);
 }
 
@@ -74,7 +74,7 @@ TEST_F(MainLoopTest, CloseDuringDrainingFinishesTheIteration) {
     onCloseRequested();
   });
   EXPECT_EQ(runGame(), 0);
-  EXPECT_EQ(app.menuHover, 1);
+  EXPECT_EQ(app.view.menuHover, 1);
   EXPECT_EQ(headless::presents().size(), 2u) << "the start-up menu, then the hovered row";
   EXPECT_EQ(headless::sleeps(), std::vector<int>{15});
 }
@@ -108,7 +108,7 @@ TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
   EXPECT_EQ(runGame(), 0);
   // The first present is the start-up menu.
   EXPECT_EQ(presentsAtStart, (std::vector<size_t>{1, 2, 2, 2, 2, 3, 3, 4}));
-  EXPECT_EQ(app.menuHover, 1);
+  EXPECT_EQ(app.view.menuHover, 1);
   EXPECT_TRUE(markKept) << "a resize presents the frame without rendering it again";
   ASSERT_EQ(headless::presents().size(), 4u) << "nothing new after the resize";
   EXPECT_TRUE(headless::presents().back().barsX);
@@ -128,16 +128,15 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
   };
   const Case cases[] = {
       {"nothing", [] {}, false},
-      {"the computer's timer", [] { app.computerTimer += 0.015f; }, false},
-      {"the look-ahead", [] { app.lookahead.balls[3].x += 1.0f; }, false},
+      {"the computer's timer", [] { app.computer.computerTimer += 0.015f; }, false},
+      {"the look-ahead", [] { app.computer.lookahead.balls[3].x += 1.0f; }, false},
       {"the step accumulator", [] { app.stepAccumulator += kStep; }, false},
-      {"the noise state", [] { app.noiseSeed += 1u; }, false},
       {"the quit request", [] { app.quitRequested = true; }, false},
       {"a ball", [] { game.balls[3].x += 0.001f; }, true},
       {"the aim", [] { game.aimAngle += 0.0001f; }, true},
-      {"the power", [] { app.power += 0.01f; }, true},
-      {"the mouse", [] { app.mouseX += 1; }, true},
-      {"the menu hover", [] { app.menuHover = 2; }, true},
+      {"the power", [] { app.view.power += 0.01f; }, true},
+      {"the mouse", [] { app.view.mouseX += 1; }, true},
+      {"the menu hover", [] { app.view.menuHover = 2; }, true},
       {"a sound cue", [] { game.soundPocket = 1; }, true},
   };
   for (const Case& c : cases) {
@@ -161,21 +160,21 @@ TEST_F(MainLoopTest, StallIsCappedAtOneTwentiethOfASecond) {
     SCOPED_TRACE(stall);
     SetUp();
     headless::queueEvent([stall] {
-      app.inGame = true;
+      app.view.inGame = true;
       game.state = Aiming;
       game.balls[kCueBall].onTable = 1;
-      app.charging = true;
-      app.power = 0.0f;
+      app.view.charging = true;
+      app.view.power = 0.0f;
       headless::advanceTime(stall);
       onCloseRequested();
     });
     EXPECT_EQ(runGame(), 0);
-    EXPECT_EQ(app.power, 0.05f / 1.5f);
-    EXPECT_TRUE(app.humanToAct);
+    EXPECT_EQ(app.view.power, 0.05f / 1.5f);
+    EXPECT_TRUE(app.view.humanToAct);
 
     SetUp();
     headless::queueEvent([stall] {
-      app.inGame = true;
+      app.view.inGame = true;
       game.state = Rolling;
       game.balls[5] = Ball{200.0f, 375.0f, 1200.0f, 0.0f, 1, 0.0f, 0.0f};
       headless::advanceTime(stall);

@@ -20,11 +20,11 @@ struct MatchFlow : ::testing::Test {
   // Every byte of game and app set to something a new frame must not keep.
   static void dirtyEverything() {
     std::memset(&game, 0x5A, sizeof game);
-    app.inGame = false;
-    app.charging = true;
-    app.helpVisible = true;
-    app.computerPhase = BuildPower;
-    app.computerTimer = 0.7f;
+    app.view.inGame = false;
+    app.view.charging = true;
+    app.view.helpVisible = true;
+    app.computer.computerPhase = BuildPower;
+    app.computer.computerTimer = 0.7f;
     app.stepAccumulator = 0.03f;
     app.nextBreaker = 1;
   }
@@ -35,11 +35,11 @@ TEST_F(MatchFlow, StartAgainstTheComputerAtEachLevel) {
     SCOPED_TRACE(level);
     dirtyEverything();
     startMatch(level);
-    EXPECT_TRUE(app.inGame);
-    EXPECT_FALSE(app.charging);
-    EXPECT_FALSE(app.helpVisible);
-    EXPECT_EQ(app.computerPhase, Think);
-    EXPECT_EQ(app.computerTimer, 0.0f);
+    EXPECT_TRUE(app.view.inGame);
+    EXPECT_FALSE(app.view.charging);
+    EXPECT_FALSE(app.view.helpVisible);
+    EXPECT_EQ(app.computer.computerPhase, Think);
+    EXPECT_EQ(app.computer.computerTimer, 0.0f);
     EXPECT_EQ(app.stepAccumulator, 0.0f);
     EXPECT_EQ(app.nextBreaker, 0);
     EXPECT_EQ(game.playerLevel[0], 0);
@@ -47,8 +47,8 @@ TEST_F(MatchFlow, StartAgainstTheComputerAtEachLevel) {
     EXPECT_EQ(game.bestBreak[0] | game.bestBreak[1] | game.framesWon[0] | game.framesWon[1], 0);
     EXPECT_EQ(game.state, BallInHand);
     EXPECT_EQ(game.currentPlayer, 0);
-    EXPECT_STREQ(playerDisplayName(0), "You");
-    EXPECT_STREQ(playerDisplayName(1), "Computer");
+    EXPECT_STREQ(playerDisplayName(game, 0).text, "You");
+    EXPECT_STREQ(playerDisplayName(game, 1).text, "Computer");
     EXPECT_STREQ(game.message, "You to break - place the cue ball in the D");
   }
   nextFrame();
@@ -59,11 +59,8 @@ TEST_F(MatchFlow, StartAgainstTheComputerAtEachLevel) {
 TEST_F(MatchFlow, TwoPlayerNamesAreNumberedFromOne) {
   startMatch(0);
   EXPECT_STREQ(game.message, "Player 1 to break - place the cue ball in the D");
-  const char* second = playerDisplayName(1);
-  EXPECT_STREQ(second, "Player 2");
-  EXPECT_EQ(second, app.playerName[1]) << "names live in the app's buffers";
-  EXPECT_STREQ(playerDisplayName(0), "Player 1");
-  EXPECT_STREQ(second, "Player 2") << "one player's name does not disturb the other's";
+  EXPECT_STREQ(playerDisplayName(game, 0).text, "Player 1");
+  EXPECT_STREQ(playerDisplayName(game, 1).text, "Player 2");
   nextFrame();
   EXPECT_STREQ(game.message, "Player 2 to break - place the cue ball in the D");
 }
@@ -210,23 +207,23 @@ TEST_F(MatchFlow, ReturnToMenuLeavesTheGameAlone) {
   startMatch(1);
   game.score[1] = 17;
   game.state = Rolling;
-  app.charging = true;
-  app.helpVisible = true;
-  app.mouseX = 600;
-  app.mouseY = 420;
+  app.view.charging = true;
+  app.view.helpVisible = true;
+  app.view.mouseX = 600;
+  app.view.mouseY = 420;
   const Game before = game;
   returnToMenu();
-  EXPECT_FALSE(app.inGame);
-  EXPECT_FALSE(app.charging);
-  EXPECT_FALSE(app.helpVisible);
-  EXPECT_EQ(app.menuHover, 2);
+  EXPECT_FALSE(app.view.inGame);
+  EXPECT_FALSE(app.view.charging);
+  EXPECT_FALSE(app.view.helpVisible);
+  EXPECT_EQ(app.view.menuHover, 2);
   EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0);
 
-  app.mouseX = 600;
-  app.mouseY = 345;  // between two rows
-  app.menuHover = 1;
+  app.view.mouseX = 600;
+  app.view.mouseY = 345;  // between two rows
+  app.view.menuHover = 1;
   returnToMenu();
-  EXPECT_EQ(app.menuHover, -1);
+  EXPECT_EQ(app.view.menuHover, -1);
 }
 
 }  // namespace

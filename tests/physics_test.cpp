@@ -34,7 +34,7 @@ OpenRoll rollOnOpenTable(Game& g, int id, float speed) {
   OpenRoll r = {0, 0.0f};
   g.balls[id] = Ball{550.0f, 375.0f, speed, 0.0f, 1, 0.0f, 0.0f};
   while (g.balls[id].vx != 0.0f) {
-    stepPhysics(g);
+    stepPhysicsFresh(g);
     r.distance += g.balls[id].x - 550.0f;
     g.balls[id].x = 550.0f;
     ++r.steps;
@@ -59,7 +59,7 @@ TEST_F(PhysicsTest, FrictionStopsBallsAfterTheKnownDistances) {
 TEST_F(PhysicsTest, ASlowBallStopsDeadInOneStep) {
   put(3, 550.0f, 375.0f, 5.24f, 0.0f);
   put(4, 550.0f, 300.0f, 5.25f, 0.0f);
-  stepPhysics(g);
+  stepPhysicsFresh(g);
   EXPECT_EQ(g.balls[3].vx, 0.0f);
   EXPECT_GT(g.balls[4].vx, 0.0f);
 }
@@ -75,7 +75,7 @@ TEST_F(PhysicsTest, CushionRestitutionFallsWithImpactSpeed) {
   for (const Case& c : cases) {
     SetUp();
     put(7, 992.5f, 375.0f, speedBeforeFriction(c.impact), 0.0f);
-    stepPhysics(g);
+    stepPhysicsFresh(g);
     EXPECT_EQ(g.balls[7].x, kBallMaxX);
     EXPECT_NEAR(g.soundCushionHit, c.impact, 0.02f);
     EXPECT_NEAR(g.balls[7].vx, -c.out, 0.02f);
@@ -84,7 +84,7 @@ TEST_F(PhysicsTest, CushionRestitutionFallsWithImpactSpeed) {
 
 TEST_F(PhysicsTest, ABallPastACushionButLeavingIsOnlyClamped) {
   put(7, 100.0f, 375.0f, 300.0f, 40.0f);
-  stepPhysics(g);
+  stepPhysicsFresh(g);
   EXPECT_EQ(g.balls[7].x, kBallMinX);
   EXPECT_GT(g.balls[7].vx, 0.0f);
   EXPECT_EQ(g.soundCushionHit, 0.0f);
@@ -93,7 +93,7 @@ TEST_F(PhysicsTest, ABallPastACushionButLeavingIsOnlyClamped) {
 TEST_F(PhysicsTest, SideSpinKicksTheCueBallAlongTheCushion) {
   Ball& cue = put(0, 400.0f, 157.5f, 0.0f, -speedBeforeFriction(400.0f));
   cue.sideSpin = 200.0f;
-  stepPhysics(g);
+  stepPhysicsFresh(g);
   // Top cushion, normal (0, 1), tangent (-1, 0): positive side spin sends
   // the ball towards -x.
   EXPECT_NEAR(g.balls[0].vx, -0.35f * 200.0f * 0.9987508f, 0.01f);
@@ -105,7 +105,7 @@ TEST_F(PhysicsTest, SideSpinKicksTheCueBallAlongTheCushion) {
 Ball cueAfterRolling(const Game& g) {
   Game alone = g;
   for (int i = 1; i < kBallCount; ++i) alone.balls[i].onTable = 0;
-  stepPhysics(alone);
+  stepPhysicsFresh(alone);
   return alone.balls[0];
 }
 
@@ -118,7 +118,7 @@ TEST_F(PhysicsTest, FullFaceHitWithAndWithoutTopSpin) {
     put(9, 413.0f, 375.0f);
     Ball rolled = cueAfterRolling(g);
     float u = rolled.vx;
-    stepPhysics(g);
+    stepPhysicsFresh(g);
     EXPECT_EQ(g.shot.firstHit, 9);
     EXPECT_EQ(g.soundBallHit, u);
     EXPECT_EQ(g.balls[9].vx, 0.98f * u);
@@ -136,7 +136,7 @@ TEST_F(PhysicsTest, FullFaceHitWithAndWithoutTopSpin) {
 TEST_F(PhysicsTest, AGrazeWhileMovingAwayRecordsNoFirstHit) {
   put(0, 400.0f, 375.0f, -200.0f, 0.0f);
   put(9, 413.5f, 375.0f);
-  stepPhysics(g);
+  stepPhysicsFresh(g);
   EXPECT_EQ(g.shot.firstHit, -1);
   EXPECT_EQ(g.balls[9].vx, 0.0f);
 }
@@ -146,7 +146,7 @@ TEST_F(PhysicsTest, OverlappingBallsAtRestArePushedApartWithoutSpeed) {
   put(5, 606.0f, 375.0f);
   put(6, 300.0f, 300.0f);
   put(7, 300.0f, 300.0f);  // coincident: pushed apart along x
-  stepPhysics(g);
+  stepPhysicsFresh(g);
   EXPECT_FLOAT_EQ(g.balls[5].x - g.balls[4].x, 14.0f);
   EXPECT_NEAR(g.balls[7].x - g.balls[6].x, 14.0f, 0.001f);
   EXPECT_LT(g.balls[6].x, 300.0f);
@@ -159,13 +159,13 @@ TEST_F(PhysicsTest, CapturesAreListedInAscendingIdWithinAStepAndInOrderAcross) {
   put(3, 1000.0f, 600.0f);  // in the bottom right pocket
   put(0, 99.0f, 149.0f);    // the cue ball, top left
   put(12, 550.0f, 200.0f, 0.0f, -1000.0f);
-  stepPhysics(g);
+  stepPhysicsFresh(g);
   ASSERT_EQ(g.shot.pottedCount, 2);
   EXPECT_EQ(g.shot.potted[0], 3);
   EXPECT_EQ(g.shot.potted[1], 8);
   EXPECT_EQ(g.shot.cuePotted, 1);
   EXPECT_EQ(g.soundPocket, 1);
-  for (int i = 0; i < 40 && g.balls[12].onTable; ++i) stepPhysics(g);
+  for (int i = 0; i < 40 && g.balls[12].onTable; ++i) stepPhysicsFresh(g);
   ASSERT_EQ(g.shot.pottedCount, 3);
   EXPECT_EQ(g.shot.potted[2], 12);
   EXPECT_EQ(g.balls[12].vx, 0.0f);
@@ -174,7 +174,7 @@ TEST_F(PhysicsTest, CapturesAreListedInAscendingIdWithinAStepAndInOrderAcross) {
 
 TEST_F(PhysicsTest, ABallCrossingACushionInsideAPocketIsPottedNotRebounded) {
   put(14, 108.0f, 158.0f, -600.0f, -600.0f);
-  stepPhysics(g);
+  stepPhysicsFresh(g);
   EXPECT_EQ(g.balls[14].onTable, 0);
   EXPECT_LT(g.balls[14].x, kBallMinX) << "kept where it was captured";
   EXPECT_EQ(g.soundCushionHit, 0.0f);

@@ -92,13 +92,13 @@ TEST_F(QuestionTest, InputWhileOpenNeverReachesTheGame) {
   ASSERT_EQ(runGame(), 0);
   EXPECT_TRUE(openThroughout);
   EXPECT_TRUE(closedAfter);
-  EXPECT_TRUE(app.inGame) << "answered No";
+  EXPECT_TRUE(app.view.inGame) << "answered No";
   EXPECT_EQ(game.state, Aiming) << "no shot from the Space";
-  EXPECT_FALSE(app.charging);
+  EXPECT_FALSE(app.view.charging);
   EXPECT_EQ(game.spinSide, 0.0f);
   EXPECT_EQ(game.spinTop, 0.0f);
-  EXPECT_EQ(app.guideMode, 2);
-  EXPECT_FALSE(app.helpVisible);
+  EXPECT_EQ(app.view.guideMode, 2);
+  EXPECT_FALSE(app.view.helpVisible);
   EXPECT_EQ(game.aimAngle, 0.25f);
   EXPECT_TRUE(headless::questions().empty()) << "the platform's own box is not used";
   EXPECT_GE(questionTexts(), 1);
@@ -145,7 +145,7 @@ TEST_F(QuestionTest, AHeldKeyNeitherAnswersNorAsksAgain) {
     EXPECT_FALSE(reopened) << "a held key does not ask again";
     EXPECT_TRUE(askedAgain) << "a new press asks";
     EXPECT_EQ(game.state, Aiming);
-    EXPECT_TRUE(app.inGame);
+    EXPECT_TRUE(app.view.inGame);
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
     SetUp();
     aiming();
     headless::setClientSize(1650, 1480);
-    renderFrame();
+    renderFrame(game, app.view);
     present();
     const std::vector<uint32_t> before(backBuffer, backBuffer + kTableW * kTableH);
     int answers = 0;
@@ -213,7 +213,7 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
 // presented again at a new window size while it is open.
 TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
   aiming();
-  renderFrame();
+  renderFrame(game, app.view);
   present();
   const std::vector<uint32_t> frame(backBuffer, backBuffer + kTableW * kTableH);
   std::vector<uint32_t> shown, hovered;

@@ -101,9 +101,9 @@ const char* const kMessages[] = {
 void randomState(Rng& rng) {
   resetGlobals();
   if (rng.upTo(8) == 0) {
-    app.menuHover = rng.upTo(5) - 1;
-    app.mouseX = rng.upTo(kTableW);
-    app.mouseY = rng.upTo(kTableH);
+    app.view.menuHover = rng.upTo(5) - 1;
+    app.view.mouseX = rng.upTo(kTableW);
+    app.view.mouseY = rng.upTo(kTableH);
     return;
   }
   startMatch(rng.upTo(4));
@@ -118,14 +118,14 @@ void randomState(Rng& rng) {
   }
   game.aimAngle = rng.in(-kPi, kPi);
   game.computerPower = rng.unit();
-  app.charging = rng.upTo(2) != 0;
-  app.power = rng.in(-0.1f, 1.1f);
+  app.view.charging = rng.upTo(2) != 0;
+  app.view.power = rng.in(-0.1f, 1.1f);
   game.spinSide = rng.upTo(3) == 0 ? 0.0f : rng.in(-1.0f, 1.0f);
   game.spinTop = rng.upTo(3) == 0 ? 0.0f : rng.in(-1.0f, 1.0f);
-  app.guideMode = rng.upTo(3);
-  app.humanToAct = rng.upTo(4) != 0;
-  app.mouseX = rng.upTo(kTableW + 40) - 20;
-  app.mouseY = rng.upTo(kTableH + 40) - 20;
+  app.view.guideMode = rng.upTo(3);
+  app.view.humanToAct = rng.upTo(4) != 0;
+  app.view.mouseX = rng.upTo(kTableW + 40) - 20;
+  app.view.mouseY = rng.upTo(kTableH + 40) - 20;
   game.currentPlayer = rng.upTo(2);
   for (int p = 0; p < 2; ++p) {
     game.score[p] = rng.upTo(150);
@@ -138,7 +138,7 @@ void randomState(Rng& rng) {
   game.colourIndex = rng.upTo(7);
   std::snprintf(game.message, kMessageSize, "%s", kMessages[rng.upTo(5)]);
   game.messageIsFoul = rng.upTo(2);
-  app.helpVisible = rng.upTo(5) == 0;
+  app.view.helpVisible = rng.upTo(5) == 0;
 }
 
 struct RenderFramePixels : ::testing::Test {
@@ -169,19 +169,19 @@ uint64_t drawNamed(const char* name) {
     if (std::strcmp(s.name, name) != 0) continue;
     resetGlobals();
     s.setup();
-    renderFrame();
+    renderFrame(game, app.view);
     return fnv1a(backBuffer, kTableW * kTableH);
   }
   const std::string n = name;
   if (n == "bench_aiming") {
     scenes::aimingScene();
-    renderFrame();
+    renderFrame(game, app.view);
   } else if (n == "bench_heaviest") {
     scenes::heaviestScene();
     scenes::heaviestFrame();
   } else if (n == "bench_help_over_frame_over") {
     scenes::helpOverFrameOverScene();
-    renderFrame();
+    renderFrame(game, app.view);
   } else {
     ADD_FAILURE() << "no scene " << name;
   }
@@ -214,7 +214,7 @@ TEST_F(RenderFramePixels, RandomFramesInARowAsPinned) {
     uint64_t h = 1469598103934665603ull;
     for (int i = 0; i < kRandomFrames; ++i) {
       randomState(rng);
-      renderFrame();
+      renderFrame(game, app.view);
       h = frameDigest(h);
       headless::clearTextCalls();
     }

@@ -27,7 +27,7 @@ struct RenderHud : ::testing::Test {
 
   static const std::vector<headless::TextCall>& render() {
     headless::clearTextCalls();
-    renderFrame();
+    renderFrame(game, app.view);
     return headless::textCalls();
   }
   // The text drawn in the given rectangle, not its shadow; null if none.
@@ -145,7 +145,7 @@ TEST_F(RenderHud, MessageColourAndGuideMode) {
   const char* modes[] = {"OFF", "LINE", "FULL", "FULL"};
   const int values[] = {0, 1, 2, 7};
   for (int k = 0; k < 4; ++k) {
-    app.guideMode = values[k];
+    app.view.guideMode = values[k];
     render();
     EXPECT_EQ(textAt(650, 679)->text, modes[k]);
     EXPECT_EQ(textAt(650, 679)->colour, kCream);
@@ -216,8 +216,8 @@ TEST_F(RenderHud, PowerBarFill) {
       {"below zero", true, -0.3f, 0.0f, 0},
   };
   for (const Case& c : cases) {
-    app.charging = c.charging;
-    app.power = c.power;
+    app.view.charging = c.charging;
+    app.view.power = c.power;
     game.computerPower = c.computerPower;
     render();
     if (c.columns > 0) {
@@ -228,8 +228,8 @@ TEST_F(RenderHud, PowerBarFill) {
   }
   // Green at the left, yellow in the middle, red toward full power; rows
   // 685..696 only.
-  app.charging = true;
-  app.power = 1.0f;
+  app.view.charging = true;
+  app.view.power = 1.0f;
   render();
   EXPECT_EQ(at(167, 685), 0x28D232u);        // (40, 210, 50)
   EXPECT_EQ(at(167 + 198, 690), 0xFFD232u);  // (255, 210, 50)
@@ -268,7 +268,7 @@ TEST_F(RenderHud, FrameOverPanelAndHelpOnTop) {
   game.score[1] = 40;
   game.state = FrameOver;
   std::snprintf(game.message, kMessageSize, "Frame over - You wins 71-40");
-  app.helpVisible = true;
+  app.view.helpVisible = true;
   render();
   ASSERT_NE(textAt(200, 262), nullptr);
   EXPECT_EQ(textAt(200, 262)->text, "FRAME OVER");
@@ -289,7 +289,7 @@ TEST_F(RenderHud, FrameOverPanelAndHelpOnTop) {
 
   // Without help the FRAME OVER panel is the last thing drawn; while
   // playing there is none.
-  app.helpVisible = false;
+  app.view.helpVisible = false;
   render();
   EXPECT_EQ(indexOf("HOW TO PLAY"), -1);
   EXPECT_EQ(headless::textCalls().back().text, "ENTER  next frame        M  main menu");
@@ -299,9 +299,9 @@ TEST_F(RenderHud, FrameOverPanelAndHelpOnTop) {
 }
 
 TEST_F(RenderHud, MenuRowsAreTheClickableRowsAndShowTheHover) {
-  app.inGame = false;
+  app.view.inGame = false;
   for (int hover = -1; hover < 4; ++hover) {
-    app.menuHover = hover;
+    app.view.menuHover = hover;
     const auto& calls = render();
     EXPECT_EQ(indexOf("POWER"), -1) << "the HUD is not drawn under the menu";
     EXPECT_EQ(calls.front().text, "FELTWICK");
@@ -344,8 +344,8 @@ TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
          scenes::aimingScene();
          scenes::put(kCueBall, 400.0f, kBallMinY);
          game.aimAngle = 1.5707964f;  // straight down: the cue points up
-         app.charging = true;
-         app.power = 1.0f;
+         app.view.charging = true;
+         app.view.power = 1.0f;
        }},
       {"guide up into the band", [] {
          scenes::aimingScene();
@@ -355,7 +355,7 @@ TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
        }},
       {"frame over", [] {
          scenes::helpOverFrameOverScene();
-         app.helpVisible = false;
+         app.view.helpVisible = false;
        }},
   };
   std::vector<uint32_t> fresh(kTableW * kTableH);
@@ -364,14 +364,14 @@ TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
       headless::reset();
       paintTableBackground();  // nothing kept from before
       second.setup();
-      renderFrame();
+      renderFrame(game, app.view);
       std::memcpy(fresh.data(), backBuffer, kSurfaceBytes);
       paintTableBackground();
       first.setup();
-      renderFrame();
+      renderFrame(game, app.view);
       second.setup();
-      renderFrame();
-      renderFrame();
+      renderFrame(game, app.view);
+      renderFrame(game, app.view);
       EXPECT_EQ(std::memcmp(fresh.data(), backBuffer, kSurfaceBytes), 0)
           << second.name << " after " << first.name;
     }
@@ -384,12 +384,12 @@ TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
 TEST(RenderMenu, ReadyDimmedTableMatchesDimmingEveryFrame) {
   resetGlobals();
   paintTableBackground();
-  app.menuHover = 2;
-  renderFrame();
+  app.view.menuHover = 2;
+  renderFrame(game, app.view);
   static uint32_t fresh[kTableW * kTableH];
   std::memcpy(fresh, backBuffer, sizeof fresh);
   std::memcpy(backBuffer, tableBackground, sizeof tableBackground);
-  drawMainMenu();
+  drawMainMenu(app.view);
   EXPECT_EQ(std::memcmp(fresh, backBuffer, sizeof fresh), 0);
 }
 

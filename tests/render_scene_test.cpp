@@ -19,7 +19,7 @@ struct RenderScene : ::testing::Test {
   void SetUp() override {
     resetGlobals();
     headless::reset();
-    app.inGame = true;
+    app.view.inGame = true;
     game.playerLevel[1] = 2;
   }
   void TearDown() override { headless::reset(); }
@@ -30,7 +30,7 @@ struct RenderScene : ::testing::Test {
     game.balls[id].onTable = 1;
   }
   static std::vector<uint32_t> frame() {
-    renderFrame();
+    renderFrame(game, app.view);
     headless::clearTextCalls();
     return std::vector<uint32_t>(backBuffer, backBuffer + kTableW * kTableH);
   }
@@ -80,7 +80,7 @@ TEST_F(RenderScene, GuideChoosesTheFirstBallTouched) {
     put(9, 450, 375);
     game.balls[9].onTable = 0;  // potted balls are not in the way
     float travel = 0.0f;
-    EXPECT_EQ(guideFirstBall(400, 375, 1, 0, &travel), c.want) << c.name;
+    EXPECT_EQ(guideFirstBall(game, 400, 375, 1, 0, &travel), c.want) << c.name;
     if (c.travel >= 0.0f) {
       EXPECT_FLOAT_EQ(travel, c.travel) << c.name;
     }
@@ -109,10 +109,10 @@ TEST_F(RenderScene, NoGuideOrCueWhileTheCueBallIsOffTheTable) {
   game.balls[kCueBall].onTable = 0;
   put(3, 600, 375);
   game.state = Aiming;
-  app.humanToAct = true;
-  app.guideMode = 2;
-  app.charging = true;
-  app.power = 0.7f;
+  app.view.humanToAct = true;
+  app.view.guideMode = 2;
+  app.view.charging = true;
+  app.view.power = 0.7f;
   std::vector<uint32_t> aiming = frame();
   game.state = Idle;
   EXPECT_TRUE(aiming == frame());
@@ -123,11 +123,11 @@ TEST_F(RenderScene, TheComputerAimsWithTheCueButNoGuide) {
   put(3, 600, 380);
   game.state = Aiming;
   game.currentPlayer = 1;
-  app.humanToAct = false;
+  app.view.humanToAct = false;
   game.computerPower = 0.0f;
-  app.guideMode = 2;
+  app.view.guideMode = 2;
   std::vector<uint32_t> full = frame();
-  app.guideMode = 0;
+  app.view.guideMode = 0;
   EXPECT_TRUE(full == frame());
 
   // The cue is there and pulls back with the computer's power: the tip
@@ -158,19 +158,19 @@ TEST_F(RenderScene, CueBallPathOnlyBeyondAGraze) {
   };
   for (const Case& c : cases) {
     resetGlobals();
-    app.inGame = true;
+    app.view.inGame = true;
     put(kCueBall, 300, 375);
     put(3, 500, 375 + c.off);
     game.state = Aiming;
-    app.humanToAct = true;
-    app.guideMode = 2;
+    app.view.humanToAct = true;
+    app.view.guideMode = 2;
     frame();
     float travel = 0.0f;
-    ASSERT_EQ(guideFirstBall(300, 375, 1, 0, &travel), 3);
+    ASSERT_EQ(guideFirstBall(game, 300, 375, 1, 0, &travel), 3);
     int gx = static_cast<int>(300 + travel);
     EXPECT_EQ(count(gx, 375, 40, lightBlue) > 0, c.path) << c.name;
     EXPECT_GT(count(500, 375, 100, yellow), 0) << c.name << ": the object ball's path";
-    app.guideMode = 1;
+    app.view.guideMode = 1;
     frame();
     EXPECT_EQ(count(gx, 375, 40, lightBlue), 0) << c.name << " in LINE mode";
     EXPECT_EQ(count(500, 375, 100, yellow), 0) << c.name << " in LINE mode";
@@ -180,11 +180,11 @@ TEST_F(RenderScene, CueBallPathOnlyBeyondAGraze) {
 TEST_F(RenderScene, GuideAlongACushionStopsAtTheFarLimit) {
   put(kCueBall, 300, 160);
   game.state = Aiming;
-  app.humanToAct = true;
+  app.view.humanToAct = true;
   game.aimAngle = 0.0f;  // exactly along the top cushion: no y component
-  app.guideMode = 0;
+  app.view.guideMode = 0;
   std::vector<uint32_t> off = frame();
-  app.guideMode = 1;
+  app.view.guideMode = 1;
   std::vector<uint32_t> line = frame();
   // The guide runs from the cue ball to the ring at x 993 and no further.
   int minX = kTableW, maxX = -1;
@@ -219,17 +219,17 @@ TEST_F(RenderScene, PreviewShowsWhatAClickWouldDo) {
   };
   for (const Case& c : cases) {
     resetGlobals();
-    app.inGame = true;
+    app.view.inGame = true;
     game.state = BallInHand;
-    app.humanToAct = true;
+    app.view.humanToAct = true;
     if (c.redX != 0) put(3, c.redX, c.redY);
-    app.mouseX = c.mouseX;
-    app.mouseY = c.mouseY;
+    app.view.mouseX = c.mouseX;
+    app.view.mouseY = c.mouseY;
     float x = 0, y = 0;
     clampPlacement(c.mouseX, c.mouseY, &x, &y);
     EXPECT_FLOAT_EQ(x, c.px) << c.name;
     EXPECT_FLOAT_EQ(y, c.py) << c.name;
-    EXPECT_EQ(isLegalCuePlace(x, y), c.legal) << c.name;
+    EXPECT_EQ(isLegalCuePlace(game, x, y), c.legal) << c.name;
     frame();
     // The invalid preview has a red ring of radius 8; the valid one none.
     int ix = static_cast<int>(x), iy = static_cast<int>(y);
@@ -246,22 +246,22 @@ TEST_F(RenderScene, PreviewShowsWhatAClickWouldDo) {
 
 TEST_F(RenderScene, NothingToPlaceWhileTheComputerHasTheBallInHand) {
   game.state = BallInHand;
-  app.humanToAct = false;
-  app.mouseX = 250;
-  app.mouseY = 375;
+  app.view.humanToAct = false;
+  app.view.mouseX = 250;
+  app.view.mouseY = 375;
   std::vector<uint32_t> computer = frame();
   game.state = Idle;
   EXPECT_TRUE(computer == frame());
   game.state = BallInHand;
-  app.humanToAct = true;
+  app.view.humanToAct = true;
   EXPECT_FALSE(computer == frame());
 }
 
 TEST_F(RenderScene, SpinMarkOnlyWhileAimingWithSpin) {
   put(kCueBall, 400, 375);
   game.state = Aiming;
-  app.humanToAct = true;
-  app.guideMode = 0;
+  app.view.humanToAct = true;
+  app.view.guideMode = 0;
   game.aimAngle = 3.14159265f;  // cue to the right, away from the mark
   auto mark = [&] { return count(404, 372, 1, [](uint32_t v) { return red(v) > green(v) + 80; }); };
   frame();
@@ -271,7 +271,7 @@ TEST_F(RenderScene, SpinMarkOnlyWhileAimingWithSpin) {
   frame();
   EXPECT_GT(mark(), 0);
   game.state = BallInHand;
-  app.humanToAct = false;
+  app.view.humanToAct = false;
   frame();
   EXPECT_EQ(mark(), 0);
 }

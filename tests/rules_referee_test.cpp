@@ -87,9 +87,9 @@ void arrange(const Before& b, const Shot& s) {
     game.balls[kCueBall].onTable = 0;
   }
   game.state = Rolling;
-  app.computerPhase = BuildPower;
-  app.computerTimer = 1.5f;
-  app.charging = true;
+  app.computer.computerPhase = BuildPower;
+  app.computer.computerTimer = 1.5f;
+  app.view.charging = true;
 }
 
 bool contains(const std::vector<int>& ids, int id) {
@@ -189,7 +189,7 @@ TEST(RefereeDecisions, EveryRowOfTheDecisionTable) {
     game.messageIsFoul = a.foul ? 0 : 1;
     game.soundFoul = a.foul ? 0 : 1;
 
-    judgeShot();
+    judgeShot(game, rng);
 
     EXPECT_EQ(game.score[0], a.score[0]);
     EXPECT_EQ(game.score[1], a.score[1]);
@@ -249,7 +249,7 @@ TEST(RefereeDecisions, TheDecisionReadsOnlyTheRecordItIsGiven) {
     }
 
     std::memcpy(&game, &before, sizeof game);
-    judgeShot();
+    judgeShot(game, rng);
     if (a.state != FrameOver) {
       EXPECT_STREQ(game.message, v.message);
     }
@@ -264,7 +264,7 @@ TEST(RefereeDecisions, LegalityComesFromTheStrikeNotTheLiveState) {
   arrange(Before{}, Shot{15, {15}, false});
   game.redsLeft = 0;
   game.colourIndex = 5;
-  judgeShot();
+  judgeShot(game, rng);
   EXPECT_STREQ(game.message, "Player 1 potted a red (+1) - break 1");
   EXPECT_EQ(game.soundFoul, 0);
 }
@@ -273,11 +273,11 @@ TEST(RefereeDecisions, NamesAgainstTheComputer) {
   resetGlobals();
   arrange(Before{}, Shot{15, {}, true});
   game.playerLevel[1] = 2;
-  judgeShot();
+  judgeShot(game, rng);
   EXPECT_STREQ(game.message, "FOUL (cue ball potted)! 4 points to Computer - cue ball in hand");
   game.shot.cuePotted = 0;
   game.shot.firstHit = -1;
-  judgeShot();  // the computer now strikes and hits nothing
+  judgeShot(game, rng);  // the computer now strikes and hits nothing
   EXPECT_STREQ(game.message, "FOUL (no ball hit)! 4 points to You");
 }
 
@@ -316,7 +316,7 @@ void shoot(int firstHit, bool blackPotted, bool cuePotted) {
     game.balls[kCueBall].onTable = 0;
   }
   game.state = Rolling;
-  judgeShot();
+  judgeShot(game, rng);
 }
 
 void expectRespottedBlack(int toPlay, const char* message) {

@@ -122,7 +122,7 @@ bool playScripted(int shot) {
   if (!ok) return false;
   game.state = Aiming;
   const float power = kind == Kind::Soft ? 0.06f : (kind == Kind::InOff ? 0.25f : 0.35f);
-  strikeCue(power);
+  strikeCue(game, rng, power);
   return true;
 }
 
@@ -182,7 +182,7 @@ TEST_F(ScriptedFrame, ScoresAddUpToPotsAndAnnouncedFouls) {
         ASSERT_NE(bang, nullptr);
         ASSERT_EQ(count(bang, ")! %d points to", &announced), 1);
         char to[64];
-        std::snprintf(to, sizeof to, "points to %s", playerDisplayName(other));
+        std::snprintf(to, sizeof to, "points to %s", playerDisplayName(game, other).text);
         EXPECT_NE(std::strstr(game.message, to), nullptr) << "the points go to the opponent";
       }
       EXPECT_EQ(conceded, announced);
@@ -217,7 +217,7 @@ TEST_F(ScriptedFrame, ScoresAddUpToPotsAndAnnouncedFouls) {
   EXPECT_EQ(game.framesWon[winner], 1);
   EXPECT_EQ(game.framesWon[winner ^ 1], 0);
   char expected[kMessageSize];
-  std::snprintf(expected, sizeof expected, "Frame over - %s wins %d-%d", playerDisplayName(winner),
+  std::snprintf(expected, sizeof expected, "Frame over - %s wins %d-%d", playerDisplayName(game, winner).text,
                 game.score[winner], game.score[winner ^ 1]);
   EXPECT_STREQ(game.message, expected);
   std::printf("scripted frame: %d shots, %d-%d, pots %d (%d points), fouls %d (%d points), misses %d\n",

@@ -26,7 +26,7 @@ TEST_F(StrikeTest, PowerGivesSpeedBetween60And1500) {
                         {1.0f, 1500.0f}, {3.0f, 1500.0f}};
   for (const Case& c : cases) {
     SetUp();
-    strikeCue(c.power);
+    strikeCue(game, rng, c.power);
     EXPECT_NEAR(game.balls[0].vx, c.speed, 0.001f) << "power " << c.power;
     EXPECT_EQ(game.balls[0].vy, 0.0f);
   }
@@ -34,30 +34,30 @@ TEST_F(StrikeTest, PowerGivesSpeedBetween60And1500) {
 
 TEST_F(StrikeTest, DirectionFollowsTheAimAngle) {
   game.aimAngle = 1.5707964f;
-  strikeCue(0.0f);
+  strikeCue(game, rng, 0.0f);
   EXPECT_NEAR(game.balls[0].vx, 0.0f, 1e-4f);
   EXPECT_NEAR(game.balls[0].vy, 60.0f, 1e-4f) << "pi/2 points down the screen";
 }
 
 TEST_F(StrikeTest, SpinScalesWithSpeed) {
   game.spinTop = 0.95f;
-  strikeCue(1.0f);
+  strikeCue(game, rng, 1.0f);
   EXPECT_FLOAT_EQ(game.balls[0].topSpin, 855.0f);
   EXPECT_EQ(game.balls[0].sideSpin, 0.0f);
   SetUp();
   game.spinSide = 0.95f;
-  strikeCue(1.0f);
+  strikeCue(game, rng, 1.0f);
   EXPECT_FLOAT_EQ(game.balls[0].sideSpin, 712.5f);
   SetUp();
   game.spinTop = -0.5f;
-  strikeCue(1.0f);
+  strikeCue(game, rng, 1.0f);
   EXPECT_LT(game.balls[0].topSpin, 0.0f) << "screw";
 }
 
 TEST_F(StrikeTest, NoMiscueAtOrBelowTheThresholdAndNoDraw) {
   game.spinSide = 0.8f;
   game.aimAngle = 0.3f;
-  strikeCue(0.5f);
+  strikeCue(game, rng, 0.5f);
   EXPECT_EQ(rng.state, kRngSeed);
   EXPECT_NEAR(std::atan2(game.balls[0].vy, game.balls[0].vx), 0.3f, 1e-6f);
 }
@@ -68,15 +68,15 @@ TEST_F(StrikeTest, MiscueDrawsOneOrTwoNumbersAndTurnsAtMost009) {
     // What the strike should draw, worked out on a copy of the generator.
     Rng before = rng;
     float expected = 1.0f;
-    bool miscue = rngUniform() < 0.35f;
-    if (miscue) expected = 1.0f + (0.95f - 0.8f) * ((rngUniform() - 0.5f) * 2.0f) * 0.6f;
+    bool miscue = rngUniform(rng) < 0.35f;
+    if (miscue) expected = 1.0f + (0.95f - 0.8f) * ((rngUniform(rng) - 0.5f) * 2.0f) * 0.6f;
     Rng after = rng;
     rng = before;
 
     game.state = Aiming;
     game.spinTop = 0.95f;
     game.aimAngle = 1.0f;
-    strikeCue(0.5f);
+    strikeCue(game, rng, 0.5f);
     float angle = std::atan2(game.balls[0].vy, game.balls[0].vx);
     EXPECT_EQ(rng.state, after.state);
     EXPECT_NEAR(angle, expected, 1e-5f);
@@ -99,7 +99,7 @@ TEST_F(StrikeTest, PreparesTheShotRecordAndTheTurn) {
   game.computerPower = 0.7f;
   static App before;
   std::memcpy(&before, &app, sizeof app);
-  strikeCue(0.5f);
+  strikeCue(game, rng, 0.5f);
   EXPECT_EQ(game.shot.firstHit, -1);
   EXPECT_EQ(game.shot.pottedCount, 0);
   EXPECT_EQ(game.shot.cuePotted, 0);
@@ -124,7 +124,7 @@ struct RespotTest : ::testing::Test {
 
 TEST_F(RespotTest, OwnSpotWhenFreeWithMotionCleared) {
   game.balls[19] = Ball{10.0f, 10.0f, 50.0f, -20.0f, 0, 3.0f, 4.0f};
-  respotBall(19);
+  respotBall(game, rng, 19);
   expectAt(19, 550.0f, 375.0f);
   EXPECT_EQ(game.balls[19].vx, 0.0f);
   EXPECT_EQ(game.balls[19].sideSpin, 0.0f);
@@ -139,10 +139,10 @@ TEST_F(RespotTest, ACopyIsJudgedAndRespottedByItsOwnBalls) {
   test_support::put(copy, 3, 775.0f, 375.0f);
   test_support::put(copy, 4, 250.0f, 375.0f);
   EXPECT_FALSE(isSpotFree(copy, 775.0f, 375.0f, 20));
-  EXPECT_TRUE(isSpotFree(775.0f, 375.0f, 20)) << "the live table is empty";
+  EXPECT_TRUE(isSpotFree(game, 775.0f, 375.0f, 20)) << "the live table is empty";
   EXPECT_FALSE(isLegalCuePlace(copy, 250.0f, 375.0f));
-  EXPECT_TRUE(isLegalCuePlace(250.0f, 375.0f));
-  respotBall(copy, 20);
+  EXPECT_TRUE(isLegalCuePlace(game, 250.0f, 375.0f));
+  respotBall(copy, rng, 20);
   EXPECT_EQ(copy.balls[20].x, kColourSpots[5].x) << "pink on the black's spot";
   EXPECT_EQ(copy.balls[20].y, kColourSpots[5].y);
   EXPECT_EQ(game.balls[20].onTable, 0) << "the live pink stays where it was";
@@ -155,7 +155,7 @@ TEST_F(RespotTest, TakenSpotsFallBackFromTheHighestValueDown) {
   const Spot order[] = {kColourSpots[5], kColourSpots[3], kColourSpots[2], kColourSpots[1],
                         kColourSpots[0]};
   for (int k = 0; k < 5; ++k) {
-    respotBall(20);
+    respotBall(game, rng, 20);
     expectAt(20, order[k].x, order[k].y);
     put(blockers[k], order[k].x, order[k].y);
   }
@@ -163,16 +163,16 @@ TEST_F(RespotTest, TakenSpotsFallBackFromTheHighestValueDown) {
 
 TEST_F(RespotTest, BlackBlockedByTheCueBallGoesToThePinkSpot) {
   put(0, 918.0f, 380.0f);
-  respotBall(21);
+  respotBall(game, rng, 21);
   expectAt(21, 775.0f, 375.0f);
   game.balls[0].onTable = 0;  // in hand: no longer blocks
-  respotBall(21);
+  respotBall(game, rng, 21);
   expectAt(21, 918.0f, 375.0f);
 }
 
 TEST_F(RespotTest, AllSpotsTakenSearchesTheRowTowardsBaulk) {
   for (int k = 0; k < 6; ++k) put(1 + k, kColourSpots[k].x, kColourSpots[k].y);
-  respotBall(21);
+  respotBall(game, rng, 21);
   expectAt(21, 903.0f, 375.0f);
 }
 
@@ -181,16 +181,16 @@ TEST_F(RespotTest, RowBlockedTowardsBaulkSearchesTheOtherWay) {
   // spot, and every other colour on its own spot.
   for (int k = 0; k < 14; ++k) put(1 + k, 107.0f + 14.0f * k, 448.6f);
   for (int id = 17; id <= 21; ++id) put(id, kColourSpots[id - 16].x, kColourSpots[id - 16].y);
-  respotBall(16);
+  respotBall(game, rng, 16);
   // The last red sits at x 289: the first point 14.3 clear of it.
   EXPECT_NEAR(game.balls[16].x, 303.85f, 0.001f);
   EXPECT_EQ(game.balls[16].y, 448.6f);
 }
 
 TEST_F(RespotTest, ASecondRespotSeesTheFirst) {
-  respotBall(21);
+  respotBall(game, rng, 21);
   put(0, 775.0f, 370.0f);  // pink's spot taken
-  respotBall(20);
+  respotBall(game, rng, 20);
   EXPECT_FALSE(game.balls[20].x == 918.0f && game.balls[20].y == 375.0f);
   expectAt(20, 550.0f, 375.0f);
 }

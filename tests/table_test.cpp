@@ -26,18 +26,18 @@ TEST_F(TableTest, BallValues) {
 }
 
 TEST_F(TableTest, GeneratorStartsWithTheKnownSequence) {
-  EXPECT_EQ(rngNext(), 8748534153485358512ull);
-  EXPECT_EQ(rngNext(), 3040900993826735515ull);
-  EXPECT_EQ(rngNext(), 3453997556048239312ull);
+  EXPECT_EQ(rngNext(rng), 8748534153485358512ull);
+  EXPECT_EQ(rngNext(rng), 3040900993826735515ull);
+  EXPECT_EQ(rngNext(rng), 3453997556048239312ull);
   rng.state = kRngSeed;
   const float expected[] = {12549058.0f, 16106904.0f, 4516435.0f};
-  for (float e : expected) EXPECT_EQ(rngUniform(), e * 5.9604645e-8f);
+  for (float e : expected) EXPECT_EQ(rngUniform(rng), e * 5.9604645e-8f);
 }
 
 TEST_F(TableTest, UniformStaysBelowOne) {
   rng.state = 0xFFFFFFFFFFFFFFFFull;
   for (int i = 0; i < 100000; ++i) {
-    float u = rngUniform();
+    float u = rngUniform(rng);
     ASSERT_GE(u, 0.0f);
     ASSERT_LT(u, 1.0f);
   }
@@ -57,27 +57,27 @@ TEST_F(TableTest, LegalCuePlace) {
       {"just inside the arc", 285.85f - 73.5f, 375.0f, true},
       {"left of the cushion limit", 106.0f, 375.0f, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(isLegalCuePlace(c.x, c.y), c.legal) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(isLegalCuePlace(game, c.x, c.y), c.legal) << c.name;
 
   // Object balls block within 14.3; the cue ball itself never does.
   putBall(0, 280.0f, 375.0f);
-  EXPECT_TRUE(isLegalCuePlace(280.0f, 375.0f));
+  EXPECT_TRUE(isLegalCuePlace(game, 280.0f, 375.0f));
   putBall(18, 280.0f, 375.0f + 14.29f);
-  EXPECT_FALSE(isLegalCuePlace(280.0f, 375.0f));
+  EXPECT_FALSE(isLegalCuePlace(game, 280.0f, 375.0f));
   game.balls[18].y = 375.0f + 14.31f;
-  EXPECT_TRUE(isLegalCuePlace(280.0f, 375.0f));
+  EXPECT_TRUE(isLegalCuePlace(game, 280.0f, 375.0f));
 }
 
 TEST_F(TableTest, SpotFreeIsStrictAndCountsEveryBallOnTheTable) {
   // At the origin 14.3 is exact enough that its square equals the limit.
   putBall(5, 14.3f, 0.0f);
-  EXPECT_TRUE(isSpotFree(0.0f, 0.0f, 19)) << "exactly 14.3 away does not block";
+  EXPECT_TRUE(isSpotFree(game, 0.0f, 0.0f, 19)) << "exactly 14.3 away does not block";
   game.balls[5].x = 14.29f;
-  EXPECT_FALSE(isSpotFree(0.0f, 0.0f, 19));
-  EXPECT_TRUE(isSpotFree(0.0f, 0.0f, 5)) << "a ball never blocks itself";
+  EXPECT_FALSE(isSpotFree(game, 0.0f, 0.0f, 19));
+  EXPECT_TRUE(isSpotFree(game, 0.0f, 0.0f, 5)) << "a ball never blocks itself";
   game.balls[5].onTable = 0;
   putBall(0, 552.0f, 376.0f);
-  EXPECT_FALSE(isSpotFree(550.0f, 375.0f, 19)) << "the cue ball blocks a spot";
+  EXPECT_FALSE(isSpotFree(game, 550.0f, 375.0f, 19)) << "the cue ball blocks a spot";
 }
 
 TEST_F(TableTest, CornerOfTheCushionLimitsIsInsideTheCornerPocket) {

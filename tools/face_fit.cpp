@@ -81,8 +81,8 @@ void collect() {
 void drawScreens() {
   resetGlobals();
   for (int hover = -1; hover < 4; ++hover) {
-    app.menuHover = hover;
-    renderFrame();
+    app.view.menuHover = hover;
+    renderFrame(game, app.view);
   }
   collect();
   const char* messages[] = {
@@ -95,13 +95,13 @@ void drawScreens() {
   };
   for (int guide = 0; guide < 3; ++guide) {
     scenes::midFrame(300, 375);
-    app.guideMode = guide;
-    app.charging = true;
-    app.power = 0.5f;
+    app.view.guideMode = guide;
+    app.view.charging = true;
+    app.view.power = 0.5f;
     for (const char* m : messages) {
       std::snprintf(game.message, kMessageSize, "%s", m);
       game.messageIsFoul = m[0] == 'F';
-      renderFrame();
+      renderFrame(game, app.view);
     }
   }
   collect();
@@ -110,11 +110,11 @@ void drawScreens() {
   game.bestBreak[0] = game.bestBreak[1] = 147;
   game.framesWon[0] = game.framesWon[1] = 99;
   game.score[0] = game.score[1] = 147;
-  renderFrame();
-  endFrame();
-  renderFrame();
-  app.helpVisible = true;
-  renderFrame();
+  renderFrame(game, app.view);
+  endFrame(game, rng);
+  renderFrame(game, app.view);
+  app.view.helpVisible = true;
+  renderFrame(game, app.view);
   collect();
   drawQuestionPanel("Feltwick", "Leave this frame and return to the main menu?", kNoButton,
                     kNoButton);

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     if (!wanted) continue;
     resetGlobals();
     s.setup();
-    renderFrame();
+    renderFrame(game, app.view);
     std::string path = outDir + "/" + s.name + ".png";
     if (writePng(path)) {
       ++written;

@@ -36,7 +36,7 @@ inline void midFrame(float cx, float cy) {
   game.state = Aiming;
   game.currentPlayer = 0;
   std::snprintf(game.message, kMessageSize, "You potted the black (+7) - break 9");
-  app.humanToAct = true;
+  app.view.humanToAct = true;
 }
 
 // The aim that sends the object ball at (ox, oy) into the pocket: the
@@ -52,7 +52,7 @@ inline float aimToPot(float cx, float cy, float ox, float oy, const Pocket& p) {
 inline void aimingAtCut(int guide) {
   midFrame(560, 520);
   game.aimAngle = aimToPot(560, 520, 640, 330, kPockets[2]);
-  app.guideMode = guide;
+  app.view.guideMode = guide;
 }
 
 inline void aimingStraight(int guide) {
@@ -64,16 +64,16 @@ inline void aimingStraight(int guide) {
   midFrame(ox + 220.0f * nx / len, oy + 220.0f * ny / len);
   put(8, ox, oy);
   game.aimAngle = aimToPot(game.balls[0].x, game.balls[0].y, ox, oy, p);
-  app.guideMode = guide;
-  app.charging = true;
-  app.power = 0.45f;
+  app.view.guideMode = guide;
+  app.view.charging = true;
+  app.view.power = 0.45f;
   game.spinTop = -0.5f;  // screw, shown on the cue ball and the widget
 }
 
 inline void aimingAlongCushion(int guide) {
   midFrame(300, 160);
   game.aimAngle = 0.0f;
-  app.guideMode = guide;
+  app.view.guideMode = guide;
 }
 
 struct Scene {
@@ -85,24 +85,24 @@ struct Scene {
 inline const Scene kScenes[] = {
     {"menu", [] {
        resetGlobals();
-       app.menuHover = -1;
+       app.view.menuHover = -1;
      }},
     {"menu_hover", [] {
        resetGlobals();
-       app.menuHover = 1;
+       app.view.menuHover = 1;
      }},
     {"break_in_hand_valid", [] {
        startMatch(1);
-       app.humanToAct = true;
-       app.mouseX = 250;
-       app.mouseY = 400;
+       app.view.humanToAct = true;
+       app.view.mouseX = 250;
+       app.view.mouseY = 400;
      }},
     {"break_in_hand_invalid", [] {
        // Over the brown: too close to a ball on the table.
        startMatch(1);
-       app.humanToAct = true;
-       app.mouseX = 300;
-       app.mouseY = 380;
+       app.view.humanToAct = true;
+       app.view.mouseX = 300;
+       app.view.mouseY = 380;
      }},
     {"aim_cut_off", [] { aimingAtCut(0); }},
     {"aim_cut_line", [] { aimingAtCut(1); }},
@@ -114,7 +114,7 @@ inline const Scene kScenes[] = {
     {"computer_aiming", [] {
        midFrame(420, 300);
        game.currentPlayer = 1;
-       app.humanToAct = false;
+       app.view.humanToAct = false;
        game.aimAngle = aimToPot(420, 300, 590, 250, kPockets[1]);
        game.computerPower = 0.6f;
        std::snprintf(game.message, kMessageSize, "You missed - Computer to play");
@@ -128,25 +128,25 @@ inline const Scene kScenes[] = {
        game.messageIsFoul = 1;
        std::snprintf(game.message, kMessageSize,
                      "FOUL (cue ball potted)! 4 points to Player 1 - cue ball in hand");
-       app.mouseX = 240;
-       app.mouseY = 330;
+       app.view.mouseX = 240;
+       app.view.mouseY = 330;
      }},
     {"frame_over", [] {
        midFrame(500, 400);
        game.score[0] = 71;
        game.score[1] = 40;
-       endFrame();
+       endFrame(game, rng);
      }},
     {"help_over_frame_over", [] {
        midFrame(500, 400);
        game.score[0] = 71;
        game.score[1] = 40;
-       endFrame();
-       app.helpVisible = true;
+       endFrame(game, rng);
+       app.view.helpVisible = true;
      }},
     {"help_while_aiming", [] {
        aimingAtCut(2);
-       app.helpVisible = true;
+       app.view.helpVisible = true;
      }},
 };
 
@@ -157,7 +157,7 @@ inline const Scene kScenes[] = {
 inline void aimingScene() {
   resetGlobals();
   midFrame(560, 520);
-  app.guideMode = 2;
+  app.view.guideMode = 2;
   game.aimAngle = std::atan2(330.0f - 520.0f, 640.0f - 560.0f);
 }
 
@@ -172,8 +172,8 @@ inline void heaviestScene() {
   float len = std::sqrt(dx * dx + dy * dy);
   float off = 13.0f / len;
   game.aimAngle = std::atan2(dy, dx) + off;
-  app.charging = true;
-  app.power = 1.0f;
+  app.view.charging = true;
+  app.view.power = 1.0f;
   game.spinSide = 0.5f;
   game.spinTop = -0.5f;
 }
@@ -181,8 +181,8 @@ inline void heaviestScene() {
 // The state cannot be Aiming and FrameOver at once, so the two panels are
 // drawn over the aiming frame by hand: an upper bound on any real frame.
 inline void heaviestFrame() {
-  renderFrame();
-  drawOverlayPanels(true, true);
+  renderFrame(game, app.view);
+  drawOverlayPanels(game, true, true);
 }
 
 // A screen the game really shows: help opened over FRAME OVER.
@@ -192,7 +192,7 @@ inline void helpOverFrameOverScene() {
   game.score[1] = 40;
   game.state = FrameOver;
   std::snprintf(game.message, kMessageSize, "Frame over - You wins 71-40");
-  app.helpVisible = true;
+  app.view.helpVisible = true;
 }
 
 }  // namespace scenes

@@ -51,23 +51,23 @@ int parseLevel(const char* s) {
 // Plays one frame to its end (or the shot limit); returns false if abandoned.
 bool playFrame(int breaker, PlayerStats (&stats)[2]) {
   newFrame(breaker);
-  app.inGame = true;
-  app.computerPhase = Think;
-  app.computerTimer = 0.0f;
+  app.view.inGame = true;
+  app.computer.computerPhase = Think;
+  app.computer.computerTimer = 0.0f;
   app.stepAccumulator = 0.0f;
   int shots = 0;
   int striker = -1;
   int scoreBefore = 0;
   while (game.state != FrameOver) {
     const GameState state = game.state;
-    const ComputerPhase phase = app.computerPhase;
+    const ComputerPhase phase = app.computer.computerPhase;
     const int player = game.currentPlayer;
     const auto t0 = std::chrono::steady_clock::now();
     updateGame(kFrameTime);
     const auto t1 = std::chrono::steady_clock::now();
     const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (state == BallInHand && game.state == Aiming) stats[player].placementMs.push_back(ms);
-    if (state == Aiming && phase == Think && app.computerPhase == TurnCue) {
+    if (state == Aiming && phase == Think && app.computer.computerPhase == TurnCue) {
       stats[player].decisionMs.push_back(ms);
     }
     if (state == Aiming && game.state == Rolling) {

@@ -8,7 +8,6 @@
 
 #include "physics/physics.h"
 #include "physics/testing.h"
-#include "rules/referee.h"
 #include "state/helpers.h"
 
 namespace {
@@ -49,7 +48,8 @@ struct Vec {
   float y;
 };
 
-bool isOnLive(int id) { return isBallOn(id, game.redsLeft, game.colourOn, game.colourIndex); }
+// The ball-on rule with g's rule state.
+bool isOn(const Game& g, int id) { return isBallOn(id, g.redsLeft, g.colourOn, g.colourIndex); }
 
 // Distance from p to the segment a-b: the projection clamped to [0, 1]; a
 // segment of zero length counts as its start point.
@@ -69,11 +69,12 @@ float segmentDistance(Vec p, Vec a, Vec b) {
   return std::sqrt(ex * ex + ey * ey);
 }
 
-// True when a ball 1-21 on the table other than except lies closer than
-// limit to either segment (the second may be null).
-bool pathBlocked(int except, Vec a, Vec b, const Vec* c, const Vec* d, float limit) {
+// True when a ball 1-21 of g on the table other than except lies closer
+// than limit to either segment (the second may be null).
+bool pathBlocked(const Game& g, int except, Vec a, Vec b, const Vec* c, const Vec* d,
+                 float limit) {
   for (int m = 1; m < kBallCount; ++m) {
-    const Ball& o = game.balls[m];
+    const Ball& o = g.balls[m];
     if (m == except || !o.onTable) continue;
     Vec p{o.x, o.y};
     if (segmentDistance(p, a, b) < limit) return true;
@@ -82,11 +83,10 @@ bool pathBlocked(int except, Vec a, Vec b, const Vec* c, const Vec* d, float lim
   return false;
 }
 
-// The look-ahead of one candidate shot on computer.lookahead, as the strike
-// prepares the real record but without a miscue and without spin.
-void prepareCandidate(float angle, float speed) {
-  Game& c = computer.lookahead;
-  c = game;
+// The look-ahead c of one candidate shot from live, as the strike prepares
+// the real record but without a miscue and without spin.
+void prepareCandidate(Game& c, const Game& live, float angle, float speed) {
+  c = live;
   Ball& cue = c.balls[kCueBall];
   cue.vx = speed * std::cos(angle);
   cue.vy = speed * std::sin(angle);
@@ -102,7 +102,7 @@ void prepareCandidate(float angle, float speed) {
 // the referee calls that a foul: the search has always accepted them, and
 // its decisions are pinned.
 bool onlyBallsOnHitAndPotted(const Game& c, const Game& live) {
-  auto on = [&live](int id) { return isBallOn(id, live.redsLeft, live.colourOn, live.colourIndex); };
+  auto on = [&live](int id) { return isOn(live, id); };
   if (c.shot.cuePotted) return false;
   if (c.shot.firstHit < 1 || c.shot.firstHit >= kBallCount || !on(c.shot.firstHit)) return false;
   for (int k = 0; k < c.shot.pottedCount; ++k) {
@@ -111,68 +111,69 @@ bool onlyBallsOnHitAndPotted(const Game& c, const Game& live) {
   return true;
 }
 
-void runPlain() {
-  Game& c = computer.lookahead;
+// Simulates the prepared candidate c (judged by the rule state of live).
+using RunCandidate = void (*)(Game& c, const Game& live);
+
+void runPlain(Game& c, const Game&) {
   for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) stepPhysicsReference(c);
 }
 
 // Steps like runPlain, but stops as soon as the candidate is certain to be
 // turned down: the cue ball potted, a first contact that is not on, or a
 // ball potted that is not on. Nothing later can make such a shot acceptable.
-void runFast() {
-  Game& c = computer.lookahead;
+void runFast(Game& c, const Game& live) {
   StepMemory s{};
   int seen = 0;
   for (int steps = 0; steps < kCandidateSteps && !ballsAtRest(c); ++steps) {
     stepPhysics(c, s);
     if (c.shot.cuePotted) return;
-    if (c.shot.firstHit >= 0 && !isOnLive(c.shot.firstHit)) return;
+    if (c.shot.firstHit >= 0 && !isOn(live, c.shot.firstHit)) return;
     for (; seen < c.shot.pottedCount; ++seen) {
-      if (!isOnLive(c.shot.potted[seen])) return;
+      if (!isOn(live, c.shot.potted[seen])) return;
     }
   }
 }
 
-// The random search; run simulates the prepared candidate on computer.lookahead.
-ShotPlan searchWith(void (*run)()) {
+// The random search from g; run simulates each prepared candidate on c.
+ShotPlan searchWith(RunCandidate run, const Game& g, Game& c, Rng& r) {
   ShotPlan shot{1, 0.0f, kFallbackSpeed, kNoScore, -1, -1};
-  shot.angle = kTwoPi * rngUniform();
+  shot.angle = kTwoPi * rngUniform(r);
   for (int n = 0; n < kCandidates; ++n) {
-    float angle = kTwoPi * rngUniform();
-    float power = 0.35f + 0.35f * rngUniform();
+    float angle = kTwoPi * rngUniform(r);
+    float power = 0.35f + 0.35f * rngUniform(r);
     float speed = strikeSpeed(power);
-    prepareCandidate(angle, speed);
-    run();
-    if (onlyBallsOnHitAndPotted(computer.lookahead, game)) {
+    prepareCandidate(c, g, angle, speed);
+    run(c, g);
+    if (onlyBallsOnHitAndPotted(c, g)) {
       shot.angle = angle;
       shot.speed = speed;
-      shot.ball = computer.lookahead.shot.firstHit;
+      shot.ball = c.shot.firstHit;
       return shot;
     }
   }
   return shot;
 }
 
-void executeShot() {
-  float s = clampf(computer.computerTimer / kTurnTime, 0.0f, 1.0f);
-  if (computer.computerPhase == TurnCue) {
-    game.aimAngle = computer.aimStartAngle + (computer.aimTurn * (3.0f - 2.0f * s)) * (s * s);
+void executeShot(Game& g, ComputerTurn& turn, Rng& r) {
+  float s = clampf(turn.computerTimer / kTurnTime, 0.0f, 1.0f);
+  if (turn.computerPhase == TurnCue) {
+    g.aimAngle = turn.aimStartAngle + (turn.aimTurn * (3.0f - 2.0f * s)) * (s * s);
     if (s >= 1.0f) {
-      computer.computerPhase = BuildPower;
-      computer.computerTimer = 0.0f;
+      turn.computerPhase = BuildPower;
+      turn.computerTimer = 0.0f;
     }
     return;
   }
-  game.computerPower = s * computer.plannedPower;
-  if (computer.computerTimer > kStrikeWait) {
-    game.aimAngle = computer.plannedAngle;
-    const float side = game.spinSide;
-    const float top = game.spinTop;
-    game.spinSide = 0.0f;
-    game.spinTop = 0.0f;
-    strikeCue(computer.plannedPower);
-    game.spinSide = side;
-    game.spinTop = top;
+  g.computerPower = s * turn.plannedPower;
+  if (turn.computerTimer > kStrikeWait) {
+    g.aimAngle = turn.plannedAngle;
+    const float side = g.spinSide;
+    const float top = g.spinTop;
+    g.spinSide = 0.0f;
+    g.spinTop = 0.0f;
+    strikeCue(g, r, turn.plannedPower);
+    g.spinSide = side;
+    g.spinTop = top;
   }
 }
 
@@ -204,12 +205,12 @@ float speedForDistance(float d) {
   return (low + high) / 2.0f;
 }
 
-ShotPlan planShot(float x, float y) {
+ShotPlan planShot(const Game& g, float x, float y) {
   ShotPlan plan{0, 0.0f, 0.0f, kNoScore, -1, -1};
   float best = kNoScore;
   for (int i = 1; i < kBallCount; ++i) {
-    const Ball& b = game.balls[i];
-    if (!b.onTable || !isOnLive(i)) continue;
+    const Ball& b = g.balls[i];
+    if (!b.onTable || !isOn(g, i)) continue;
     const float bonus = i >= kFirstColour ? kColourBonus * static_cast<float>(ballValue(i)) : 0.0f;
     for (int p = 0; p < kPocketCount; ++p) {
       const Pocket& pk = kPockets[p];
@@ -230,7 +231,7 @@ ShotPlan planShot(float x, float y) {
       float k = (cx * nx + cy * ny) / e;
       if (k < kLeastCut) continue;
       const Vec cue{x, y}, ghost{gx, gy}, ball{b.x, b.y}, pocket{pk.x, pk.y};
-      if (pathBlocked(i, cue, ghost, &ball, &pocket, kPathClearance)) continue;
+      if (pathBlocked(g, i, cue, ghost, &ball, &pocket, kPathClearance)) continue;
       float score = (2.0f * k - (u + e) / 1300.0f) + bonus;
       if (!(score > best)) continue;
       float vBall = speedForDistance(u + kPastPocket);
@@ -243,19 +244,20 @@ ShotPlan planShot(float x, float y) {
   return plan;
 }
 
-ShotPlan nearestBallShot() {
-  const Ball& cue = game.balls[kCueBall];
+ShotPlan nearestBallShot(const Game& g) {
+  const Ball& cue = g.balls[kCueBall];
   int chosen = -1;
   float bestKey = 0.0f;
   float chosenDist = 0.0f;
   bool chosenBlocked = false;
   for (int i = 1; i < kBallCount; ++i) {
-    const Ball& b = game.balls[i];
-    if (!b.onTable || !isOnLive(i)) continue;
+    const Ball& b = g.balls[i];
+    if (!b.onTable || !isOn(g, i)) continue;
     float dx = b.x - cue.x;
     float dy = b.y - cue.y;
     float dist = std::sqrt(dx * dx + dy * dy);
-    bool blocked = pathBlocked(i, Vec{cue.x, cue.y}, Vec{b.x, b.y}, nullptr, nullptr, kLineClearance);
+    bool blocked =
+        pathBlocked(g, i, Vec{cue.x, cue.y}, Vec{b.x, b.y}, nullptr, nullptr, kLineClearance);
     float key = blocked ? dist + kBlockedPenalty : dist;
     if (chosen < 0 || key < bestKey) {
       chosen = i;
@@ -266,7 +268,7 @@ ShotPlan nearestBallShot() {
   }
   ShotPlan shot{0, 0.0f, 0.0f, kNoScore, -1, -1};
   if (chosen < 0 || chosenBlocked) return shot;
-  const Ball& b = game.balls[chosen];
+  const Ball& b = g.balls[chosen];
   shot.found = 1;
   shot.ball = chosen;
   shot.angle = std::atan2(b.y - cue.y, b.x - cue.x);
@@ -274,23 +276,27 @@ ShotPlan nearestBallShot() {
   return shot;
 }
 
-ShotPlan searchRandomShots() { return searchWith(runFast); }
+ShotPlan searchRandomShots(const Game& g, Game& lookahead, Rng& r) {
+  return searchWith(runFast, g, lookahead, r);
+}
 
-ShotPlan searchRandomShotsPlain() { return searchWith(runPlain); }
+ShotPlan searchRandomShotsPlain(const Game& g, Game& lookahead, Rng& r) {
+  return searchWith(runPlain, g, lookahead, r);
+}
 
-void placeCueBallForComputer() {
+void placeCueBallForComputer(Game& g, Rng& r) {
   float bestScore = kNoScore;
   float bestX = 265.85f;
   float bestY = 375.0f;
   for (int n = 0; n < kPlaceTries; ++n) {
-    float a = rngUniform();
-    float b = rngUniform();
-    float r = kPlaceDiscRadius * std::sqrt(a);
+    float a = rngUniform(r);
+    float b = rngUniform(r);
+    float radius = kPlaceDiscRadius * std::sqrt(a);
     float theta = kPi / 2.0f + kPi * b;
-    float x = kDCentreX + r * std::cos(theta);
-    float y = kDCentreY + r * std::sin(theta);
-    if (!isLegalCuePlace(x, y)) continue;
-    ShotPlan plan = planShot(x, y);
+    float x = kDCentreX + radius * std::cos(theta);
+    float y = kDCentreY + radius * std::sin(theta);
+    if (!isLegalCuePlace(g, x, y)) continue;
+    ShotPlan plan = planShot(g, x, y);
     float score = plan.found ? plan.score : kNoPotScore;
     if (score > bestScore) {
       bestScore = score;
@@ -298,62 +304,63 @@ void placeCueBallForComputer() {
       bestY = y;
     }
   }
-  if (!isLegalCuePlace(bestX, bestY)) {
+  if (!isLegalCuePlace(g, bestX, bestY)) {
     // Only when every point was discarded and the default is covered too.
     bestX = 245.85f;
     bestY = 375.0f;
   }
-  placeCueBall(bestX, bestY);
+  placeCueBall(g, bestX, bestY);
 }
 
-void aimComputerShot(float angle, float speed, float errorScale) {
-  const int level = computerLevel(game.playerLevel[game.currentPlayer]);
+void aimComputerShot(const Game& g, ComputerTurn& turn, Rng& r, float angle, float speed,
+                     float errorScale) {
+  const int level = computerLevel(g.playerLevel[g.currentPlayer]);
   float u[12];
-  for (float& v : u) v = rngUniform();
+  for (float& v : u) v = rngUniform(r);
   float g1 = (u[0] + u[1] + u[2] + u[3] + u[4] + u[5] - 3.0f) * 1.4142f;
   float g2 = (u[6] + u[7] + u[8] + u[9] + u[10] + u[11] - 3.0f) * 1.4142f;
-  computer.plannedAngle = angle + (((kAimErrorDeg[level - 1] * errorScale) * g1) * kPi) / 180.0f;
+  turn.plannedAngle = angle + (((kAimErrorDeg[level - 1] * errorScale) * g1) * kPi) / 180.0f;
   float power = strikePower(speed * (1.0f + kPowerError[level - 1] * g2));
-  computer.plannedPower = clampf(power, 0.04f, 1.0f);
-  computer.aimStartAngle = game.aimAngle;
-  float turn = computer.plannedAngle - computer.aimStartAngle;
-  while (turn > kPi) turn -= kTwoPi;
-  while (turn < -kPi) turn += kTwoPi;
-  computer.aimTurn = turn;
-  computer.computerPhase = TurnCue;
-  computer.computerTimer = 0.0f;
+  turn.plannedPower = clampf(power, 0.04f, 1.0f);
+  turn.aimStartAngle = g.aimAngle;
+  float delta = turn.plannedAngle - turn.aimStartAngle;
+  while (delta > kPi) delta -= kTwoPi;
+  while (delta < -kPi) delta += kTwoPi;
+  turn.aimTurn = delta;
+  turn.computerPhase = TurnCue;
+  turn.computerTimer = 0.0f;
 }
 
-void chooseComputerShot() {
-  const Ball& cue = game.balls[kCueBall];
-  ShotPlan plan = planShot(cue.x, cue.y);
-  const int level = computerLevel(game.playerLevel[game.currentPlayer]);
-  if (plan.found && (level != 1 || rngUniform() >= kEasySetAside)) {
-    aimComputerShot(plan.angle, plan.speed, 1.0f);
+void chooseComputerShot(const Game& g, ComputerTurn& turn, Rng& r) {
+  const Ball& cue = g.balls[kCueBall];
+  ShotPlan plan = planShot(g, cue.x, cue.y);
+  const int level = computerLevel(g.playerLevel[g.currentPlayer]);
+  if (plan.found && (level != 1 || rngUniform(r) >= kEasySetAside)) {
+    aimComputerShot(g, turn, r, plan.angle, plan.speed, 1.0f);
     return;
   }
-  ShotPlan shot = nearestBallShot();
-  if (!shot.found) shot = searchRandomShots();
-  aimComputerShot(shot.angle, shot.speed, 0.5f);
+  ShotPlan shot = nearestBallShot(g);
+  if (!shot.found) shot = searchRandomShots(g, turn.lookahead, r);
+  aimComputerShot(g, turn, r, shot.angle, shot.speed, 0.5f);
 }
 
-void restartComputerTurn() {
-  computer.computerPhase = Think;
-  computer.computerTimer = 0.0f;
+void restartComputerTurn(ComputerTurn& turn) {
+  turn.computerPhase = Think;
+  turn.computerTimer = 0.0f;
 }
 
-void computerTurn(float dt) {
-  const GameState before = game.state;
-  computer.computerTimer += dt;
+void computerTurn(Game& g, ComputerTurn& turn, Rng& r, float dt) {
+  const GameState before = g.state;
+  turn.computerTimer += dt;
   if (before == BallInHand) {
-    if (computer.computerTimer > kPlaceWait) placeCueBallForComputer();
+    if (turn.computerTimer > kPlaceWait) placeCueBallForComputer(g, r);
   } else if (before == Aiming) {
-    if (computer.computerPhase == Think) {
-      if (computer.computerTimer > kThinkWait) chooseComputerShot();
+    if (turn.computerPhase == Think) {
+      if (turn.computerTimer > kThinkWait) chooseComputerShot(g, turn, r);
     } else {
-      executeShot();
+      executeShot(g, turn, r);
     }
   }
   // The cue ball placed or the shot struck: whatever comes next starts over.
-  if (game.state != before) restartComputerTurn();
+  if (g.state != before) restartComputerTurn(turn);
 }

@@ -10,20 +10,19 @@
 #include "rules/referee.h"
 #include "state/helpers.h"
 
+Game game;
 App app;
-View& screen = app;
-ComputerTurn& computer = app;
+Rng rng = {kRngSeed};
 
 void resetGlobals() {
   std::memset(&game, 0, sizeof game);
   std::memset(&app, 0, sizeof app);
   std::memset(&questionBox, 0, sizeof questionBox);
-  app.menuHover = -1;
-  app.guideMode = 2;
-  app.computerPhase = Think;
+  app.view.menuHover = -1;
+  app.view.guideMode = 2;
+  app.view.soundEnabled = 1;
+  app.computer.computerPhase = Think;
   app.viewScale = 1.0f;
-  app.soundEnabled = 1;
-  app.noiseSeed = 12345u;
   rng.state = kRngSeed;
 }
 
@@ -44,8 +43,8 @@ static void updateRolling(float t) {
     app.stepAccumulator -= kStep;
     if (ballsAtRest(game)) {
       app.stepAccumulator = 0.0f;
-      judgeShot();
-      consumeFoulCue();
+      judgeShot(game, rng);
+      consumeFoulCue(game, app.view);
       judged = true;
       break;
     }
@@ -54,8 +53,8 @@ static void updateRolling(float t) {
 }
 
 static void updateHumanAiming(float t) {
-  if (app.charging) {
-    app.power = clampf(app.power + t / 1.5f, 0.0f, 1.0f);
+  if (app.view.charging) {
+    app.view.power = clampf(app.view.power + t / 1.5f, 0.0f, 1.0f);
   }
   float rate = 0.55f;
   if (platformKeyHeld(HeldKey::Ctrl)) {
@@ -75,16 +74,16 @@ void updateGame(float t) {
   if (state == Rolling) {
     updateRolling(t);
   } else if ((state == BallInHand || state == Aiming) && level > 0) {
-    computerTurn(t);
+    computerTurn(game, app.computer, rng, t);
   } else if (state == Aiming) {
     updateHumanAiming(t);
   }
   // A shot struck or judged in this frame ends any charge in progress and
   // hands a fresh turn to whoever plays next.
   if (game.state != state) {
-    app.charging = false;
-    restartComputerTurn();
+    app.view.charging = false;
+    restartComputerTurn(app.computer);
   }
-  app.humanToAct = (game.state == BallInHand || game.state == Aiming) && level <= 0;
-  consumeSoundCues();
+  app.view.humanToAct = (game.state == BallInHand || game.state == Aiming) && level <= 0;
+  consumeSoundCues(game, app.view);
 }

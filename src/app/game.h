@@ -14,9 +14,12 @@ constexpr float kFrameTimeCap = 0.05f;     // s; longest frame fed to the game
 constexpr float kAccumulatorDrop = 0.1f;   // s; unsimulated time above is lost
 constexpr int kFramePeriodMs = 15;         // target loop iteration
 
-// The application record. The parts the layers below read or write are its
-// bases (state/state.h), so every field is still app.<name>.
-struct App : View, ComputerTurn {
+// The application record. The two parts the layers below are handed are
+// members (state/state.h): app.view for render and audio, app.computer for
+// the computer's turn.
+struct App {
+  View view;                  // what the screens and the speakers show
+  ComputerTurn computer;      // the computer's turn in progress
   bool quitRequested;         // ends the loop after this iteration
   float lastMouseAngle;       // rad, at the previous aiming event
   bool spinDragging;          // the spin widget is being dragged
@@ -28,9 +31,15 @@ struct App : View, ComputerTurn {
   float viewOffsetY;          // client px
 };
 
+// The live records: the game in play, the application around it and the
+// game's one random generator. Only app/ (the main loop, the input, the
+// match flow) and the backends name them; every layer below is handed them.
+extern Game game;
 extern App app;
+extern Rng rng;
 
-// Both records as at program start (App's initial values, Game zero).
+// The live records as at program start (App's initial values, Game zero,
+// the generator at its seed).
 void resetGlobals();
 
 // The frame time fed to the game from a measured interval: capped at 0.05 s.
@@ -39,8 +48,8 @@ float capFrameTime(double seconds);
 // The state update of one game frame, t the capped frame time. Runs only in
 // a match. Rolling: fixed steps (at most 40), the judgement at rest and the
 // foul cue; the computer's turn; the human's power charge and arrow-key fine
-// aim (live keys through the platform). Then app.humanToAct and the sound
-// cues. Reads and writes game and app.
+// aim (live keys through the platform). Then app.view.humanToAct and the sound
+// cues. Reads and writes game, app and rng.
 void updateGame(float t);
 
 // True when game.playerLevel[player] <= 0.
@@ -83,13 +92,24 @@ void present();
 // the first present since the window was minimized or hidden.
 void presentFrame(bool frameChanged);
 
-// Whether the records a frame is drawn from (game, and app but for the
-// fields no frame shows: the look-ahead copy, the live step's memory, the
-// computer's timer, the step accumulator, the noise state, the quit request)
-// differ from those of the last frame shown, or no frame was shown since the
-// last forgetShownFrame().
+// The records a frame is drawn from: renderFrame(game, view) reads these
+// and nothing else of the application. Game and View have no padding, so
+// two of these compare byte for byte.
+struct FrameInputs {
+  Game game;
+  View view;
+};
+
+// The frame inputs of the live records: game and app.view.
+FrameInputs liveFrameInputs();
+
+// True when a and b would draw different frames: they differ anywhere.
+bool frameInputsDiffer(const FrameInputs& a, const FrameInputs& b);
+
+// Whether the live frame inputs differ from those of the last frame shown,
+// or no frame was shown since the last forgetShownFrame().
 bool frameInputsChanged();
-// Records game and app as those of the frame now shown.
+// Records the live frame inputs as those of the frame now shown.
 void noteFrameShown();
 // The window no longer shows the last frame (a question was drawn over
 // it): the next iteration renders and presents whatever changed.

@@ -27,18 +27,18 @@ constexpr int kRowLevel[4] = {1, 2, 3, 0};
 bool humanToPlay() { return isHuman(game.currentPlayer); }
 
 bool humanAiming() {
-  return app.inGame && game.state == Aiming && humanToPlay() && !app.helpVisible;
+  return app.view.inGame && game.state == Aiming && humanToPlay() && !app.view.helpVisible;
 }
 
 // Client coordinates to back-buffer pixels with the last present's mapping.
 void mapMouse(int x, int y) {
-  app.mouseX = static_cast<int>((static_cast<float>(x) - app.viewOffsetX) / app.viewScale);
-  app.mouseY = static_cast<int>((static_cast<float>(y) - app.viewOffsetY) / app.viewScale);
+  app.view.mouseX = static_cast<int>((static_cast<float>(x) - app.viewOffsetX) / app.viewScale);
+  app.view.mouseY = static_cast<int>((static_cast<float>(y) - app.viewOffsetY) / app.viewScale);
 }
 
 // What a held button or key was doing ends.
 void dropHeldActions() {
-  app.charging = false;
+  app.view.charging = false;
   app.spinDragging = false;
 }
 
@@ -62,22 +62,22 @@ void noteKey(Key key, bool down) {
 }
 
 void beginCharge() {
-  if (!humanAiming() || app.charging) return;
-  app.charging = true;
-  app.power = 0.0f;
+  if (!humanAiming() || app.view.charging) return;
+  app.view.charging = true;
+  app.view.power = 0.0f;
 }
 
 void releaseCharge() {
-  const float p = app.power;
-  app.charging = false;
-  if (p > kMinShotPower && humanAiming()) strikeCue(p);
+  const float p = app.view.power;
+  app.view.charging = false;
+  if (p > kMinShotPower && humanAiming()) strikeCue(game, rng, p);
 }
 
 // Dragging up gives top spin, down screw, sideways side; the dot stays
 // inside the widget's disc however far the mouse goes.
 void applySpinFromMouse() {
-  float sx = static_cast<float>(app.mouseX - kSpinWidgetX) / kSpinWidgetRadius;
-  float sy = static_cast<float>(app.mouseY - kSpinWidgetY) / kSpinWidgetRadius;
+  float sx = static_cast<float>(app.view.mouseX - kSpinWidgetX) / kSpinWidgetRadius;
+  float sy = static_cast<float>(app.view.mouseY - kSpinWidgetY) / kSpinWidgetRadius;
   const float r = std::sqrt(sx * sx + sy * sy);
   if (r > kSpinLimit) {
     const float k = kSpinLimit / r;
@@ -89,8 +89,8 @@ void applySpinFromMouse() {
 }
 
 void aimFromMouse() {
-  const float dx = static_cast<float>(app.mouseX) - game.balls[kCueBall].x;
-  const float dy = static_cast<float>(app.mouseY) - game.balls[kCueBall].y;
+  const float dx = static_cast<float>(app.view.mouseX) - game.balls[kCueBall].x;
+  const float dy = static_cast<float>(app.view.mouseY) - game.balls[kCueBall].y;
   if (dx * dx + dy * dy < kAimDeadZoneSq) return;
   const float a = std::atan2(dy, dx);
   if (platformKeyHeld(HeldKey::Shift)) {
@@ -110,9 +110,9 @@ void aimFromMouse() {
 void placeCueBallAtMouse() {
   float x = 0.0f;
   float y = 0.0f;
-  clampPlacement(app.mouseX, app.mouseY, &x, &y);
-  if (!isLegalCuePlace(x, y)) return;
-  placeCueBall(x, y);
+  clampPlacement(app.view.mouseX, app.view.mouseY, &x, &y);
+  if (!isLegalCuePlace(game, x, y)) return;
+  placeCueBall(game, x, y);
   app.lastMouseAngle = game.aimAngle;
 }
 
@@ -140,7 +140,7 @@ void frameOverKey(Key key) {
 void playKey(Key key) {
   switch (key) {
     case Key::A:
-      app.guideMode = (app.guideMode + 1) % 3;
+      app.view.guideMode = (app.view.guideMode + 1) % 3;
       break;
     case Key::C:
       if (game.state == Aiming && humanToPlay() && ask("Concede this frame?")) {
@@ -148,7 +148,7 @@ void playKey(Key key) {
       }
       break;
     case Key::S:
-      app.soundEnabled = !app.soundEnabled;
+      app.view.soundEnabled = !app.view.soundEnabled;
       break;
     case Key::X:
       game.spinSide = 0.0f;
@@ -173,21 +173,21 @@ void onKeyDown(Key key, bool firstPress) {
     questionKeyDown(key, firstPress);
     return;
   }
-  if (!app.inGame) {
+  if (!app.view.inGame) {
     menuKey(key);
     return;
   }
   if (key == Key::H && firstPress) {
-    app.helpVisible = !app.helpVisible;
+    app.view.helpVisible = !app.view.helpVisible;
     return;
   }
-  if (app.helpVisible) {
-    if (key == Key::Escape) app.helpVisible = false;
+  if (app.view.helpVisible) {
+    if (key == Key::Escape) app.view.helpVisible = false;
     return;
   }
   if (key == Key::Escape && firstPress) {
-    if (app.charging) {
-      app.charging = false;
+    if (app.view.charging) {
+      app.view.charging = false;
     } else if (game.state == FrameOver) {
       returnToMenu();
     } else if (ask("Leave this frame and return to the main menu?")) {
@@ -205,7 +205,7 @@ void onKeyDown(Key key, bool firstPress) {
 void onKeyUp(Key key) {
   noteKey(key, false);
   if (questionBox.open) return;
-  if (key == Key::Space && app.charging) releaseCharge();
+  if (key == Key::Space && app.view.charging) releaseCharge();
 }
 
 void onMouseMove(int x, int y) {
@@ -214,8 +214,8 @@ void onMouseMove(int x, int y) {
     return;
   }
   mapMouse(x, y);
-  if (!app.inGame) {
-    app.menuHover = menuRowAt(app.mouseX, app.mouseY);
+  if (!app.view.inGame) {
+    app.view.menuHover = menuRowAt(app.view.mouseX, app.view.mouseY);
     return;
   }
   if (app.spinDragging) {
@@ -232,15 +232,15 @@ void onLeftButtonDown(int x, int y) {
     return;
   }
   mapMouse(x, y);
-  if (!app.inGame) {
-    const int row = menuRowAt(app.mouseX, app.mouseY);
+  if (!app.view.inGame) {
+    const int row = menuRowAt(app.view.mouseX, app.view.mouseY);
     if (row >= 0) startMatch(kRowLevel[row]);
     return;
   }
-  if (app.helpVisible || game.state == FrameOver || !humanToPlay()) return;
+  if (app.view.helpVisible || game.state == FrameOver || !humanToPlay()) return;
   // 64-bit: a tiny window maps the mouse tens of millions of pixels away.
-  const int64_t dx = app.mouseX - kSpinWidgetX;
-  const int64_t dy = app.mouseY - kSpinWidgetY;
+  const int64_t dx = app.view.mouseX - kSpinWidgetX;
+  const int64_t dy = app.view.mouseY - kSpinWidgetY;
   if (dx * dx + dy * dy < kSpinGrabSq) {
     app.spinDragging = true;
     applySpinFromMouse();
@@ -259,11 +259,11 @@ void onLeftButtonUp(int x, int y) {
   }
   mapMouse(x, y);
   app.spinDragging = false;
-  if (app.charging) releaseCharge();
+  if (app.view.charging) releaseCharge();
 }
 
 void onRightButtonDown() {
-  if (!questionBox.open) app.charging = false;
+  if (!questionBox.open) app.view.charging = false;
 }
 
 // The keys are let go where the game does not see it: none counts as down

@@ -82,10 +82,11 @@ namespace {
 double frameStart = 0.0;
 
 // What the first frame needs that no window does. The sounds are
-// synthesized in a fixed order from the noise state that resetGlobals set.
+// synthesized in a fixed order from the noise generator's seed.
 void makeTableAndSounds() {
   paintTableBackground();
-  buildSoundBank();
+  uint32_t noiseSeed = kNoiseSeed;
+  buildSoundBank(noiseSeed);
 }
 
 }  // namespace
@@ -113,17 +114,17 @@ bool startGame() {
   if (!opened) return false;
   if (uint32_t* memory = platformBackBufferMemory()) backBuffer = memory;
   openVoices();
-  // Only the game record is cleared here: the synthesizer has moved the
-  // noise state in app on, and that stays.
+  // The game record starts cleared and the menu at its start values,
+  // whatever the window's opening delivered.
   std::memset(&game, 0, sizeof game);
-  app.guideMode = 2;
-  app.menuHover = -1;
+  app.view.guideMode = 2;
+  app.view.menuHover = -1;
   // The menu is drawn while the window is still hidden and presented the
   // moment it is shown: the window's first expose would otherwise present
   // an empty back buffer, a whole copy to the display before the first
   // frame. The first iteration then finds that frame already on screen.
   forgetShownFrame();
-  renderFrame();
+  renderFrame(game, app.view);
   platformShowWindow();
   presentFrame(true);
   noteFrameShown();
@@ -136,11 +137,11 @@ bool runIteration() {
   const double now = platformSeconds();
   const float t = capFrameTime(now - frameStart);
   frameStart = now;
-  if (app.inGame) updateGame(t);
+  if (app.view.inGame) updateGame(t);
   // The frame is a function of the records: while they stand still, the
   // one on screen is already right and costs nothing to keep.
   const bool changed = frameInputsChanged();
-  if (changed) renderFrame();
+  if (changed) renderFrame(game, app.view);
   presentFrame(changed);
   noteFrameShown();
   return !app.quitRequested;

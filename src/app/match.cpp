@@ -21,10 +21,10 @@ void startMatch(int level) {
   game.playerLevel[1] = level;
   app.nextBreaker = 0;
   newFrame(0);
-  app.inGame = true;
+  app.view.inGame = true;
   app.stepAccumulator = 0.0f;
-  app.charging = false;
-  app.helpVisible = false;
+  app.view.charging = false;
+  app.view.helpVisible = false;
 }
 
 void newFrame(int breaker) {
@@ -51,16 +51,16 @@ void newFrame(int breaker) {
   game.winner = -1;
   game.state = BallInHand;
   game.computerPower = 0.0f;
-  restartComputerTurn();
+  restartComputerTurn(app.computer);
   std::snprintf(game.message, kMessageSize, "%s to break - place the cue ball in the D",
-                playerDisplayName(breaker));
+                playerDisplayName(game, breaker).text);
 }
 
 void returnToMenu() {
-  app.inGame = false;
-  app.charging = false;
-  app.helpVisible = false;
-  app.menuHover = menuRowAt(app.mouseX, app.mouseY);
+  app.view.inGame = false;
+  app.view.charging = false;
+  app.view.helpVisible = false;
+  app.view.menuHover = menuRowAt(app.view.mouseX, app.view.mouseY);
 }
 
 void concedeFrame() {
@@ -70,5 +70,5 @@ void concedeFrame() {
   game.framesWon[winner] += 1;
   game.state = FrameOver;
   std::snprintf(game.message, kMessageSize, "%s conceded - %s wins the frame",
-                playerDisplayName(conceding), playerDisplayName(winner));
+                playerDisplayName(game, conceding).text, playerDisplayName(game, winner).text);
 }

@@ -19,22 +19,9 @@ Presented presented;
 // The records the frame on screen was drawn from.
 struct ShownFrame {
   bool valid;
-  Game game;
-  App app;
+  FrameInputs inputs;
 };
 ShownFrame shown;
-
-// app as a frame sees it: the fields no frame shows are zeroed. Copied
-// byte for byte so that padding compares as it is.
-void frameKey(App* key) {
-  std::memcpy(static_cast<void*>(key), &app, sizeof app);
-  std::memset(static_cast<void*>(&key->lookahead), 0, sizeof key->lookahead);
-  std::memset(static_cast<void*>(&key->liveStep), 0, sizeof key->liveStep);
-  key->computerTimer = 0.0f;
-  key->stepAccumulator = 0.0f;
-  key->noiseSeed = 0u;
-  key->quitRequested = false;
-}
 
 }  // namespace
 
@@ -88,17 +75,24 @@ void presentFrame(bool frameChanged) {
   presented = {true, w, h};
 }
 
+FrameInputs liveFrameInputs() {
+  FrameInputs in;
+  // Byte for byte, so that the copy is the record exactly.
+  std::memcpy(static_cast<void*>(&in.game), &game, sizeof game);
+  std::memcpy(static_cast<void*>(&in.view), &app.view, sizeof app.view);
+  return in;
+}
+
+bool frameInputsDiffer(const FrameInputs& a, const FrameInputs& b) {
+  return std::memcmp(&a, &b, sizeof a) != 0;
+}
+
 bool frameInputsChanged() {
-  if (!shown.valid) return true;
-  static App key;
-  frameKey(&key);
-  return std::memcmp(&shown.game, &game, sizeof game) != 0 ||
-         std::memcmp(&shown.app, &key, sizeof key) != 0;
+  return !shown.valid || frameInputsDiffer(shown.inputs, liveFrameInputs());
 }
 
 void noteFrameShown() {
-  std::memcpy(static_cast<void*>(&shown.game), &game, sizeof game);
-  frameKey(&shown.app);
+  shown.inputs = liveFrameInputs();
   shown.valid = true;
 }
 

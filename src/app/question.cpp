@@ -17,7 +17,7 @@ namespace {
 uint32_t frameUnder[kTableW * kTableH];
 
 // Client coordinates to back-buffer pixels by the last present's mapping,
-// as the game's own mouse handling maps them; app.mouseX and mouseY stay
+// as the game's own mouse handling maps them; app.view.mouseX and mouseY stay
 // as they were, for the game.
 int buttonAtClient(int x, int y) {
   const int bx = static_cast<int>((static_cast<float>(x) - app.viewOffsetX) / app.viewScale);

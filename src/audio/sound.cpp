@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "state/state.h"
 
 // ---- Constants ------------------------------------------------------------
 
@@ -39,17 +38,17 @@ int16_t* newKeptBuffer(int count) {
 }
 
 // The raw value of one sample of kind at time t (s); phase is the running
-// phase of the gliding tones (rad).
-float sampleValue(int kind, float t, float& phase) {
+// phase of the gliding tones (rad), seed the noise state.
+float sampleValue(int kind, float t, float& phase, uint32_t& seed) {
   switch (kind) {
     case 0: {
-      const float n = noise();
+      const float n = noise(seed);
       return std::exp(-90.0f * t) * std::sin(20106.24f * t) * 0.45f +
              std::exp(-60.0f * t) * std::sin(9424.8f * t) * 0.4f +
              n * std::exp(-140.0f * t) * 0.5f;
     }
     case 1: {
-      const float n = noise();
+      const float n = noise(seed);
       return std::exp(-38.0f * t) * std::sin(1068.1439f * t) * 0.9f +
              n * std::exp(-70.0f * t) * 0.3f;
     }
@@ -57,12 +56,12 @@ float sampleValue(int kind, float t, float& phase) {
       // The phase step comes first, so even sample 0 has a phase.
       phase += std::exp(-5.0f * t) * 330.0f * kToneTwoPi / kRate;
       const float m = std::sin(175.9296f * t) > 0.0f ? 1.0f : 0.4f;
-      const float n = noise();
+      const float n = noise(seed);
       return std::exp(-9.0f * t) * std::sin(phase) * 0.8f +
              n * std::exp(-14.0f * t) * 0.25f * m;
     }
     case 3: {
-      const float n = noise();
+      const float n = noise(seed);
       return std::exp(-70.0f * t) * std::sin(11938.08f * t) * 0.5f +
              std::exp(-35.0f * t) * std::sin(1319.4719f * t) * 0.7f +
              n * std::exp(-160.0f * t) * 0.4f;
@@ -81,36 +80,39 @@ float sampleValue(int kind, float t, float& phase) {
 
 int soundLength(int kind) { return kind >= 0 && kind <= 3 ? kSoundLength[kind] : kFoulLength; }
 
-float noise() {
-  screen.noiseSeed = screen.noiseSeed * 1664525u + 1013904223u;
-  return static_cast<float>((screen.noiseSeed >> 8) & 0xFFFFu) * (1.0f / 32768.0f) - 1.0f;
+float noise(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return static_cast<float>((seed >> 8) & 0xFFFFu) * (1.0f / 32768.0f) - 1.0f;
 }
 
-const int16_t* synthesizeSound(int kind, float gain) {
+const int16_t* synthesizeSound(int kind, float gain, uint32_t& noiseSeed) {
   const int count = soundLength(kind);
   int16_t* samples = newKeptBuffer(count);
   float phase = 0.0f;
+  // A local copy the loop can keep in a register; handed back at the end.
+  uint32_t seed = noiseSeed;
   for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    float v = sampleValue(kind, t, phase) * gain;
+    float v = sampleValue(kind, t, phase, seed) * gain;
     v = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
     // The cast truncates towards zero.
     samples[i] = static_cast<int16_t>(v * static_cast<float>(kSoundPeak));
   }
+  noiseSeed = seed;
   return samples;
 }
 
-void buildSoundBank() {
+void buildSoundBank(uint32_t& noiseSeed) {
   // The order is part of the sound: each noisy buffer continues the noise
   // sequence where the one before stopped.
-  soundBank.clickSounds[0] = synthesizeSound(0, 0.35f);
-  soundBank.clickSounds[1] = synthesizeSound(0, 0.65f);
-  soundBank.clickSounds[2] = synthesizeSound(0, 1.0f);
-  soundBank.cushionSoft = synthesizeSound(1, 0.45f);
-  soundBank.cushionHard = synthesizeSound(1, 0.95f);
-  soundBank.pocketSound = synthesizeSound(2, 0.9f);
-  soundBank.strikeSound = synthesizeSound(3, 0.8f);
-  soundBank.foulSound = synthesizeSound(4, 0.9f);
+  soundBank.clickSounds[0] = synthesizeSound(0, 0.35f, noiseSeed);
+  soundBank.clickSounds[1] = synthesizeSound(0, 0.65f, noiseSeed);
+  soundBank.clickSounds[2] = synthesizeSound(0, 1.0f, noiseSeed);
+  soundBank.cushionSoft = synthesizeSound(1, 0.45f, noiseSeed);
+  soundBank.cushionHard = synthesizeSound(1, 0.95f, noiseSeed);
+  soundBank.pocketSound = synthesizeSound(2, 0.9f, noiseSeed);
+  soundBank.strikeSound = synthesizeSound(3, 0.8f, noiseSeed);
+  soundBank.foulSound = synthesizeSound(4, 0.9f, noiseSeed);
 }
 
 // ---- Voices -----------------------------------------------------------------
@@ -132,8 +134,8 @@ void closeVoices() {
   }
 }
 
-void playSound(const int16_t* samples, int count) {
-  if (screen.soundEnabled == 0) return;
+void playSound(const View& view, const int16_t* samples, int count) {
+  if (view.soundEnabled == 0) return;
   for (int v = 0; v < kVoiceCount; ++v) {
     Voice& voice = voices[v];
     if (!voice.open) continue;
@@ -150,28 +152,28 @@ void playSound(const int16_t* samples, int count) {
 
 // ---- Cues -------------------------------------------------------------------
 
-void consumeSoundCues() {
-  if (game.soundStrike != 0) playSound(soundBank.strikeSound, soundLength(3));
-  game.soundStrike = 0;
+void consumeSoundCues(Game& g, const View& view) {
+  if (g.soundStrike != 0) playSound(view, soundBank.strikeSound, soundLength(3));
+  g.soundStrike = 0;
 
-  if (game.soundBallHit > 0.0f) {
-    const float speed = game.soundBallHit;
+  if (g.soundBallHit > 0.0f) {
+    const float speed = g.soundBallHit;
     const int strength = speed < kMediumClick ? 0 : (speed < kHardClick ? 1 : 2);
-    playSound(soundBank.clickSounds[strength], soundLength(0));
+    playSound(view, soundBank.clickSounds[strength], soundLength(0));
   }
-  game.soundBallHit = 0.0f;
+  g.soundBallHit = 0.0f;
 
-  if (game.soundCushionHit > 0.0f) {
-    const bool hard = !(game.soundCushionHit < kHardCushion);
-    playSound(hard ? soundBank.cushionHard : soundBank.cushionSoft, soundLength(1));
+  if (g.soundCushionHit > 0.0f) {
+    const bool hard = !(g.soundCushionHit < kHardCushion);
+    playSound(view, hard ? soundBank.cushionHard : soundBank.cushionSoft, soundLength(1));
   }
-  game.soundCushionHit = 0.0f;
+  g.soundCushionHit = 0.0f;
 
-  if (game.soundPocket != 0) playSound(soundBank.pocketSound, soundLength(2));
-  game.soundPocket = 0;
+  if (g.soundPocket != 0) playSound(view, soundBank.pocketSound, soundLength(2));
+  g.soundPocket = 0;
 }
 
-void consumeFoulCue() {
-  if (game.soundFoul != 0) playSound(soundBank.foulSound, soundLength(4));
-  game.soundFoul = 0;
+void consumeFoulCue(Game& g, const View& view) {
+  if (g.soundFoul != 0) playSound(view, soundBank.foulSound, soundLength(4));
+  g.soundFoul = 0;
 }

@@ -3,9 +3,9 @@
 // re-spotting of colours.
 //
 // Depends on the records (state/) only. Every function works on the Game
-// record it is given (the live one or the computer's look-ahead copy), so the
-// same record always evolves the same way; the forms without a Game act on
-// the live game. Nothing here touches the application record.
+// record it is given (the live one or the computer's look-ahead copy) and
+// draws from the generator it is given, so the same records always evolve
+// the same way. Nothing here touches the application record.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +15,19 @@
 
 // ---- Random generator ----------------------------------------------------
 
-// xorshift64, shared by the strike, the re-spotting and the computer. Never
-// reseeded, so every run sees the same sequence.
+// xorshift64. The game keeps one, shared by the strike, the re-spotting
+// and the computer, and never reseeds it, so every run sees the same
+// sequence; every function that draws is handed it.
 struct Rng {
   uint64_t state;
 };
 
 constexpr uint64_t kRngSeed = 88172645463325252ull;
-extern Rng rng;
 
-// Advances rng and returns the new state.
-uint64_t rngNext();
+// Advances r and returns the new state.
+uint64_t rngNext(Rng& r);
 // One rngNext; bits 11-34 of the state as a float in [0, 1).
-float rngUniform();
+float rngUniform(Rng& r);
 
 // ---- Motion --------------------------------------------------------------
 
@@ -74,9 +74,6 @@ struct StepMemory {
 // simulated candidates both step this way.
 void stepPhysics(Game& g, StepMemory& s);
 
-// One step on g with a cleared memory: every ball worked. For a single step.
-void stepPhysics(Game& g);
-
 // stepPhysics plus the shot clock: g.shot.elapsed += kStep, and past 30 s
 // every ball's velocity is set to 0. The memory starts afresh by itself
 // when g's balls are not as its last step left them (a new shot, a ball
@@ -99,15 +96,16 @@ inline float strikeSpeed(float power) {
 // The power (not clamped) whose shot has the given speed.
 inline float strikePower(float speed) { return (speed - kMinStrikeSpeed) / kStrikeSpeedRange; }
 
-// Plays the shot on the live game: power in [0, 1] (clamped) with
-// game.aimAngle and the spin setting, a possible miscue drawn from rng, the
-// shot record snapshot, the strike cue, the computer's power bar emptied,
-// state Rolling. The caller decides whether a shot may be played.
-void strikeCue(float power);
+// Plays the shot on g: power in [0, 1] (clamped) with g.aimAngle and the
+// spin setting, a possible miscue drawn from r (one or two numbers, only
+// with the tip more than 0.8 radii off centre), the shot record snapshot,
+// the strike cue, the computer's power bar emptied, state Rolling. The
+// caller decides whether a shot may be played.
+void strikeCue(Game& g, Rng& r, float power);
 
-// Puts the cue ball in hand down at (x, y) at rest, points the cue at
-// (802, 375) and moves the game to Aiming. The caller checks the place.
-void placeCueBall(float x, float y);
+// Puts g's cue ball in hand down at (x, y) at rest, points the cue at
+// (802, 375) and moves g to Aiming. The caller checks the place.
+void placeCueBall(Game& g, float x, float y);
 
 // Starts a shot on g: the shot record's snapshot of g's rule state, no first
 // hit, nothing potted, the shot clock at 0, state Rolling. The live strike
@@ -116,7 +114,5 @@ void beginShot(Game& g);
 
 // Puts colour id of g back on the table: its own spot, else the highest free
 // spot, else along its spot's row, else a random free point (at most 2000
-// draws from rng). Writes g.balls[id] only. The form without g acts on the
-// live game.
-void respotBall(Game& g, int id);
-void respotBall(int id);
+// draws from r). Writes g.balls[id] only.
+void respotBall(Game& g, Rng& r, int id);

@@ -3,18 +3,16 @@
 
 #include "physics/physics.h"
 
-Rng rng = {kRngSeed};
-
-uint64_t rngNext() {
-  uint64_t s = rng.state;
+uint64_t rngNext(Rng& r) {
+  uint64_t s = r.state;
   s ^= s << 13;
   s ^= s >> 7;
   s ^= s << 17;
-  rng.state = s;
+  r.state = s;
   return s;
 }
 
-float rngUniform() {
-  uint64_t s = rngNext();
+float rngUniform(Rng& r) {
+  uint64_t s = rngNext(r);
   return static_cast<float>((s >> 11) & 0xFFFFFFu) * 5.9604645e-8f;
 }

@@ -141,11 +141,6 @@ inline void remember(StepMemory& s, const Game& g, uint32_t balls) {
 
 }  // namespace
 
-void stepPhysics(Game& g) {
-  StepMemory s{};
-  stepPhysics(g, s);
-}
-
 void stepPhysics(Game& g, StepMemory& s) {
   if (!s.started) {
     // Everything but the record of the balls, which advanceShot keeps.

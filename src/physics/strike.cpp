@@ -1,5 +1,5 @@
 // The cue strike and the re-spotting of colours: the two physics operations
-// that act on the live game and draw from the game's generator.
+// that draw from the game's generator.
 #include <cmath>
 
 #include "physics/physics.h"
@@ -25,27 +25,27 @@ void placeBall(Ball& b, float x, float y) {
 
 }  // namespace
 
-void strikeCue(float power) {
-  float a = game.aimAngle;
-  float offset = std::sqrt(game.spinSide * game.spinSide + game.spinTop * game.spinTop);
+void strikeCue(Game& g, Rng& r, float power) {
+  float a = g.aimAngle;
+  float offset = std::sqrt(g.spinSide * g.spinSide + g.spinTop * g.spinTop);
   if (offset > kMiscueThreshold) {
-    float u1 = rngUniform();
+    float u1 = rngUniform(r);
     if (u1 < kMiscueChance) {
-      float u2 = rngUniform();
+      float u2 = rngUniform(r);
       a = a + (offset - kMiscueThreshold) * ((u2 - 0.5f) * 2.0f) * kMiscueSpread;
     }
   }
   float speed = strikeSpeed(power);
 
-  Ball& cue = game.balls[kCueBall];
+  Ball& cue = g.balls[kCueBall];
   cue.vx = speed * std::cos(a);
   cue.vy = speed * std::sin(a);
-  cue.topSpin = kTopSpinFactor * speed * game.spinTop;
-  cue.sideSpin = kSideSpinFactor * speed * game.spinSide;
+  cue.topSpin = kTopSpinFactor * speed * g.spinTop;
+  cue.sideSpin = kSideSpinFactor * speed * g.spinSide;
 
-  beginShot(game);
-  game.soundStrike = 1;
-  game.computerPower = 0.0f;
+  beginShot(g);
+  g.soundStrike = 1;
+  g.computerPower = 0.0f;
 }
 
 void beginShot(Game& g) {
@@ -59,18 +59,18 @@ void beginShot(Game& g) {
   g.state = Rolling;
 }
 
-void placeCueBall(float x, float y) {
-  Ball& cue = game.balls[kCueBall];
+void placeCueBall(Game& g, float x, float y) {
+  Ball& cue = g.balls[kCueBall];
   cue.x = x;
   cue.y = y;
   cue.vx = 0.0f;
   cue.vy = 0.0f;
   cue.onTable = 1;
-  game.state = Aiming;
-  game.aimAngle = std::atan2(kAimPointY - y, kAimPointX - x);
+  g.state = Aiming;
+  g.aimAngle = std::atan2(kAimPointY - y, kAimPointX - x);
 }
 
-void respotBall(Game& g, int id) {
+void respotBall(Game& g, Rng& r, int id) {
   Ball& b = g.balls[id];
   b.vx = 0.0f;
   b.vy = 0.0f;
@@ -105,8 +105,8 @@ void respotBall(Game& g, int id) {
   float x = own.x;
   float y = own.y;
   for (int tries = 0; tries < kRandomSpotTries; ++tries) {
-    float ux = rngUniform();
-    float uy = rngUniform();
+    float ux = rngUniform(r);
+    float uy = rngUniform(r);
     x = kBallMinX + 886.0f * ux;
     y = kBallMinY + 436.0f * uy;
     if (x < kBallMinX || x > kBallMaxX || y < kBallMinY || y > kBallMaxY) continue;
@@ -115,5 +115,3 @@ void respotBall(Game& g, int id) {
   // After 2000 failed draws the ball goes on the last point drawn.
   placeBall(b, x, y);
 }
-
-void respotBall(int id) { respotBall(game, id); }

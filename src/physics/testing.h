@@ -8,3 +8,10 @@
 // in that order. stepPhysics must give exactly its results, field for field;
 // it is kept as the reference the tests compare against.
 void stepPhysicsReference(Game& g);
+
+// One stepPhysics on g with a cleared memory (every ball worked), for tests
+// that look at a single step.
+inline void stepPhysicsFresh(Game& g) {
+  StepMemory s{};
+  stepPhysics(g, s);
+}

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "state/state.h"
+
 // ---- The float rule's tint ---------------------------------------------------------
 
 // tintRect by the blend rule itself, at most `lanes` pixels at a time (8
@@ -37,14 +39,13 @@ extern uint32_t tableBackgroundGeneration;
 // background by the next such frame.
 constexpr int kHudBandRows = 101;
 
-// Copies the kept band of this game state into backBuffer's top rows;
-// false (nothing copied) when none is kept for it.
-bool copyKeptHudBand();
+// Copies the kept band of g's state into backBuffer's top rows; false
+// (nothing copied) when none is kept for it.
+bool copyKeptHudBand(const Game& g);
 
 // The heads-up display of a match: scoreboard, ball on, message line, power
 // bar, guide and spin widgets, footer. Its band is already in place
 // (bandInPlace, from copyKeptHudBand) or drawn now; when drawn over nothing
 // but the table background (bandClear), it is kept for the next frames.
-// Reads game and screen (power, charging, guide mode); writes
-// screen.playerName.
-void drawHudWithBand(bool bandInPlace, bool bandClear);
+// Reads g and v (power, charging, guide mode).
+void drawHudWithBand(const Game& g, const View& v, bool bandInPlace, bool bandClear);

@@ -107,11 +107,11 @@ void drawButton(int x0, int x1, const char* label, bool hover, bool pressed) {
   drawText(x0, kButtonY0, x1, kButtonY1, kCentre, kMedium, kWhite, label);
 }
 
-bool panelActive(int player) { return player == game.currentPlayer && game.state != FrameOver; }
+bool panelActive(const Game& g, int player) { return player == g.currentPlayer && g.state != FrameOver; }
 
 // The panel's box: its tint, frame and the active player's marker.
-void drawPlayerPanelBox(int player, int x0) {
-  if (panelActive(player)) {
+void drawPlayerPanelBox(const Game& g, int player, int x0) {
+  if (panelActive(g, player)) {
     tint(x0, 10, x0 + 350, 90, {40, 84, 60}, 0.85f);
     outline(x0, 10, x0 + 350, 90, kBrightGold, 1.0f);
     fillDisc(backBuffer, static_cast<float>(x0 + 16), 24.0f, 5.0f, 244, 244, 236, 1.0f);
@@ -122,16 +122,16 @@ void drawPlayerPanelBox(int player, int x0) {
 }
 
 // What the panel writes in its box, all of it left of x0 + 340.
-void drawPlayerPanelText(int player, int x0) {
-  const bool active = panelActive(player);
+void drawPlayerPanelText(const Game& g, int player, int x0) {
+  const bool active = panelActive(g, player);
   drawText(x0 + 30, 12, x0 + 330, 36, kLeft, kMedium, active ? kCream : 0xC8D0D8u,
-           playerDisplayName(player));
+           playerDisplayName(g, player).text);
   char line[48];
-  std::snprintf(line, sizeof line, "%d", static_cast<int>(game.score[player]));
+  std::snprintf(line, sizeof line, "%d", static_cast<int>(g.score[player]));
   drawText(x0 + 16, 38, x0 + 166, 88, kLeft, kScore, kWhite, line);
-  std::snprintf(line, sizeof line, "FRAMES WON  %d", static_cast<int>(game.framesWon[player]));
+  std::snprintf(line, sizeof line, "FRAMES WON  %d", static_cast<int>(g.framesWon[player]));
   drawText(x0 + 170, 40, x0 + 338, 60, kRight, kSmall, kLightGrey, line);
-  std::snprintf(line, sizeof line, "BEST BREAK  %d", static_cast<int>(game.bestBreak[player]));
+  std::snprintf(line, sizeof line, "BEST BREAK  %d", static_cast<int>(g.bestBreak[player]));
   drawText(x0 + 170, 62, x0 + 338, 82, kRight, kSmall, kLightGrey, line);
 }
 
@@ -146,24 +146,20 @@ struct KeptBand {
 };
 KeptBand keptBand;
 
-bool keptBandFits() {
+bool keptBandFits(const Game& g) {
   return keptBand.valid && keptBand.generation == tableBackgroundGeneration &&
-         keptBand.active[0] == panelActive(0) && keptBand.active[1] == panelActive(1);
+         keptBand.active[0] == panelActive(g, 0) && keptBand.active[1] == panelActive(g, 1);
 }
 
-void drawBallOnRow() {
-  int first = 1;
-  int n = 1;
-  if (game.redsLeft > 0 && game.colourOn == 0) {
-    first = 1;
-  } else if (game.colourOn) {
-    first = kFirstColour;
-    n = 6;
-  } else {
-    int index = game.colourIndex < 5 ? game.colourIndex : 5;
-    // A negative index cannot come from play; show the first colour.
-    first = kFirstColour + (index < 0 ? 0 : index);
-  }
+// The balls on by the rule itself: one red stands for the reds, and a run
+// past the black (the frame's end after the black) shows the black.
+void drawBallOnRow(const Game& g) {
+  const BallsOn on = ballsOn(g.redsLeft, g.colourOn, g.colourIndex);
+  const bool reds = on.first == 1 && on.count > 1;
+  const int n = reds ? 1 : on.count;
+  int first = on.first;
+  // A colour index below the yellow's cannot come from play; show the yellow.
+  if (!reds) first = first < kFirstColour ? kFirstColour : (first > kBlackBall ? kBlackBall : first);
   for (int k = 0; k < n; ++k) {
     const Rgb& c = kBallColours[first + k];
     drawShadedBall(backBuffer, static_cast<float>(562 - 12 * n + 24 * k), 80.0f, 8.0f, c.r, c.g,
@@ -171,11 +167,11 @@ void drawBallOnRow() {
   }
 }
 
-void drawPowerBar() {
+// The bar filled to power (0..1; clamped).
+void drawPowerBar(float power) {
   drawText(100, 679, 160, 699, kLeft, kSmall, kLightGrey, "POWER");
   tint(165, 683, 565, 699, {10, 12, 16}, 0.9f);
-  float p = screen.charging ? screen.power : game.computerPower;
-  p = clampf(p, 0.0f, 1.0f);
+  const float p = clampf(power, 0.0f, 1.0f);
   int w = static_cast<int>(p * static_cast<float>(kPowerFillColumns));
   for (int k = 0; k < w; ++k) {
     float f = static_cast<float>(2 * k) / 396.0f;
@@ -192,13 +188,13 @@ void drawPowerBar() {
   outline(165, 683, 565, 699, kGold, 0.8f);
 }
 
-void drawGuideWidget() {
+void drawGuideWidget(const View& v) {
   drawText(600, 679, 680, 699, kLeft, kSmall, kLightGrey, "GUIDE");
-  const char* mode = screen.guideMode == 0 ? "OFF" : (screen.guideMode == 1 ? "LINE" : "FULL");
+  const char* mode = v.guideMode == 0 ? "OFF" : (v.guideMode == 1 ? "LINE" : "FULL");
   drawText(650, 679, 770, 699, kLeft, kSmall, kCream, mode);
 }
 
-void drawSpinWidget() {
+void drawSpinWidget(const Game& g) {
   const float cx = static_cast<float>(kSpinWidgetX);
   const float cy = static_cast<float>(kSpinWidgetY);
   drawText(900, 679, 960, 699, kRight, kSmall, kLightGrey, "SPIN");
@@ -206,8 +202,8 @@ void drawSpinWidget() {
   drawShadedBall(backBuffer, cx, cy, kSpinWidgetRadius, 240, 240, 232, 1.0f);
   drawDottedLine(backBuffer, 977.0f, cy, 1.0f, 0.0f, 46.0f, 0.0f, 0.0f, 120, 120, 120, 0.35f);
   drawDottedLine(backBuffer, cx, 667.0f, 0.0f, 1.0f, 46.0f, 0.0f, 0.0f, 120, 120, 120, 0.35f);
-  fillDisc(backBuffer, cx + kSpinWidgetRadius * 0.88f * game.spinSide,
-           cy - kSpinWidgetRadius * 0.88f * game.spinTop, 3.6f, 210, 20, 20, 1.0f);
+  fillDisc(backBuffer, cx + kSpinWidgetRadius * 0.88f * g.spinSide,
+           cy - kSpinWidgetRadius * 0.88f * g.spinTop, 3.6f, 210, 20, 20, 1.0f);
 }
 
 // Menu row i (0..3), the rectangle menuRowAt hit-tests.
@@ -240,17 +236,17 @@ void tintAround(int x0, int y0, int x1, int y1, Rect hole, const Tint* chain, in
 
 // What the FRAME OVER panel draws over its tint; all of it within
 // kFrameOverReach.
-void frameOverPanelDraws() {
+void frameOverPanelDraws(const Game& g) {
   const Rect& p = kFrameOverPanel;
   outline(p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
   drawText(200, 262, 900, 322, kCentre, kHeading, kCream, "FRAME OVER");
-  drawText(200, 330, 900, 366, kCentre, kMedium, kWhite, game.message);
+  drawText(200, 330, 900, 366, kCentre, kMedium, kWhite, g.message);
   // Two names, each up to 24 bytes, and two scores fit easily.
   char line[96];
-  const char* name0 = playerDisplayName(0);
-  const char* name1 = playerDisplayName(1);
-  std::snprintf(line, sizeof line, "%s %d   -   %d %s", name0, static_cast<int>(game.score[0]),
-                static_cast<int>(game.score[1]), name1);
+  const PlayerName name0 = playerDisplayName(g, 0);
+  const PlayerName name1 = playerDisplayName(g, 1);
+  std::snprintf(line, sizeof line, "%s %d   -   %d %s", name0.text, static_cast<int>(g.score[0]),
+                static_cast<int>(g.score[1]), name1.text);
   drawText(200, 370, 900, 400, kCentre, kMedium, 0xD0DCD4u, line);
   drawText(200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
 }
@@ -267,17 +263,17 @@ void helpPanelDraws() {
 
 }  // namespace
 
-void drawMainMenu() {
+void drawMainMenu(const View& v) {
   tintRect(backBuffer, 0, 0, kTableW, kTableH, kMenuDim.r, kMenuDim.g, kMenuDim.b, kMenuDimFactor);
-  drawMainMenuItems();
+  drawMainMenuItems(v);
 }
 
-void drawMainMenuItems() {
+void drawMainMenuItems(const View& v) {
   drawText(0, 110, 1100, 200, kCentre, kTitle, kCream, "FELTWICK");
   drawText(0, 196, 1100, 226, kCentre, kMedium, kLightGrey,
            "Full-size table  |  15 reds + 6 colours  |  spin physics  |  official scoring and fouls");
   for (int i = 0; i < 4; ++i) {
-    const bool hovered = i == screen.menuHover;
+    const bool hovered = i == v.menuHover;
     int x0, y0, x1, y1;
     menuRowRect(i, &x0, &y0, &x1, &y1);
     tint(x0, y0, x1, y1, hovered ? Rgb{50, 100, 70} : Rgb{22, 48, 38}, 0.92f);
@@ -290,51 +286,52 @@ void drawMainMenuItems() {
   drawText(0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
 }
 
-bool copyKeptHudBand() {
-  if (!keptBandFits()) return false;
+bool copyKeptHudBand(const Game& g) {
+  if (!keptBandFits(g)) return false;
   std::memcpy(backBuffer, keptBand.pixels, sizeof keptBand.pixels);
   return true;
 }
 
-void drawHudWithBand(bool bandInPlace, bool bandClear) {
+void drawHudWithBand(const Game& g, const View& v, bool bandInPlace, bool bandClear) {
   if (!bandInPlace) {
     tintRect(backBuffer, 0, 0, kTableW, 100, 8, 10, 14, 0.82f);
     tint(0, 100, kTableW, 101, kGold, 0.6f);
     // The two boxes before either panel's text: the text of the left one
     // ends far left of the right box, so the order leaves the same pixels.
-    drawPlayerPanelBox(0, kPanelX[0]);
-    drawPlayerPanelBox(1, kPanelX[1]);
+    drawPlayerPanelBox(g, 0, kPanelX[0]);
+    drawPlayerPanelBox(g, 1, kPanelX[1]);
     if (bandClear) {
       std::memcpy(keptBand.pixels, backBuffer, sizeof keptBand.pixels);
-      keptBand.active[0] = panelActive(0);
-      keptBand.active[1] = panelActive(1);
+      keptBand.active[0] = panelActive(g, 0);
+      keptBand.active[1] = panelActive(g, 1);
       keptBand.generation = tableBackgroundGeneration;
       keptBand.valid = true;
     }
   }
-  drawPlayerPanelText(0, kPanelX[0]);
-  drawPlayerPanelText(1, kPanelX[1]);
+  drawPlayerPanelText(g, 0, kPanelX[0]);
+  drawPlayerPanelText(g, 1, kPanelX[1]);
 
   char line[48];
-  std::snprintf(line, sizeof line, "REDS LEFT  %d", static_cast<int>(game.redsLeft));
+  std::snprintf(line, sizeof line, "REDS LEFT  %d", static_cast<int>(g.redsLeft));
   drawText(400, 8, 700, 26, kCentre, kSmall, 0xE8A0A0u, line);
-  std::snprintf(line, sizeof line, "BREAK  %d", static_cast<int>(game.currentBreak));
+  std::snprintf(line, sizeof line, "BREAK  %d", static_cast<int>(g.currentBreak));
   drawText(400, 24, 700, 50, kCentre, kMedium, kWhite, line);
   drawText(400, 52, 700, 68, kCentre, kSmall, kLightGrey, "BALL ON");
-  drawBallOnRow();
+  drawBallOnRow(g);
 
-  drawText(100, 648, 1000, 676, kCentre, kMedium, game.messageIsFoul ? 0xFF8C80u : 0xF2F2E8u,
-           game.message);
+  drawText(100, 648, 1000, 676, kCentre, kMedium, g.messageIsFoul ? 0xFF8C80u : 0xF2F2E8u,
+           g.message);
 
-  drawPowerBar();
-  drawGuideWidget();
-  drawSpinWidget();
+  // The human's charge while charging, else the computer's bar.
+  drawPowerBar(v.charging ? v.power : g.computerPower);
+  drawGuideWidget(v);
+  drawSpinWidget(g);
 
   drawText(50, 701, 1050, 719, kCentre, kSmall, 0x8C98A2u, kFooter);
   drawText(50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
 }
 
-void drawOverlayPanels(bool frameOver, bool help) {
+void drawOverlayPanels(const Game& g, bool frameOver, bool help) {
   const Tint frameOverDim = {0, 0, 0, 0.6f}, helpDim = {0, 0, 0, 0.72f};
   const Tint frameOverPanel = {kFrameOverPanelColour.r, kFrameOverPanelColour.g,
                                kFrameOverPanelColour.b, 0.95f};
@@ -353,7 +350,7 @@ void drawOverlayPanels(bool frameOver, bool help) {
                kFrameOverPanel, &frameOverDim, 1);
     tintRectChain(backBuffer, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
                   kFrameOverPanel.y1, panel, 2);
-    frameOverPanelDraws();
+    frameOverPanelDraws(g);
     tintRectChain(backBuffer, kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1,
                   kFrameOverReach.y1, over, 2);
     helpPanelDraws();
@@ -364,7 +361,7 @@ void drawOverlayPanels(bool frameOver, bool help) {
     tintAround(0, 0, kTableW, kTableH, kFrameOverPanel, &frameOverDim, 1);
     tintRectChain(backBuffer, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
                   kFrameOverPanel.y1, panel, 2);
-    frameOverPanelDraws();
+    frameOverPanelDraws(g);
   }
   if (help) {
     const Tint panel[2] = {helpDim, helpPanel};

@@ -5,9 +5,9 @@
 // 0x00RRGGBB words (top row first, pixel (x, y) at y * 1100 + x). Text is
 // the one thing left to the platform (platformDrawText); drawText adds the
 // drop shadow. The empty table is painted once into tableBackground; every
-// frame starts from a copy of it. Rendering reads the records (game and
-// screen) and writes nothing else but the pixels and screen.playerName
-// (through playerDisplayName).
+// frame starts from a copy of it. A frame is drawn from the records it is
+// handed (a Game and the View it shows) and writes nothing but pixels, so
+// any record can be drawn, not only the live one.
 #pragma once
 
 #include <cstddef>
@@ -121,38 +121,38 @@ void paintTableBackground();
 // cue ball (projection above 0) and closer to the line than 14 (squared
 // distance below 196), the one the cue ball touches after the shortest
 // travel; ties keep the lower id. Returns the id, or -1 with *travel left
-// at 1e9. Reads game.balls.
-int guideFirstBall(float cx, float cy, float dx, float dy, float* travel);
+// at 1e9. Reads g.balls.
+int guideFirstBall(const Game& g, float cx, float cy, float dx, float dy, float* travel);
 
 // Distance along the unit direction (dx, dy) at which the cue-ball centre
 // (cx, cy) reaches a ball-centre limit; components within 0.0001 of zero are
 // ignored, so 1e9 means never.
 float guideCushionDistance(float cx, float cy, float dx, float dy);
 
-// Draws the whole frame into backBuffer: the background copy, then the menu
-// alone when screen.inGame is false; otherwise the table scene (shadows, the D
-// and the placement preview while a human has the ball in hand, balls, spin
-// mark, aim guide for a human, cue stick), the HUD, the FRAME OVER panel
-// and the help panel. Reads game and screen; writes backBuffer and
-// screen.playerName.
-void renderFrame();
+// Draws the whole frame of g as view v shows it into backBuffer: the
+// background copy, then the menu alone when v.inGame is false; otherwise the
+// table scene (shadows, the D and the placement preview while a human has
+// the ball in hand, balls, spin mark, aim guide for a human, cue stick), the
+// HUD, the FRAME OVER panel and the help panel. Reads g and v; writes
+// backBuffer (and the HUD band it keeps).
+void renderFrame(const Game& g, const View& v);
 
 // ---- HUD and screens ---------------------------------------------------------
 
-// The main menu over the dimmed table, with screen.menuHover highlighted; its
-// rows are the rectangles menuRowAt hit-tests. Reads screen.menuHover.
-void drawMainMenu();
+// The main menu over the dimmed table, with v.menuHover highlighted; its
+// rows are the rectangles menuRowAt hit-tests. Reads v.menuHover.
+void drawMainMenu(const View& v);
 // drawMainMenu without its dimming of the whole surface (for a back buffer
 // that already holds menuBackground).
-void drawMainMenuItems();
+void drawMainMenuItems(const View& v);
 
 // The panels over a match frame, each dimming the whole frame and tinting
-// its box before drawing in it: the FRAME OVER panel (game.message and the
+// its box before drawing in it: the FRAME OVER panel (g.message and the
 // score line) when frameOver, the HOW TO PLAY panel when help, and with both
 // the help panel over the FRAME OVER panel (wherever nothing is drawn
 // between them, their dims and tints run as one pass, with the same bits).
-// Reads game; writes screen.playerName.
-void drawOverlayPanels(bool frameOver, bool help);
+// Reads g.
+void drawOverlayPanels(const Game& g, bool frameOver, bool help);
 
 // ---- Question box --------------------------------------------------------------
 //

@@ -40,22 +40,22 @@ void aimLine(Vec s, Vec e, float alpha) {
   guideLine(s, {ex / len, ey / len}, len, 9.0f, 5.0f, 255, 255, 255, alpha);
 }
 
-void drawShadows() {
+void drawShadows(const Game& g) {
   for (int id = 0; id < kBallCount; ++id) {
-    const Ball& b = game.balls[id];
+    const Ball& b = g.balls[id];
     if (b.onTable) fillDisc(backBuffer, b.x + 2.6f, b.y + 3.6f, 7.14f, 0, 0, 0, 0.34f);
   }
 }
 
-void drawBalls() {
+void drawBalls(const Game& g) {
   // The black first, the cue ball last and on top.
   for (int id = kBallCount - 1; id >= 0; --id) {
-    const Ball& b = game.balls[id];
+    const Ball& b = g.balls[id];
     if (!b.onTable) continue;
     const Rgb& c = kBallColours[id];
     drawShadedBall(backBuffer, b.x, b.y, kBallRadius, c.r, c.g, c.b, 1.0f);
-    if (id == kCueBall && game.state == Aiming && (game.spinSide != 0.0f || game.spinTop != 0.0f)) {
-      fillDisc(backBuffer, b.x + game.spinSide * 7.0f * 0.62f, b.y - game.spinTop * 7.0f * 0.62f,
+    if (id == kCueBall && g.state == Aiming && (g.spinSide != 0.0f || g.spinTop != 0.0f)) {
+      fillDisc(backBuffer, b.x + g.spinSide * 7.0f * 0.62f, b.y - g.spinTop * 7.0f * 0.62f,
                1.5f, 210, 20, 20, 1.0f);
     }
   }
@@ -68,10 +68,10 @@ void drawDHighlight() {
                  0.9f);
 }
 
-void drawPlacementPreview() {
+void drawPlacementPreview(const Game& g, const View& v) {
   float x = 0.0f, y = 0.0f;
-  clampPlacement(screen.mouseX, screen.mouseY, &x, &y);
-  if (isLegalCuePlace(x, y)) {
+  clampPlacement(v.mouseX, v.mouseY, &x, &y);
+  if (isLegalCuePlace(g, x, y)) {
     drawShadedBall(backBuffer, x, y, kBallRadius, 244, 244, 236, 0.7f);
   } else {
     drawShadedBall(backBuffer, x, y, kBallRadius, 244, 150, 150, 0.45f);
@@ -81,12 +81,12 @@ void drawPlacementPreview() {
 
 // The guide assumes a stun shot: straight lines, the plain tangent off the
 // contact and a mirror rebound off the cushion.
-void drawAimGuide(Vec c, Vec d) {
+void drawAimGuide(const Game& g, const View& v, Vec c, Vec d) {
   const Vec start = {c.x + 8.0f * d.x, c.y + 8.0f * d.y};
   float best = kNone;
-  int hit = guideFirstBall(c.x, c.y, d.x, d.y, &best);
+  int hit = guideFirstBall(g, c.x, c.y, d.x, d.y, &best);
   float tw = guideCushionDistance(c.x, c.y, d.x, d.y);
-  const bool full = screen.guideMode >= 2;
+  const bool full = v.guideMode >= 2;
 
   if (hit >= 0 && tw > best) {
     const Vec ghost = {c.x + best * d.x, c.y + best * d.y};
@@ -94,7 +94,7 @@ void drawAimGuide(Vec c, Vec d) {
     drawRing(backBuffer, ghost.x, ghost.y, kBallRadius, 1.1f, 255, 255, 255, 0.85f);
     if (!full) return;
 
-    const Ball& o = game.balls[hit];
+    const Ball& o = g.balls[hit];
     const Vec n = {(o.x - ghost.x) / 14.0f, (o.y - ghost.y) / 14.0f};
     guideLine({o.x + 7.0f * n.x, o.y + 7.0f * n.y}, n, 88.0f, 8.0f, 4.0f, 255, 224, 90, 0.85f);
 
@@ -122,8 +122,8 @@ void drawAimGuide(Vec c, Vec d) {
   }
 }
 
-void drawCue(Vec c, Vec d) {
-  float p = screen.charging ? screen.power : game.computerPower;
+void drawCue(const Game& g, const View& v, Vec c, Vec d) {
+  float p = v.charging ? v.power : g.computerPower;
   float back = 80.0f * p + 16.0f;
   const Vec tip = {c.x - back * d.x, c.y - back * d.y};
   const Vec butt = {tip.x - kCueLength * d.x, tip.y - kCueLength * d.y};
@@ -145,28 +145,28 @@ void drawCue(Vec c, Vec d) {
                      210, 1.0f);
 }
 
-void drawTableScene() {
-  const bool placing = game.state == BallInHand && screen.humanToAct;
-  const Ball& cue = game.balls[kCueBall];
+void drawTableScene(const Game& g, const View& v) {
+  const bool placing = g.state == BallInHand && v.humanToAct;
+  const Ball& cue = g.balls[kCueBall];
   const Vec c = {cue.x, cue.y};
-  const Vec d = {std::cos(game.aimAngle), std::sin(game.aimAngle)};
-  const bool aiming = game.state == Aiming && cue.onTable;
+  const Vec d = {std::cos(g.aimAngle), std::sin(g.aimAngle)};
+  const bool aiming = g.state == Aiming && cue.onTable;
 
-  drawShadows();
+  drawShadows(g);
   if (placing) drawDHighlight();
-  drawBalls();
-  if (placing) drawPlacementPreview();
-  if (aiming && screen.humanToAct && screen.guideMode >= 1) drawAimGuide(c, d);
-  if (aiming) drawCue(c, d);
+  drawBalls(g);
+  if (placing) drawPlacementPreview(g, v);
+  if (aiming && v.humanToAct && v.guideMode >= 1) drawAimGuide(g, v, c, d);
+  if (aiming) drawCue(g, v, c, d);
 }
 
 }  // namespace
 
-int guideFirstBall(float cx, float cy, float dx, float dy, float* travel) {
+int guideFirstBall(const Game& g, float cx, float cy, float dx, float dy, float* travel) {
   float best = kNone;
   int hit = -1;
   for (int id = 1; id < kBallCount; ++id) {
-    const Ball& b = game.balls[id];
+    const Ball& b = g.balls[id];
     if (!b.onTable) continue;
     float vx = b.x - cx;
     float vy = b.y - cy;
@@ -202,22 +202,21 @@ uint32_t ownBackBuffer[kTableW * kTableH];
 
 uint32_t* backBuffer = ownBackBuffer;
 
-void renderFrame() {
-  if (!screen.inGame) {
+void renderFrame(const Game& g, const View& v) {
+  if (!v.inGame) {
     std::memcpy(backBuffer, menuBackground, kSurfaceBytes);
-    drawMainMenuItems();
+    drawMainMenuItems(v);
     return;
   }
   // Where nothing of the table scene reaches the HUD band, the band as the
   // frames before left it is copied in place of the table background.
   beginShapeMeasure();
-  drawTableScene();
+  drawTableScene(g, v);
   const bool bandClear = endShapeMeasure() >= kHudBandRows;
-  const bool bandInPlace = bandClear && copyKeptHudBand();
+  const bool bandInPlace = bandClear && copyKeptHudBand(g);
   const size_t skip = bandInPlace ? static_cast<size_t>(kHudBandRows) * kTableW : 0;
   std::memcpy(backBuffer + skip, tableBackground + skip, kSurfaceBytes - skip * sizeof(uint32_t));
-  drawTableScene();
-  drawHudWithBand(bandInPlace, bandClear);
-  if (game.state == FrameOver || screen.helpVisible)
-    drawOverlayPanels(game.state == FrameOver, screen.helpVisible);
+  drawTableScene(g, v);
+  drawHudWithBand(g, v, bandInPlace, bandClear);
+  if (g.state == FrameOver || v.helpVisible) drawOverlayPanels(g, g.state == FrameOver, v.helpVisible);
 }

@@ -1,5 +1,5 @@
 // The shot referee and the end of a frame. Everything is judged from the
-// rule state the strike copied into game.shot, never from the live fields,
+// rule state the strike copied into g.shot, never from the live fields,
 // so re-spotting and turn changes made here cannot feed back into the
 // judgement of the same shot.
 #include "rules/referee.h"
@@ -108,7 +108,7 @@ ShotVerdict decideFoul(const Game& g, const Tally& t) {
   v.frameDecided = colourPhaseAtStrike(shot) && shot.colourIndexBefore == kBlackIndex;
   int used = std::snprintf(v.message, kMessageSize, "FOUL (%s)! %d points to %s",
                            kFoulReasonText[t.reason], t.foulValue,
-                           playerDisplayName(g, v.nextPlayer));
+                           playerDisplayName(g, v.nextPlayer).text);
   if (shot.cuePotted && !v.frameDecided && used >= 0 && used < kMessageSize) {
     std::snprintf(v.message + used, static_cast<size_t>(kMessageSize - used), "%s",
                   " - cue ball in hand");
@@ -123,7 +123,7 @@ ShotVerdict decideFair(const Game& g, const Tally& t) {
   if (t.legalPots == 0) {
     v.nextPlayer = striker ^ 1;
     std::snprintf(v.message, kMessageSize, "%s missed - %s to play",
-                  playerDisplayName(g, striker), playerDisplayName(g, v.nextPlayer));
+                  playerDisplayName(g, striker).text, playerDisplayName(g, v.nextPlayer).text);
     return v;
   }
   v.nextPlayer = striker;
@@ -131,7 +131,7 @@ ShotVerdict decideFair(const Game& g, const Tally& t) {
     const int n = t.redsPotted;
     v.points = n;
     std::snprintf(v.message, kMessageSize, "%s potted %s (+%d) - break %d",
-                  playerDisplayName(g, striker), n >= 2 ? "multiple reds" : "a red", n,
+                  playerDisplayName(g, striker).text, n >= 2 ? "multiple reds" : "a red", n,
                   g.currentBreak + n);
     return v;
   }
@@ -139,7 +139,7 @@ ShotVerdict decideFair(const Game& g, const Tally& t) {
   v.points = value;
   v.frameDecided = shot.colourOnBefore == 0 && g.colourIndex + 1 >= kColoursCleared;
   std::snprintf(v.message, kMessageSize, "%s potted the %s (+%d) - break %d",
-                playerDisplayName(g, striker), kBallNames[value], value, g.currentBreak + value);
+                playerDisplayName(g, striker).text, kBallNames[value], value, g.currentBreak + value);
   return v;
 }
 
@@ -149,70 +149,70 @@ ShotVerdict decide(const Game& g, const Tally& t) {
 
 // Only up to the terminator, as every message is written: the rest of the
 // field keeps what was there.
-void setMessage(const char* text) { std::snprintf(game.message, kMessageSize, "%s", text); }
+void setMessage(Game& g, const char* text) { std::snprintf(g.message, kMessageSize, "%s", text); }
 
-// The foul on the live game: potted colours come back, potted reds stay
-// down, the points go to the other player, who plays next.
-void applyFoul(const ShotVerdict& v) {
-  const ShotRecord& shot = game.shot;
+// The foul on g: potted colours come back, potted reds stay down, the
+// points go to the other player, who plays next.
+void applyFoul(Game& g, Rng& r, const ShotVerdict& v) {
+  const ShotRecord& shot = g.shot;
   const int count = pottedEntries(shot);
   for (int k = 0; k < count; ++k) {
     const int id = shot.potted[k];
     if (id >= kFirstColour) {
-      respotBall(game, id);
+      respotBall(g, r, id);
     } else {
-      game.redsLeft -= 1;
+      g.redsLeft -= 1;
     }
   }
-  game.score[v.nextPlayer] += v.foulValue;
-  game.currentBreak = 0;
-  setMessage(v.message);
-  game.messageIsFoul = 1;
-  game.colourOn = 0;
+  g.score[v.nextPlayer] += v.foulValue;
+  g.currentBreak = 0;
+  setMessage(g, v.message);
+  g.messageIsFoul = 1;
+  g.colourOn = 0;
   // A foul on the colour after the last red leaves the yellow on.
-  if (shot.redsBefore == 0 && shot.colourOnBefore != 0) game.colourIndex = 0;
-  game.currentPlayer = v.nextPlayer;
+  if (shot.redsBefore == 0 && shot.colourOnBefore != 0) g.colourIndex = 0;
+  g.currentPlayer = v.nextPlayer;
   if (v.frameDecided) {
-    endFrame();
+    endFrame(g, r);
   } else if (shot.cuePotted) {
-    game.balls[kCueBall].onTable = 0;
-    game.state = BallInHand;
+    g.balls[kCueBall].onTable = 0;
+    g.state = BallInHand;
   } else {
-    game.state = Aiming;
+    g.state = Aiming;
   }
 }
 
-void applyFair(const ShotVerdict& v, const Tally& t) {
-  const ShotRecord& shot = game.shot;
-  const int striker = game.currentPlayer;
-  game.messageIsFoul = 0;
-  setMessage(v.message);
+void applyFair(Game& g, Rng& r, const ShotVerdict& v, const Tally& t) {
+  const ShotRecord& shot = g.shot;
+  const int striker = g.currentPlayer;
+  g.messageIsFoul = 0;
+  setMessage(g, v.message);
   if (t.legalPots == 0) {
-    if (shot.colourOnBefore != 0 && shot.redsBefore == 0) game.colourIndex = 0;
-    game.colourOn = 0;
-    game.currentBreak = 0;
-    game.currentPlayer = v.nextPlayer;
-    game.state = Aiming;
+    if (shot.colourOnBefore != 0 && shot.redsBefore == 0) g.colourIndex = 0;
+    g.colourOn = 0;
+    g.currentBreak = 0;
+    g.currentPlayer = v.nextPlayer;
+    g.state = Aiming;
     return;
   }
-  game.score[striker] += v.points;
-  game.currentBreak += v.points;
+  g.score[striker] += v.points;
+  g.currentBreak += v.points;
   if (shot.redsBefore > 0 && shot.colourOnBefore == 0) {
-    game.redsLeft -= v.points;
-    game.colourOn = 1;
+    g.redsLeft -= v.points;
+    g.colourOn = 1;
   } else if (shot.colourOnBefore != 0) {
     // The colour after a red always comes back, also after the last red.
-    respotBall(game, t.pottedColour);
-    game.colourOn = 0;
-    if (game.redsLeft == 0) game.colourIndex = 0;
+    respotBall(g, r, t.pottedColour);
+    g.colourOn = 0;
+    if (g.redsLeft == 0) g.colourIndex = 0;
   } else {
-    game.colourIndex += 1;
+    g.colourIndex += 1;
   }
-  game.bestBreak[striker] = maxInt(game.bestBreak[striker], game.currentBreak);
+  g.bestBreak[striker] = maxInt(g.bestBreak[striker], g.currentBreak);
   if (v.frameDecided) {
-    endFrame();
+    endFrame(g, r);
   } else {
-    game.state = Aiming;
+    g.state = Aiming;
   }
 }
 
@@ -222,36 +222,36 @@ ShotVerdict decideShot(const Game& g) {
   return decide(g, tally(g.shot));
 }
 
-void judgeShot() {
-  const Tally t = tally(game.shot);
-  const ShotVerdict v = decide(game, t);
-  game.soundFoul = v.foul;
+void judgeShot(Game& g, Rng& r) {
+  const Tally t = tally(g.shot);
+  const ShotVerdict v = decide(g, t);
+  g.soundFoul = v.foul;
   if (v.foul) {
-    applyFoul(v);
+    applyFoul(g, r, v);
   } else {
-    applyFair(v, t);
+    applyFair(g, r, v, t);
   }
 }
 
-void endFrame() {
-  game.state = FrameOver;
-  if (game.score[0] == game.score[1]) {
-    respotBall(kBlackBall);
-    game.colourIndex = kBlackIndex;
-    game.redsLeft = 0;
-    game.colourOn = 0;
-    game.currentPlayer ^= 1;
-    game.currentBreak = 0;
-    game.state = BallInHand;
-    game.balls[kCueBall].onTable = 0;
-    std::snprintf(game.message, kMessageSize,
+void endFrame(Game& g, Rng& r) {
+  g.state = FrameOver;
+  if (g.score[0] == g.score[1]) {
+    respotBall(g, r, kBlackBall);
+    g.colourIndex = kBlackIndex;
+    g.redsLeft = 0;
+    g.colourOn = 0;
+    g.currentPlayer ^= 1;
+    g.currentBreak = 0;
+    g.state = BallInHand;
+    g.balls[kCueBall].onTable = 0;
+    std::snprintf(g.message, kMessageSize,
                   "Scores level! Black respotted - %s places the cue ball",
-                  playerDisplayName(game.currentPlayer));
+                  playerDisplayName(g, g.currentPlayer).text);
     return;
   }
-  const int winner = game.score[0] > game.score[1] ? 0 : 1;
-  game.winner = winner;
-  game.framesWon[winner] += 1;
-  std::snprintf(game.message, kMessageSize, "Frame over - %s wins %d-%d",
-                playerDisplayName(winner), game.score[winner], game.score[winner ^ 1]);
+  const int winner = g.score[0] > g.score[1] ? 0 : 1;
+  g.winner = winner;
+  g.framesWon[winner] += 1;
+  std::snprintf(g.message, kMessageSize, "Frame over - %s wins %d-%d",
+                playerDisplayName(g, winner).text, g.score[winner], g.score[winner ^ 1]);
 }

@@ -1,20 +1,17 @@
-// rules: the ball-on rule, the shot referee and the end of a frame.
+// rules: the shot referee and the end of a frame, on the game record they
+// are given (the ball-on rule they judge by is in state/).
 #pragma once
 
 #include <cstdint>
 
+#include "physics/physics.h"
 #include "state/state.h"
-
-// The ball-on rule for a rule state (reds left, colour-on flag, colour
-// index): a red while reds remain and no colour is on; any colour while one
-// is on; else only ball 16 + colourIndex. The cue ball is never on.
-bool isBallOn(int id, int redsLeft, int colourOn, int colourIndex);
 
 // The referee's decision about the shot g.shot records, judged from the rule
 // state at the strike: a foul and its value (the opponent's points), or the
 // striker's points (0 for a miss); who plays next; whether the frame is
 // decided (endFrame then settles it and replaces the message); the message
-// line. Reads g only (and writes the "Player %d" name buffers).
+// line. Reads g only.
 struct ShotVerdict {
   int32_t foul;                // 1: a foul
   int32_t foulValue;           // points to the opponent on a foul, else 0
@@ -25,18 +22,18 @@ struct ShotVerdict {
 };
 ShotVerdict decideShot(const Game& g);
 
-// Judges the live shot that just came to rest: decideShot(game), applied.
+// Judges the shot of g that just came to rest: decideShot(g), applied.
 // Fouls, points, break, rule state, turn, ball in hand, message, foul cue;
 // ends the frame through endFrame when it is decided. Call once per shot, at
-// rest. Writes game.score, currentBreak, bestBreak, redsLeft, colourOn,
+// rest. Writes g.score, currentBreak, bestBreak, redsLeft, colourOn,
 // colourIndex, currentPlayer, state, message, messageIsFoul, soundFoul, the
-// cue ball's onTable and the balls it re-spots (rng may be drawn). Touches
+// cue ball's onTable and the balls it re-spots (r may be drawn). Touches
 // nothing of the application.
-void judgeShot();
+void judgeShot(Game& g, Rng& r);
 
-// Decides a frame whose black has gone or was fouled: on level scores the
-// black is re-spotted and the other player places the cue ball for a
-// decider (state BallInHand, black on, break 0); otherwise game.winner, the
-// winner's game.framesWon entry + 1, state FrameOver. Replaces game.message.
-// Called by judgeShot only.
-void endFrame();
+// Decides g's frame whose black has gone or was fouled: on level scores the
+// black is re-spotted (r may be drawn) and the other player places the cue
+// ball for a decider (state BallInHand, black on, break 0); otherwise
+// g.winner, the winner's g.framesWon entry + 1, state FrameOver. Replaces
+// g.message. Called by judgeShot only.
+void endFrame(Game& g, Rng& r);

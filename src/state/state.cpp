@@ -1,19 +1,17 @@
-// The live game record, the players' names and the table tests.
+// The players' names and the table tests.
 #include "state/state.h"
 
 #include <cstdio>
 
-Game game;
-
-const char* playerDisplayName(const Game& g, int player) {
+PlayerName playerDisplayName(const Game& g, int player) {
+  PlayerName name;
   if (g.playerLevel[1] > 0 && g.playerLevel[0] == 0) {
-    return player == 0 ? "You" : "Computer";
+    std::snprintf(name.text, sizeof name.text, "%s", player == 0 ? "You" : "Computer");
+  } else {
+    std::snprintf(name.text, sizeof name.text, "Player %d", player + 1);
   }
-  std::snprintf(screen.playerName[player], kPlayerNameSize, "Player %d", player + 1);
-  return screen.playerName[player];
+  return name;
 }
-
-const char* playerDisplayName(int player) { return playerDisplayName(game, player); }
 
 int ballValue(int id) {
   if (id == kCueBall) return 0;
@@ -31,8 +29,6 @@ bool isSpotFree(const Game& g, float x, float y, int exceptId) {
   return true;
 }
 
-bool isSpotFree(float x, float y, int exceptId) { return isSpotFree(game, x, y, exceptId); }
-
 bool isLegalCuePlace(const Game& g, float x, float y) {
   if (!(x - kBaulkX <= 0.0f)) return false;
   float dx = x - kDCentreX;
@@ -41,8 +37,6 @@ bool isLegalCuePlace(const Game& g, float x, float y) {
   if (!(x >= kBallMinX && x <= kBallMaxX && y >= kBallMinY && y <= kBallMaxY)) return false;
   return isSpotFree(g, x, y, kCueBall);
 }
-
-bool isLegalCuePlace(float x, float y) { return isLegalCuePlace(game, x, y); }
 
 void clampPlacement(int mouseX, int mouseY, float* x, float* y) {
   float px = mouseX > 106 ? static_cast<float>(mouseX) : kBallMinX;

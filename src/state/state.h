@@ -1,8 +1,10 @@
 // state: the records at the ground floor. The game record, the ball and the
 // shot record, and the two parts of the application record that the layers
-// below app/ read or write (what the screens and the speakers show, and the
+// below app/ are handed (what the screens and the speakers show, and the
 // computer's turn). Every other layer includes this; it includes nothing of
-// the game but the table's constants.
+// the game but the table's constants. Nothing here, and nothing in the
+// layers above up to app/, refers to a live record: every operation works
+// on the records it is given.
 //
 // Game holds no pointers and nothing outside itself, so the computer can
 // copy it by value and simulate candidate shots on the copy with the real
@@ -15,7 +17,7 @@
 #include "state/table.h"
 
 constexpr int kMessageSize = 200;  // bytes, terminator included
-constexpr int kPlayerNameSize = 24;
+constexpr int kPlayerNameSize = 24;  // bytes, terminator included
 
 enum GameState : int32_t {
   Idle = 0,        // no frame set up yet
@@ -85,23 +87,25 @@ struct Game {
 };
 
 // What the screens and the speakers read of the application: render and
-// audio see this part of App and nothing else of it.
+// audio are handed this part of App and nothing else of it. Laid out
+// without padding, so that two views compare byte for byte (the main loop
+// redraws when the view differs from the one last drawn).
 struct View {
-  bool inGame;                // false while the main menu is shown
-  bool helpVisible;           // HOW TO PLAY panel shown
   int32_t menuHover;          // menu row under the mouse, -1 none
   int32_t mouseX;             // back-buffer px
   int32_t mouseY;             // back-buffer px
-  bool charging;              // the human is charging power
   float power;                // the human's charge, 0..1
   int32_t guideMode;          // 0 OFF, 1 LINE, 2 FULL
-  bool humanToAct;            // recomputed every game frame
-  char playerName[2][kPlayerNameSize];  // "Player %d" buffers
   int32_t soundEnabled;       // 0 silences new sounds
-  uint32_t noiseSeed;         // sound synthesizer's noise state
+  bool inGame;                // false while the main menu is shown
+  bool helpVisible;           // HOW TO PLAY panel shown
+  bool charging;              // the human is charging power
+  bool humanToAct;            // recomputed every game frame
 };
+static_assert(sizeof(View) == 28, "View has no padding");
 
-// The computer's turn in progress: the part of App the computer writes.
+// The computer's turn in progress: the part of App the computer keeps
+// between frames. No frame shows any of it.
 struct ComputerTurn {
   ComputerPhase computerPhase;
   float computerTimer;        // s in the current computer phase
@@ -112,39 +116,54 @@ struct ComputerTurn {
   Game lookahead;             // the computer's simulation copy
 };
 
+// ---- The ball on ------------------------------------------------------------
+
+// The balls on for a rule state (reds left, colour-on flag, colour index),
+// a run of ids first .. first + count - 1: the reds while reds remain and no
+// colour is on; every colour while one is on; else ball 16 + colourIndex
+// alone (past the black once it has gone). The cue ball is never on.
+struct BallsOn {
+  int first;  // lowest ball id on
+  int count;  // ids on from first
+};
+inline BallsOn ballsOn(int redsLeft, int colourOn, int colourIndex) {
+  if (redsLeft > 0 && colourOn == 0) return {1, 15};
+  if (colourOn != 0) return {kFirstColour, kBlackBall - kFirstColour + 1};
+  return {kFirstColour + colourIndex, 1};
+}
+
+// Whether ball id is on for that rule state (see ballsOn). The referee
+// judges with the state at the strike, the computer with the live one.
+inline bool isBallOn(int id, int redsLeft, int colourOn, int colourIndex) {
+  const BallsOn on = ballsOn(redsLeft, colourOn, colourIndex);
+  return id >= on.first && id < on.first + on.count;
+}
+
 // ---- Table tests: pure questions about a game record ----------------------
 
 // Point value: 0 cue ball, 1 red, 2 yellow .. 7 black.
 int ballValue(int id);
 
 // True when no ball of g but exceptId lies on the table within 14.3 of
-// (x, y) (the cue ball counts like any other ball). The form without g reads
-// the live game.
+// (x, y) (the cue ball counts like any other ball).
 bool isSpotFree(const Game& g, float x, float y, int exceptId);
-bool isSpotFree(float x, float y, int exceptId);
 
 // The legal place for the cue ball in hand: inside the D, within the
 // ball-centre limits and clear of every object ball of g on the table by
 // 14.3. Human clicks, the placement preview and the computer all use it.
 bool isLegalCuePlace(const Game& g, float x, float y);
-bool isLegalCuePlace(float x, float y);
 
 // Where a click or the preview puts the cue ball in hand for the mouse at
 // (mouseX, mouseY): x = mouseX if above 106 else 107, then at most the
 // baulk line 285.85; y = mouseY if above 156 else 157, then at most 593.
-// Whether the place is legal is isLegalCuePlace(x, y).
+// Whether the place is legal is isLegalCuePlace(g, x, y).
 void clampPlacement(int mouseX, int mouseY, float* x, float* y);
 
-// The live game. Functions that only read or change a game take a Game& so
-// the computer's copy and the tests' fixtures can go the same way.
-extern Game game;
-// The live application's two parts above (both are parts of app).
-extern View& screen;
-extern ComputerTurn& computer;
+// A player's name as the screens and the messages show it.
+struct PlayerName {
+  char text[kPlayerNameSize];
+};
 
-// "You"/"Computer" against the computer, else "Player 1"/"Player 2" (in
-// screen.playerName), for the players of g. Valid until the next call for
-// the same player.
-const char* playerDisplayName(const Game& g, int player);
-// The same for the live game.
-const char* playerDisplayName(int player);
+// "You"/"Computer" against the computer, else "Player 1"/"Player 2", for
+// the players of g.
+PlayerName playerDisplayName(const Game& g, int player);

@@ -68,16 +68,17 @@ TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
   EXPECT_EQ(format.freq, 22050);
   EXPECT_EQ(format.format, AUDIO_S16SYS);
   EXPECT_EQ(format.channels, 1);
-  buildSoundBank();
+  uint32_t seed = kNoiseSeed;
+  buildSoundBank(seed);
   const int16_t* strike = soundBank.strikeSound;
   const int16_t* thud = soundBank.cushionHard;
   ASSERT_NE(strike[0], 0);
   ASSERT_NE(thud[0], 0);
 
-  playSound(strike, 2205);
+  playSound(app.view, strike, 2205);
   ASSERT_TRUE(waitUntilDone(0));
   // The finished voice is released and plays the next sound.
-  playSound(thud, 2866);
+  playSound(app.view, thud, 2866);
   EXPECT_EQ(voices[0].samples, thud);
   EXPECT_FALSE(voices[1].used);
   ASSERT_TRUE(waitUntilDone(0));
@@ -100,15 +101,16 @@ TEST_F(SdlAudioTest, OverlappingSoundsMixAsTheirClippedSum) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   openVoices();
-  buildSoundBank();
+  uint32_t seed = kNoiseSeed;
+  buildSoundBank(seed);
   const int16_t* strike = soundBank.strikeSound;     // 2205 samples
   const int16_t* hard = soundBank.clickSounds[2];    // 1543
   const int16_t* pocket = soundBank.pocketSound;     // 9922
   sdl::lockVoices();
-  playSound(strike, 2205);
-  playSound(hard, 1543);
-  for (int i = 0; i < 6; ++i) playSound(pocket, 9922);
-  playSound(pocket, 9922);
+  playSound(app.view, strike, 2205);
+  playSound(app.view, hard, 1543);
+  for (int i = 0; i < 6; ++i) playSound(app.view, pocket, 9922);
+  playSound(app.view, pocket, 9922);
   sdl::unlockVoices();
   for (int v = 0; v < kVoiceCount; ++v) EXPECT_TRUE(voices[v].used) << "voice " << v;
   EXPECT_EQ(voices[0].samples, strike);
@@ -144,13 +146,15 @@ TEST_F(SdlAudioTest, NoAudioDriverLeavesTheGameSilent) {
   EXPECT_LE(lines, 1u) << said;
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-  buildSoundBank();
+  uint32_t seed = kNoiseSeed;
+
+  buildSoundBank(seed);
   game.soundStrike = 1;
   game.soundBallHit = 400.0f;
   game.soundFoul = 1;
-  consumeSoundCues();
-  consumeFoulCue();
-  playSound(soundBank.pocketSound, 9922);
+  consumeSoundCues(game, app.view);
+  consumeFoulCue(game, app.view);
+  playSound(app.view, soundBank.pocketSound, 9922);
   for (int v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(voices[v].used) << "voice " << v;
   EXPECT_EQ(game.soundStrike + game.soundFoul, 0);
   EXPECT_EQ(game.soundBallHit, 0.0f);

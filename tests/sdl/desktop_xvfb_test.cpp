@@ -171,7 +171,7 @@ int awaitMatch(Display* x, Window w, const Pixels& expected, std::string* first)
 }
 
 Pixels renderedFrame() {
-  renderFrame();
+  renderFrame(game, app.view);
   return Pixels(backBuffer, backBuffer + kTableW * kTableH);
 }
 
@@ -286,7 +286,7 @@ Pixels DesktopTest::placeTheCueBall() {
   // Key 1: a match against the computer, the cue ball in hand.
   xdo("key --window %w 1");
   onKeyDown(Key::Num1, true);
-  EXPECT_TRUE(app.inGame);
+  EXPECT_TRUE(app.view.inGame);
   updateGame(0.0f);
   EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "ball in hand: " << first;
 
@@ -324,7 +324,7 @@ TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {
   // Over the row of Hard: back-buffer (500, 430) is client (750, 830).
   xdo("mousemove --window %w 750 830");
   onMouseMove(500, 430);
-  ASSERT_EQ(app.menuHover, 2);
+  ASSERT_EQ(app.view.menuHover, 2);
   const Pixels expected = renderedFrame();
 
   // Where the rendered frame is flat over a 5 x 5 neighbourhood, the
@@ -374,7 +374,7 @@ TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {
   xdo("click 1");
   onLeftButtonDown(500, 430);
   onLeftButtonUp(500, 430);
-  ASSERT_TRUE(app.inGame);
+  ASSERT_TRUE(app.view.inGame);
   EXPECT_EQ(game.playerLevel[1], 3);
 }
 

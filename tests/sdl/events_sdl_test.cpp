@@ -17,7 +17,7 @@ struct SdlEventsTest : ::testing::Test {
   void SetUp() override {
     platformPumpEvents();  // nothing left from an earlier test
     resetGlobals();
-    app.inGame = true;
+    app.view.inGame = true;
     game.state = Aiming;
     game.winner = -1;
     game.balls[kCueBall] = Ball{300.0f, 375.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
@@ -50,19 +50,19 @@ struct SdlEventsTest : ::testing::Test {
 TEST_F(SdlEventsTest, SpaceReleasedByAFocusLossPlaysNoShot) {
   space(SDL_KEYDOWN);
   platformPumpEvents();
-  ASSERT_TRUE(app.charging);
-  app.power = 0.6f;
+  ASSERT_TRUE(app.view.charging);
+  app.view.power = 0.6f;
   // What SDL queues when the window loses the focus with Space held.
   space(SDL_KEYUP);
   window(SDL_WINDOWEVENT_FOCUS_LOST);
   platformPumpEvents();
-  EXPECT_FALSE(app.charging);
+  EXPECT_FALSE(app.view.charging);
   EXPECT_EQ(game.state, Aiming) << "the charge is dropped, not played";
 
   // A plain release still shoots.
   space(SDL_KEYDOWN);
   platformPumpEvents();
-  app.power = 0.6f;
+  app.view.power = 0.6f;
   space(SDL_KEYUP);
   platformPumpEvents();
   EXPECT_EQ(game.state, Rolling);
@@ -76,13 +76,13 @@ TEST_F(SdlEventsTest, AFocusLossFarBehindTheReleaseStillDropsTheCharge) {
     SetUp();
     space(SDL_KEYDOWN);
     platformPumpEvents();
-    ASSERT_TRUE(app.charging);
-    app.power = 0.6f;
+    ASSERT_TRUE(app.view.charging);
+    app.view.power = 0.6f;
     space(SDL_KEYUP);
     for (int k = 0; k < between; ++k) window(SDL_WINDOWEVENT_MOVED);
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     platformPumpEvents();
-    EXPECT_FALSE(app.charging);
+    EXPECT_FALSE(app.view.charging);
     EXPECT_EQ(game.state, Aiming) << "the charge is dropped, not played";
   }
 }
@@ -104,11 +104,11 @@ TEST_F(SdlEventsTest, KeysWithAltAreLeftToTheWindowSystem) {
   key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_LALT);
   key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT);
   platformPumpEvents();
-  EXPECT_EQ(app.guideMode, 2);
-  EXPECT_FALSE(app.charging);
+  EXPECT_EQ(app.view.guideMode, 2);
+  EXPECT_FALSE(app.view.charging);
   key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
   platformPumpEvents();
-  EXPECT_EQ(app.guideMode, 0);
+  EXPECT_EQ(app.view.guideMode, 0);
 }
 
 }  // namespace

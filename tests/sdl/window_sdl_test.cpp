@@ -190,7 +190,7 @@ TEST_F(SdlWindowTest, AnExposeFloodPresentsOnce) {
   ASSERT_EQ(SDL_PushEvent(&move), 1);
   platformPumpEvents();
   EXPECT_EQ(sdl::presentStats().presents.load(), before + 3);
-  EXPECT_EQ(app.menuHover, 2);
+  EXPECT_EQ(app.view.menuHover, 2);
   resize(kTableW, kTableH);
 }
 

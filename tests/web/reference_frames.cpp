@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   headless::reset();
   if (!startGame()) return 1;
   headless::clearTextCalls();
-  renderFrame();
+  renderFrame(game, app.view);
   if (!writeFrame(dir + "/menu.bin")) return 1;
 
   onKeyDown(Key::Num1, true);

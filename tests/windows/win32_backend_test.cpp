@@ -133,7 +133,7 @@ TEST(Win32Voices, StaySilentWithoutADevice) {
   }
   resetGlobals();
   openVoices();
-  playSound(samples, 2205);
+  playSound(app.view, samples, 2205);
   for (const Voice& voice : voices) {
     EXPECT_FALSE(voice.open);
     EXPECT_FALSE(voice.used);

@@ -228,7 +228,7 @@ struct Expected {
 };
 Expected renderedFrame() {
   headless::clearTextCalls();
-  renderFrame();
+  renderFrame(game, app.view);
   return {Pixels(backBuffer, backBuffer + kTableW * kTableH), textMask()};
 }
 
@@ -328,7 +328,7 @@ TEST_F(GameUnderWine, PlayAShotAndCloseTheWindow) {
   // Key 1: a match against the computer, the cue ball in hand.
   xdo("key 1");
   onKeyDown(Key::Num1, true);
-  ASSERT_TRUE(app.inGame);
+  ASSERT_TRUE(app.view.inGame);
   updateGame(0.0f);
   EXPECT_EQ(awaitMatch(renderedFrame(), &first), 0) << "ball in hand: " << first;
 
