@@ -1,7 +1,8 @@
 # make run       - install what building and running the game needs, build the game alone, start it
 # make test      - install everything the tests need, build Release, Debug and a sanitizer build,
 #                  the Windows and the web versions, and run every test
-# make bench     - build Release and run the benchmarks, then time the start-up under Xvfb
+# make bench     - build Release and run the benchmarks, then time the start-up and the loop's
+#                  cost in a scaled window under Xvfb
 # make install   - build and install the game under PREFIX (/usr/local), or staged under DESTDIR;
 #                  make uninstall (with the same DESTDIR) removes what it wrote
 # make windows   - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
@@ -95,6 +96,7 @@ serve: web
 bench: release
 	./build/release/feltwick_bench
 	./build/release/feltwick_startup
+	./build/release/feltwick_pacing --compare
 
 # Its own build tree, so that the record make uninstall reads is the one of
 # the last install: the root it wrote under (DESTDIR) and each file's

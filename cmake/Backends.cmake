@@ -32,13 +32,14 @@ add_executable(feltwick ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
 target_link_libraries(feltwick PRIVATE feltwick_sdl feltwick_core)
 target_compile_definitions(feltwick PRIVATE FELTWICK_VERSION="${PROJECT_VERSION}")
 
-# The loop's pacing measured on a real display (not a test: it only reports).
-add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/sdl/pacing.cpp)
-target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core)
-
 # Start-up of the real game against a trivial SDL2 window, on its own X
 # server (not a test: it only reports).
 if(X11_FOUND)
+  # The loop's pacing measured on a real display, beside a trivial program
+  # on an X server of its own (not a test: it only reports).
+  add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/sdl/pacing.cpp)
+  target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core)
+
   add_executable(feltwick_startup ${PROJECT_SOURCE_DIR}/bench/sdl/startup.cpp)
   target_link_libraries(feltwick_startup PRIVATE PkgConfig::SDL2 PkgConfig::X11)
   target_compile_definitions(feltwick_startup PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>")

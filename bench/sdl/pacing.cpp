@@ -7,16 +7,30 @@
 // must hold it).
 //
 //   DISPLAY=:1 ./feltwick_pacing [WIDTHxHEIGHT]
+//   ./feltwick_pacing --compare
+//
+// --compare starts an X server of its own and, at 1100 x 740, 1600 x 1000
+// and 2200 x 1480, measures beside the game a trivial SDL2 program that
+// pushes a whole window-sized frame every 15 ms (--floor WIDTHxHEIGHT), and
+// prints the game's aiming and rolling costs as ratios to it.
 #include <SDL.h>
+#include <fcntl.h>
 #include <time.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/sdl/sdl_backend.h"
 #include "../pacing_report.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include "../../tests/xvfb_support.h"
 
 namespace {
 
@@ -144,13 +158,135 @@ int onFirstEvent(void*, SDL_Event* e) {
   return 1;
 }
 
+// The floor: a window of the size given and a whole frame pushed into it
+// every 15 ms (less the time the push took): copied from memory into the window surface (the cheapest way
+// SDL has to show a frame) and sent. Two frames take turns, so that every
+// push changes every pixel. Measured over 3 s after 1 s to settle.
+int floorProgram() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* w = SDL_CreateWindow("Feltwick floor", 0, 0, windowW, windowH, SDL_WINDOW_SHOWN);
+  if (w == nullptr) return 1;
+  const size_t pixels = static_cast<size_t>(windowW) * static_cast<size_t>(windowH);
+  std::vector<uint32_t> frames[2] = {std::vector<uint32_t>(pixels, 0x146E46u),
+                                     std::vector<uint32_t>(pixels, 0x0E241Cu)};
+  PacingMark from{}, to{};
+  uint64_t pushed = 0;
+  const double start = seconds(CLOCK_MONOTONIC);
+  for (bool measuring = false;;) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+    }
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    if (s == nullptr || SDL_LockSurface(s) != 0) return 1;
+    const uint32_t* frame = frames[pushed++ % 2].data();
+    for (int y = 0; y < s->h && y < windowH; ++y) {
+      std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                  frame + static_cast<size_t>(y) * windowW,
+                  static_cast<size_t>(s->w < windowW ? s->w : windowW) * 4);
+    }
+    SDL_UnlockSurface(s);
+    SDL_UpdateWindowSurface(w);
+    const double now = seconds(CLOCK_MONOTONIC);
+    if (!measuring && now - start >= 1.0) {
+      measuring = true;
+      from = {now, seconds(CLOCK_PROCESS_CPUTIME_ID), pushed, pushed, 0.0};
+    } else if (measuring && now - start >= 4.0) {
+      to = {now, seconds(CLOCK_PROCESS_CPUTIME_ID), pushed, pushed, 0.0};
+      break;
+    }
+    // The rest of 15 ms, as the game's loop sleeps.
+    const double spent = seconds(CLOCK_MONOTONIC) - now;
+    if (spent < 0.015) SDL_Delay(static_cast<Uint32>((0.015 - spent) * 1e3));
+  }
+  reportPacing("floor", from, to);
+  return 0;
+}
+
+// The share of one core on the line of the report that starts with what.
+double coreShare(const std::string& report, const char* what) {
+  for (size_t at = 0; at < report.size();) {
+    const size_t end = report.find('\n', at);
+    const std::string line = report.substr(at, end - at);
+    if (line.rfind(what, 0) == 0) {
+      const size_t iterations = line.find("iterations/s,");
+      if (iterations != std::string::npos) return std::atof(line.c_str() + iterations + 13);
+    }
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return -1.0;
+}
+
+// Runs this program with args on the display; its standard output.
+std::string runSelf(const char* self, const std::string& display, const std::string& size,
+                    const char* mode) {
+  int out[2];
+  if (pipe(out) != 0) return "";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    if (mode != nullptr) {
+      execl(self, self, mode, size.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(self, self, size.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  return text;
+}
+
+int compare(const char* self) {
+  if (!xvfb::executable("/usr/bin/Xvfb")) {
+    std::fprintf(stderr, "pacing: Xvfb is needed\n");
+    return 1;
+  }
+  xvfb::XServer server;
+  if (!server.start("2400x1600x24")) {
+    std::fprintf(stderr, "pacing: Xvfb did not start\n");
+    return 1;
+  }
+  std::printf("%% of one core under Xvfb, the game against a trivial full-window push every 15 ms\n");
+  std::printf("%-12s %7s %8s %6s %8s %6s\n", "window", "floor", "aiming", "ratio", "rolling",
+              "ratio");
+  bool ok = true;
+  for (const char* size : {"1100x740", "1600x1000", "2200x1480"}) {
+    const double floor = coreShare(runSelf(self, server.display, size, "--floor"), "floor");
+    const std::string game = runSelf(self, server.display, size, nullptr);
+    const double aiming = coreShare(game, "aiming");
+    const double rolling = coreShare(game, "rolling");
+    if (floor <= 0.0 || aiming < 0.0 || rolling < 0.0) {
+      std::fprintf(stderr, "pacing: a run at %s did not report\n%s", size, game.c_str());
+      ok = false;
+      continue;
+    }
+    std::printf("%-12s %7.1f %8.1f %5.1fx %8.1f %5.1fx\n", size, floor, aiming, aiming / floor,
+                rolling, rolling / floor);
+    std::fflush(stdout);
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::sscanf(argv[1], "%dx%d", &windowW, &windowH) != 2) {
-    std::fprintf(stderr, "usage: feltwick_pacing [WIDTHxHEIGHT]\n");
+  if (argc == 2 && std::strcmp(argv[1], "--compare") == 0) return compare(argv[0]);
+  const bool floor = argc == 3 && std::strcmp(argv[1], "--floor") == 0;
+  const char* size = floor ? argv[2] : argc > 1 ? argv[1] : nullptr;
+  if ((argc > 2 && !floor) || (size != nullptr && std::sscanf(size, "%dx%d", &windowW, &windowH) != 2)) {
+    std::fprintf(stderr, "usage: feltwick_pacing [WIDTHxHEIGHT] | --floor WIDTHxHEIGHT | --compare\n");
     return 2;
   }
+  if (floor) return floorProgram();
   mainThread = SDL_ThreadID();
   // The event watch needs the events subsystem before runGame opens the
   // window; the game's own SDL_Init then only adds to it.

@@ -1,10 +1,10 @@
-// The window's own row-by-row stretch gives SDL's linear stretch pixel for
-// pixel, and restretching only the changed rows gives the whole stretch of
-// the new frame.
+// The window's own stretch gives SDL's linear stretch pixel for pixel, and
+// restretching only what changed gives the whole stretch of the new frame.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,47 +43,100 @@ std::vector<uint32_t> sdlStretch(std::vector<uint32_t>& src, int w, int h) {
   return out;
 }
 
-TEST(WindowStretch, SameAsSdlAndChangedRowsOnly) {
-  const int sizes[][2] = {{1486, 1000}, {2200, 1480}, {1101, 740}, {1650, 1110}, {1200, 741},
-                          {3300, 2220}, {2047, 999}};
-  for (const auto& size : sizes) {
-    const int w = size[0], h = size[1];
-    SCOPED_TRACE(testing::Message() << w << " x " << h);
-    std::vector<uint32_t> src = noise(static_cast<uint32_t>(w));
-    const sdl::StretchPlan plan = sdl::planStretch(w, h);
-    std::vector<uint32_t> mine(static_cast<size_t>(w) * h, 0xDEADu);
-    bool changed[kH];
-    for (int y = 0; y < kH; ++y) changed[y] = true;
-    SDL_Rect spans[8];
-    EXPECT_EQ(sdl::stretchChangedRows(src.data(), changed, plan, mine.data(), w, spans, 8), 1);
-    EXPECT_EQ(spans[0].h, h);
-    ASSERT_EQ(mine, sdlStretch(src, w, h));
-
-    // Rows 0, 377 and 739 change: only the rows made from them are written.
-    for (int y = 0; y < kH; ++y) changed[y] = y == 0 || y == 377 || y == kH - 1;
-    for (int x = 0; x < kW; ++x) {
-      src[x] ^= 0x00FF00u;
-      src[377 * kW + x] ^= 0xFF0000u;
-      src[(kH - 1) * kW + x] ^= 0x0000FFu;
+// Pixels of w x h images a and b that differ, each inside one of rects.
+::testing::AssertionResult changesCovered(const std::vector<uint32_t>& a,
+                                          const std::vector<uint32_t>& b, int w, int h,
+                                          const std::vector<SDL_Rect>& rects) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (a[y * w + x] == b[y * w + x]) continue;
+      bool inside = false;
+      for (const SDL_Rect& r : rects) {
+        inside = inside || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+      }
+      if (!inside) return ::testing::AssertionFailure() << "(" << x << ", " << y << ") not sent";
     }
-    const int n = sdl::stretchChangedRows(src.data(), changed, plan, mine.data(), w, spans, 8);
-    EXPECT_EQ(n, 3);
-    int rows = 0;
-    for (int i = 0; i < n; ++i) rows += spans[i].h;
-    EXPECT_LE(rows, 3 * (h / kH + 2)) << "only rows next to the changed ones";
-    EXPECT_EQ(mine, sdlStretch(src, w, h));
   }
+  return ::testing::AssertionSuccess();
 }
 
-TEST(WindowStretch, ManyRunsFoldIntoTheLastSpan) {
-  std::vector<uint32_t> src = noise(7);
-  const sdl::StretchPlan plan = sdl::planStretch(2200, 1480);
-  std::vector<uint32_t> out(2200 * 1480);
-  bool changed[kH];
-  for (int y = 0; y < kH; ++y) changed[y] = y % 10 == 0;
-  SDL_Rect spans[4];
-  ASSERT_EQ(sdl::stretchChangedRows(src.data(), changed, plan, out.data(), 2200, spans, 4), 4);
-  EXPECT_GE(spans[3].y + spans[3].h, 2 * 730) << "the last span reaches the last changed row";
+long area(const std::vector<SDL_Rect>& rects) {
+  long n = 0;
+  for (const SDL_Rect& r : rects) n += static_cast<long>(r.w) * r.h;
+  return n;
+}
+
+// The whole frame stretched, then a frame in which a few small patches
+// changed (at the edges and corners too): both give SDL's own stretch, with
+// the wide instructions and without, and the second writes and sends only
+// the pixels next to the patches.
+TEST(WindowStretch, SameAsSdlAndChangedBlocksOnly) {
+  const int sizes[][2] = {{1486, 1000}, {2200, 1480}, {1101, 740}, {1650, 1110}, {1200, 741},
+                          {3300, 2220}, {2047, 999}, {1600, 1000}};
+  struct Patch {
+    int x, y, w, h;
+  };
+  const Patch patches[] = {{0, 0, 3, 1}, {500, 377, 40, 2}, {1090, 739, 10, 1}, {31, 100, 2, 60}};
+  for (bool wide : {true, false}) {
+    sdl::setWideStretch(wide);
+    for (const auto& size : sizes) {
+      const int w = size[0], h = size[1];
+      SCOPED_TRACE(testing::Message() << w << " x " << h << (wide ? ", wide" : ", plain"));
+      std::vector<uint32_t> src = noise(static_cast<uint32_t>(w));
+      std::vector<uint32_t> shown(kW * kH, 0u);
+      uint64_t blocks[kH];
+      ASSERT_TRUE(sdl::markChangedBlocks(src.data(), shown.data(), kW, true, blocks));
+      ASSERT_EQ(shown, src);
+      const sdl::StretchPlan plan = sdl::planStretch(w, h);
+      std::vector<uint32_t> mine(static_cast<size_t>(w) * h, 0xDEADu);
+      std::vector<SDL_Rect> rects;
+      sdl::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
+      const std::vector<uint32_t> before = sdlStretch(src, w, h);
+      ASSERT_EQ(mine, before);
+      EXPECT_EQ(area(rects), static_cast<long>(w) * h);
+
+      for (const Patch& p : patches) {
+        for (int y = p.y; y < p.y + p.h; ++y)
+          for (int x = p.x; x < p.x + p.w; ++x) src[y * kW + x] ^= 0x804020u;
+      }
+      ASSERT_TRUE(sdl::markChangedBlocks(src.data(), shown.data(), kW, false, blocks));
+      ASSERT_EQ(shown, src) << "the copy follows the frame";
+      sdl::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
+      const std::vector<uint32_t> after = sdlStretch(src, w, h);
+      ASSERT_EQ(mine, after);
+      EXPECT_TRUE(changesCovered(before, after, w, h, rects));
+      EXPECT_LT(area(rects), static_cast<long>(w) * h / 20) << "only what is next to the patches";
+    }
+  }
+  sdl::setWideStretch(true);
+}
+
+// A 1:1 copy: the changed blocks are copied and sent, nothing else, and an
+// unchanged frame sends nothing.
+TEST(WindowStretch, OneToOneSendsTheChangedBlocks) {
+  std::vector<uint32_t> frame = noise(3);
+  std::vector<uint32_t> shown(static_cast<size_t>(kW + 6) * kH, 0u);  // a wider pitch
+  uint64_t blocks[kH];
+  ASSERT_TRUE(sdl::markChangedBlocks(frame.data(), shown.data(), kW + 6, true, blocks));
+  EXPECT_FALSE(sdl::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
+  frame[5 * kW + 1099] ^= 1u;
+  frame[600 * kW + 64] ^= 1u;
+  ASSERT_TRUE(sdl::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
+  for (int y = 0; y < kH; ++y) {
+    ASSERT_TRUE(std::equal(frame.begin() + y * kW, frame.begin() + (y + 1) * kW,
+                           shown.begin() + y * (kW + 6)))
+        << "row " << y;
+  }
+  std::vector<SDL_Rect> rects;
+  sdl::changedBlockRects(blocks, &rects);
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0].x, 1088);  // the last, short block
+  EXPECT_EQ(rects[0].w, 12);
+  EXPECT_EQ(rects[0].y, 0);
+  EXPECT_EQ(rects[1].x, 64);
+  EXPECT_EQ(rects[1].w, 32);
+  EXPECT_EQ(rects[1].y, 592);
+  EXPECT_EQ(rects[1].h, sdl::kBandRows);
 }
 
 }  // namespace

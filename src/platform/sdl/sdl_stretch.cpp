@@ -1,15 +1,28 @@
-// The window's linear stretch, row by row, so that a frame in which a few
-// rows changed costs only those rows.
+// The window's copy of what changed: which 32-pixel blocks of each back-buffer
+// row differ from the last frame shown, and the linear stretch of only the
+// window pixels made from them, so that a frame in which a cue and a guide
+// line moved costs about those lines.
 #include <SDL.h>
+
+#include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
 #include "state/table.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int kSrcW = kTableW;  // back buffer, px
 constexpr int kSrcH = kTableH;
 constexpr int kOne = 128;    // weights are 7-bit fixed point
+constexpr int kBlock = sdl::kBlockW;
+constexpr int kBlocks = sdl::kBlocksPerRow;
+static_assert(kBlocks <= 64, "a row's blocks are the bits of one word");
+
+bool wideStretch = true;
 
 // Source position of every destination pixel centre, 16.16 fixed point:
 // the first centre at half a step, less half a pixel. Positions before the
@@ -29,37 +42,93 @@ Sample sampleAt(int i, int src, int dst, bool columns) {
   return {index, index + 1, (pos >> 9) & (kOne - 1)};
 }
 
-// One destination row: vertical blend of the two source rows into 16-bit
-// sums per channel, then the horizontal blend of those sums.
-void stretchRow(const uint32_t* upper, const uint32_t* lower, int weight, const int* col,
-                const int* colWeight, int dstW, uint32_t* out) {
-  uint16_t sums[3][kSrcW];
+// The vertical blend of two source rows over columns [from, to): per pixel
+// four 16-bit sums (blue, green, red, zero), each below 255 * 128.
+void blendColumns(const uint32_t* upper, const uint32_t* lower, int weight, int from, int to,
+                  uint16_t* sums) {
   const int keep = kOne - weight;
-  for (int x = 0; x < kSrcW; ++x) {
-    const uint32_t a = upper[x];
-    const uint32_t b = lower[x];
-    for (int c = 0; c < 3; ++c) {
-      const int sh = 16 - 8 * c;
-      sums[c][x] = static_cast<uint16_t>(static_cast<int>((a >> sh) & 255u) * keep +
-                                         static_cast<int>((b >> sh) & 255u) * weight);
+  int x = from;
+#if defined(__SSE2__)
+  if (wideStretch) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    for (; x + 4 <= to; x += 4) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+      const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), k),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w));
+      const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), k),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * x), lo);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * x + 8), hi);
     }
   }
-  for (int x = 0; x < dstW; ++x) {
-    const int i = col[x];
-    const int w = colWeight[x];
+#endif
+  for (; x < to; ++x) {
+    const uint32_t a = upper[x] & 0x00FFFFFFu;
+    const uint32_t b = lower[x] & 0x00FFFFFFu;
+    for (int c = 0; c < 4; ++c) {
+      sums[4 * x + c] = static_cast<uint16_t>(static_cast<int>((a >> (8 * c)) & 255u) * keep +
+                                              static_cast<int>((b >> (8 * c)) & 255u) * weight);
+    }
+  }
+}
+
+// The horizontal blend of those sums into destination pixels [from, to).
+void blendRow(const uint16_t* sums, const sdl::StretchPlan& plan, int from, int to, uint32_t* out) {
+  int x = from;
+#if defined(__SSE2__)
+  if (wideStretch) {
+    for (; x < to; ++x) {
+      const int i = plan.col[x];
+      const __m128i left = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * i));
+      const __m128i right = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * i + 4));
+      // (left, right) pairs against (keep, weight): one multiply-add per channel.
+      const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(left, right),
+                                         _mm_set1_epi32(plan.colPair[x]));
+      const __m128i v = _mm_packs_epi32(_mm_srli_epi32(sum, 14), sum);
+      out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    }
+    return;
+  }
+#endif
+  for (; x < to; ++x) {
+    const int i = plan.col[x];
+    const int w = plan.colWeight[x];
     const int k = kOne - w;
     uint32_t pixel = 0;
     for (int c = 0; c < 3; ++c) {
-      const uint32_t v = static_cast<uint32_t>(sums[c][i] * k + sums[c][i + 1] * w) >> 14;
-      pixel |= v << (16 - 8 * c);
+      const uint32_t v =
+          static_cast<uint32_t>(sums[4 * i + c] * k + sums[4 * i + 4 + c] * w) >> 14;
+      pixel |= v << (8 * c);
     }
     out[x] = pixel;
+  }
+}
+
+// Whether any of n pixels differ.
+bool differ(const uint32_t* a, const uint32_t* b, int n) {
+  return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(uint32_t)) != 0;
+}
+
+// Calls run(first, last) for each run of set bits of mask.
+template <typename Run>
+void forRuns(uint64_t mask, Run run) {
+  while (mask != 0) {
+    const int first = __builtin_ctzll(mask);
+    const uint64_t rest = ~(mask >> first);
+    const int count = rest == 0 ? 64 - first : __builtin_ctzll(rest);
+    run(first, first + count - 1);
+    mask = first + count >= 64 ? 0 : mask & ~0ull << (first + count);
   }
 }
 
 }  // namespace
 
 namespace sdl {
+
+void setWideStretch(bool allowed) { wideStretch = allowed; }
 
 StretchPlan planStretch(int dstW, int dstH) {
   StretchPlan p;
@@ -69,6 +138,7 @@ StretchPlan planStretch(int dstW, int dstH) {
     const Sample s = sampleAt(x, kSrcW, dstW, true);
     p.col.push_back(s.index);
     p.colWeight.push_back(s.weight);
+    p.colPair.push_back((kOne - s.weight) | (s.weight << 16));
   }
   for (int y = 0; y < dstH; ++y) {
     const Sample s = sampleAt(y, kSrcH, dstH, false);
@@ -76,28 +146,93 @@ StretchPlan planStretch(int dstW, int dstH) {
     p.rowNext.push_back(s.next);
     p.rowWeight.push_back(s.weight);
   }
+  // A column reads source columns col and col + 1, both monotonic.
+  for (int b = 0; b < kBlocks; ++b) {
+    int x = 0;
+    while (x < dstW && p.col[x] + 1 < b * kBlock) ++x;
+    p.blockFirst[b] = x;
+    while (x < dstW && p.col[x] < (b + 1) * kBlock) ++x;
+    p.blockEnd[b] = x;
+  }
   return p;
 }
 
-int stretchChangedRows(const uint32_t* src, const bool* rowChanged, const StretchPlan& plan,
-                       uint32_t* dst, int dstPitch, SDL_Rect* spans, int maxSpans) {
-  int n = 0;
-  for (int y = 0; y < plan.dstH; ++y) {
-    const int r0 = plan.row[y];
-    const int r1 = plan.rowNext[y];
-    if (!rowChanged[r0] && !rowChanged[r1]) continue;
-    stretchRow(src + static_cast<size_t>(r0) * kSrcW, src + static_cast<size_t>(r1) * kSrcW,
-               plan.rowWeight[y], plan.col.data(), plan.colWeight.data(), plan.dstW,
-               dst + static_cast<size_t>(y) * dstPitch);
-    if (n > 0 && spans[n - 1].y + spans[n - 1].h == y) {
-      spans[n - 1].h += 1;
-    } else if (n == maxSpans) {
-      spans[n - 1].h = y + 1 - spans[n - 1].y;
-    } else {
-      spans[n++] = SDL_Rect{0, y, plan.dstW, 1};
+bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch, bool full,
+                       uint64_t* rowBlocks) {
+  bool any = false;
+  for (int y = 0; y < kSrcH; ++y) {
+    const uint32_t* from = frame + static_cast<size_t>(y) * kSrcW;
+    uint32_t* to = shown + static_cast<size_t>(y) * shownPitch;
+    uint64_t mask = 0;
+    if (full) {
+      mask = kAllBlocks;
+    } else if (differ(from, to, kSrcW)) {
+      for (int b = 0; b < kBlocks; ++b) {
+        const int x = b * kBlock;
+        const int n = x + kBlock <= kSrcW ? kBlock : kSrcW - x;
+        if (differ(from + x, to + x, n)) mask |= 1ull << b;
+      }
+    }
+    rowBlocks[y] = mask;
+    if (mask == 0) continue;
+    any = true;
+    if (mask == kAllBlocks) {
+      std::memcpy(to, from, kSrcW * sizeof(uint32_t));
+      continue;
+    }
+    for (int b = 0; b < kBlocks; ++b) {
+      if ((mask >> b & 1u) == 0) continue;
+      const int x = b * kBlock;
+      const int n = x + kBlock <= kSrcW ? kBlock : kSrcW - x;
+      std::memcpy(to + x, from + x, static_cast<size_t>(n) * sizeof(uint32_t));
     }
   }
-  return n;
+  return any;
+}
+
+void changedBlockRects(const uint64_t* rowBlocks, std::vector<SDL_Rect>* rects) {
+  rects->clear();
+  for (int y0 = 0; y0 < kSrcH; y0 += kBandRows) {
+    const int y1 = y0 + kBandRows < kSrcH ? y0 + kBandRows : kSrcH;
+    uint64_t band = 0;
+    for (int y = y0; y < y1; ++y) band |= rowBlocks[y];
+    forRuns(band, [&](int b0, int b1) {
+      const int x1 = (b1 + 1) * kBlock < kSrcW ? (b1 + 1) * kBlock : kSrcW;
+      rects->push_back(SDL_Rect{b0 * kBlock, y0, x1 - b0 * kBlock, y1 - y0});
+    });
+  }
+}
+
+void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const StretchPlan& plan,
+                          uint32_t* dst, int dstPitch, std::vector<SDL_Rect>* rects) {
+  rects->clear();
+  // Sums for one row: four per source pixel.
+  static uint16_t sums[4 * kSrcW];
+  for (int y0 = 0; y0 < plan.dstH; y0 += kBandRows) {
+    const int y1 = y0 + kBandRows < plan.dstH ? y0 + kBandRows : plan.dstH;
+    uint64_t band = 0;
+    int first = -1, last = -1;
+    for (int y = y0; y < y1; ++y) {
+      const uint64_t mask = rowBlocks[plan.row[y]] | rowBlocks[plan.rowNext[y]];
+      if (mask == 0) continue;
+      band |= mask;
+      if (first < 0) first = y;
+      last = y;
+      const uint32_t* upper = src + static_cast<size_t>(plan.row[y]) * kSrcW;
+      const uint32_t* lower = src + static_cast<size_t>(plan.rowNext[y]) * kSrcW;
+      uint32_t* out = dst + static_cast<size_t>(y) * dstPitch;
+      forRuns(mask, [&](int b0, int b1) {
+        const int x0 = plan.blockFirst[b0], x1 = plan.blockEnd[b1];
+        if (x1 <= x0) return;
+        blendColumns(upper, lower, plan.rowWeight[y], plan.col[x0], plan.col[x1 - 1] + 2, sums);
+        blendRow(sums, plan, x0, x1, out);
+      });
+    }
+    forRuns(band, [&](int b0, int b1) {
+      const int x0 = plan.blockFirst[b0], x1 = plan.blockEnd[b1];
+      if (x1 > x0) rects->push_back(SDL_Rect{x0, first, x1 - x0, last + 1 - first});
+    });
+  }
 }
 
 }  // namespace sdl

@@ -1,6 +1,6 @@
 // Desktop window and presentation on SDL2: one resizable window, into whose
-// surface each present copies only the rows of the back buffer that changed,
-// 1:1 or in a linear stretch with black bars (a window smaller than the
+// surface each present copies only the blocks of the back buffer that
+// changed, 1:1 or in a linear stretch with black bars (a window smaller than the
 // table gets the whole frame, shrunk by averaging areas); the window icon
 // and text drawn into the back buffer.
 //
@@ -43,12 +43,14 @@ struct WindowState {
   // present, expose, resize, a scaled present in between).
   bool fullCopy = true;
   SDL_Surface* lastSurface = nullptr;
-  // The back buffer as last stretched into the window, and which of its
-  // rows the present under way finds changed. Allocated at the first
-  // stretch: a window shown 1:1 never needs it, and touching 3 MB at start-up
-  // costs milliseconds before the first frame.
+  // The back buffer as last stretched into the window. Allocated at the
+  // first stretch: a window shown 1:1 never needs it, and touching 3 MB at
+  // start-up costs milliseconds before the first frame.
   std::vector<uint32_t> stretched;
-  bool rowChanged[kBufferH] = {};
+  // The blocks of each row the present under way finds changed, and the
+  // window rectangles it sends.
+  uint64_t rowBlocks[kBufferH] = {};
+  std::vector<SDL_Rect> rects;
   sdl::StretchPlan plan;
   PresentPlan lastPlan{};
   bool lastScaled = false;  // the last present was not a 1:1 copy
@@ -58,9 +60,6 @@ struct WindowState {
   int failedH = -1;
   sdl::PresentStats stats;
 };
-
-// Separate runs of changed rows sent to the window in one present, at most.
-constexpr int kMaxSpans = 32;
 
 WindowState& ws() {
   static WindowState s;
@@ -160,33 +159,7 @@ SDL_Surface* scaledSurface(int w, int h) {
   return s.scaled;
 }
 
-// The rows copyDifferingRows copied, first and last; -1 when none.
-struct RowRange {
-  int first = -1;
-  int last = -1;
-};
-
-// Copies into to (rows toPitch bytes apart) every row of the back buffer
-// that differs from what to holds (all of them when full), and marks each
-// row in changed when that is given.
-RowRange copyDifferingRows(const uint32_t* pixels, uint8_t* to, size_t toPitch, bool full,
-                           bool* changed) {
-  RowRange copied;
-  const size_t rowBytes = kBufferW * sizeof(uint32_t);
-  for (int y = 0; y < kBufferH; ++y) {
-    const uint32_t* from = pixels + static_cast<size_t>(y) * kBufferW;
-    uint8_t* row = to + static_cast<size_t>(y) * toPitch;
-    const bool differs = full || std::memcmp(row, from, rowBytes) != 0;
-    if (changed != nullptr) changed[y] = differs;
-    if (!differs) continue;
-    std::memcpy(row, from, rowBytes);
-    if (copied.first < 0) copied.first = y;
-    copied.last = y;
-  }
-  return copied;
-}
-
-// Marks the rows of the back buffer that differ from the copy last
+// Marks the blocks of the back buffer that differ from the copy last
 // stretched (all of them when full) and brings the copy up to date.
 void markChangedRows(const uint32_t* pixels, bool full) {
   WindowState& s = ws();
@@ -194,17 +167,17 @@ void markChangedRows(const uint32_t* pixels, bool full) {
     s.stretched.resize(static_cast<size_t>(kBufferW) * kBufferH);
     full = true;
   }
-  copyDifferingRows(pixels, reinterpret_cast<uint8_t*>(s.stretched.data()),
-                    kBufferW * sizeof(uint32_t), full, s.rowChanged);
+  sdl::markChangedBlocks(pixels, s.stretched.data(), kBufferW, full, s.rowBlocks);
 }
 
 // The whole back buffer into rect of dst: averaged over areas when it
 // shrinks, so thin lines fade rather than break up; a linear stretch when
-// it grows, of only the rows whose source rows changed. Fills spans with
-// the rows written and returns their number (-1: the whole rectangle).
-int stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full,
-                SDL_Rect* spans, int maxSpans) {
+// it grows, of only the pixels made from blocks that changed. Leaves in
+// s.rects the rectangles written and returns true, or false when it wrote
+// the whole rectangle.
+bool stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full) {
   WindowState& s = ws();
+  s.rects.clear();
   if (rect->w < kBufferW && rect->h < kBufferH) {
     SDL_Surface* shrunk = scaledSurface(rect->w, rect->h);
     if (shrunk != nullptr &&
@@ -212,33 +185,33 @@ int stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full,
                           static_cast<uint32_t*>(shrunk->pixels), rect->w, rect->h,
                           shrunk->pitch / 4)) {
       SDL_BlitSurface(shrunk, nullptr, dst, rect);
-      return -1;
+      return false;
     }
   }
   if (dst->format->format == SDL_PIXELFORMAT_RGB888) {
-    if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return 0;
+    if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return true;
     if (s.plan.dstW != rect->w || s.plan.dstH != rect->h) s.plan = sdl::planStretch(rect->w, rect->h);
     markChangedRows(static_cast<const uint32_t*>(src->pixels), full);
     auto* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
                                            static_cast<size_t>(rect->y) * dst->pitch) + rect->x;
-    const int n = sdl::stretchChangedRows(s.stretched.data(), s.rowChanged, s.plan, at,
-                                          dst->pitch / 4, spans, maxSpans);
+    sdl::stretchChangedBlocks(s.stretched.data(), s.rowBlocks, s.plan, at, dst->pitch / 4,
+                              &s.rects);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-    for (int i = 0; i < n; ++i) {
-      spans[i].x += rect->x;
-      spans[i].y += rect->y;
+    for (SDL_Rect& r : s.rects) {
+      r.x += rect->x;
+      r.y += rect->y;
     }
-    return n;
+    return true;
   }
   SDL_Surface* scaled = scaledSurface(rect->w, rect->h);
-  if (scaled == nullptr) return 0;
+  if (scaled == nullptr) return true;
   SDL_SoftStretchLinear(src, nullptr, scaled, nullptr);
   SDL_BlitSurface(scaled, nullptr, dst, rect);
-  return -1;
+  return false;
 }
 
-// Copies the rows that differ from what the surface already shows and
-// sends only their span to the window: an unchanged menu costs one compare
+// Copies the blocks that differ from what the surface already shows and
+// sends only those to the window: an unchanged menu costs one compare
 // instead of a copy to the display. Returns false when the surface is not
 // in the back buffer's layout.
 bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixels, bool full) {
@@ -246,12 +219,13 @@ bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixel
   // which SDL's own blit writes.
   if (dst->format->format != SDL_PIXELFORMAT_RGB888) return false;
   if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
-  const RowRange copied = copyDifferingRows(pixels, static_cast<uint8_t*>(dst->pixels),
-                                            static_cast<size_t>(dst->pitch), full, nullptr);
+  WindowState& s = ws();
+  const bool any = sdl::markChangedBlocks(pixels, static_cast<uint32_t*>(dst->pixels),
+                                          static_cast<size_t>(dst->pitch) / 4, full, s.rowBlocks);
   if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-  if (copied.first >= 0) {
-    SDL_Rect span{0, copied.first, kBufferW, copied.last - copied.first + 1};
-    SDL_UpdateWindowSurfaceRects(window, &span, 1);
+  if (any) {
+    sdl::changedBlockRects(s.rowBlocks, &s.rects);
+    SDL_UpdateWindowSurfaceRects(window, s.rects.data(), static_cast<int>(s.rects.size()));
   }
   return true;
 }
@@ -429,12 +403,11 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
         fillBlack(dst, 0, image.y + image.h, dst->w, dst->h - image.y - image.h);
       }
     }
-    SDL_Rect spans[kMaxSpans];
-    const int n = stretchInto(src, dst, &image, layoutChanged, spans, kMaxSpans);
-    if (layoutChanged || n < 0) {
+    const bool inParts = stretchInto(src, dst, &image, layoutChanged);
+    if (layoutChanged || !inParts) {
       SDL_UpdateWindowSurface(s.window);
-    } else if (n > 0) {
-      SDL_UpdateWindowSurfaceRects(s.window, spans, n);
+    } else if (!s.rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(s.window, s.rects.data(), static_cast<int>(s.rects.size()));
     }
   }
   s.lastScaled = !direct;
