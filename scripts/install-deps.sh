@@ -30,6 +30,8 @@ case "$purpose" in
       xvfb xauth xdotool imagemagick
       # The packaging and the checks of what it installs.
       "${packaging[@]}" ninja-build
+      # xrdb sets a desktop's scale on a test's X server; wrestool reads the exe's resources.
+      x11-xserver-utils icoutils
       fonts-open-sans fonts-noto-core fonts-cantarell fonts-liberation2
       # The Windows build and its run under Wine.
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64

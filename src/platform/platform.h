@@ -17,7 +17,9 @@
 // ---- Window and presentation ------------------------------------------------
 
 // Creates the window (hidden), titled, with a client area of w x h pixels
-// centred on the screen. icon is a square 0x00RRGGBB image with its own
+// as a desktop at 100 % shows it, centred on the screen: a desktop backend
+// multiplies it by the desktop's scale and makes it smaller, in proportion,
+// until it fits the usable area. icon is a square 0x00RRGGBB image with its own
 // alpha mask (0 = transparent pixel), or null. Returns false when no window
 // can be opened, after one line on stderr that says why. Called once on
 // the desktop; on the web again for each new run on the same page.

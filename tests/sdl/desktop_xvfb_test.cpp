@@ -572,6 +572,65 @@ TEST_F(DesktopTest, FullScreenAndBackAndAMinimumSize) {
   EXPECT_EQ(program.waitExit(kExitMs), 0);
 }
 
+// The first window on screens of several sizes and desktop scales (a panel
+// stated through the work area, the scale through Xft.dpi as xrdb loads
+// it): 1100 x 740 times the scale, made smaller with the aspect kept until
+// it fits the usable area, and all of it on the screen.
+TEST(DesktopFirstWindow, FitsTheScreenAtTheDesktopsScale) {
+  if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xrdb") ||
+      !executable("/usr/bin/xprop")) {
+    GTEST_SKIP() << "Xvfb, xrdb and xprop are needed";
+  }
+  struct Case {
+    const char* screen;
+    int dpi;                 // Xft.dpi, 0 for none stated
+    const char* workArea;    // _NET_WORKAREA, or null
+    int w, h;
+  };
+  const Case cases[] = {
+      {"1366x768x24", 0, nullptr, 1100, 740},
+      {"1366x768x24", 0, "0, 32, 1366, 704", 1046, 704},  // a panel above
+      {"1920x1080x24", 192, nullptr, 1605, 1080},
+      {"2400x1600x24", 192, nullptr, 2200, 1480},
+      {"2400x1600x24", 144, "0, 0, 2400, 1000", 1486, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(c.dpi) + " dpi");
+    xvfb::XServer server;
+    ASSERT_TRUE(server.start(c.screen));
+    const std::string env = "DISPLAY=" + server.display + " ";
+    if (c.dpi > 0) {
+      const std::string cmd =
+          "echo 'Xft.dpi: " + std::to_string(c.dpi) + "' | " + env + "xrdb -merge -";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    if (c.workArea != nullptr) {
+      const std::string cmd = env + "xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '" +
+                              c.workArea + "'";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    GameProcess program;
+    program.start(server.display);
+    const Window window = findWindow(x, 0, 0, 0, kStartMs);
+    ASSERT_NE(window, 0u) << program.err();
+    XWindowAttributes attrs;
+    // Wait for the size the game sets before it shows the window.
+    const Window sized = findWindow(x, c.w, c.h, 0, kChangeMs);
+    ASSERT_NE(XGetWindowAttributes(x, window, &attrs), 0);
+    EXPECT_EQ(sized, window) << "the window is " << attrs.width << " x " << attrs.height;
+    const Screen* screen = DefaultScreenOfDisplay(x);
+    EXPECT_GE(attrs.x, 0);
+    EXPECT_GE(attrs.y, 0);
+    EXPECT_LE(attrs.x + attrs.width, WidthOfScreen(screen));
+    EXPECT_LE(attrs.y + attrs.height, HeightOfScreen(screen));
+    sendClose(x, window);
+    EXPECT_EQ(program.waitExit(kExitMs), 0);
+    XCloseDisplay(x);
+  }
+}
+
 // What the command line answers, without a display.
 TEST(CommandLine, HelpVersionAndUnknownArguments) {
   struct Case {

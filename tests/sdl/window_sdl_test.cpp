@@ -202,6 +202,46 @@ TEST_F(SdlWindowTest, ARefusedWindowSaysWhy) {
               "^Feltwick: cannot create the game window: Window is too large\\.\n$");
 }
 
+// Where the desktop's scale comes from, first that says: GDK_SCALE, then
+// Xft.dpi, then the display's resolution.
+TEST(DesktopScale, TakenWhereTheSystemStatesOne) {
+  struct Case {
+    const char* gdk;
+    float xft, display;
+    float scale;
+  };
+  const Case cases[] = {
+      {nullptr, 0.0f, 0.0f, 1.0f},    {nullptr, 96.0f, 0.0f, 1.0f},
+      {nullptr, 192.0f, 96.0f, 2.0f}, {nullptr, 144.0f, 0.0f, 1.5f},
+      {nullptr, 120.0f, 0.0f, 1.25f}, {nullptr, 110.0f, 0.0f, 1.25f},  // quarter steps
+      {"2", 96.0f, 96.0f, 2.0f},      {"", 144.0f, 0.0f, 1.5f},
+      {"0", 0.0f, 192.0f, 2.0f},      {nullptr, 0.0f, 72.0f, 1.0f},    // never below 100 %
+      {nullptr, 960.0f, 0.0f, 4.0f},  {"nonsense", 0.0f, 0.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sdl::desktopScale(c.gdk, c.xft, c.display), c.scale)
+        << (c.gdk ? c.gdk : "unset") << ", " << c.xft << ", " << c.display;
+  }
+}
+
+TEST(DesktopScale, FirstWindowKeepsTheAspectWithinTheRoom) {
+  struct Case {
+    float scale;
+    int roomW, roomH, w, h;
+  };
+  const Case cases[] = {
+      {1.0f, 1920, 1050, 1100, 740},  {2.0f, 2560, 1500, 2200, 1480},
+      {2.0f, 1920, 1050, 1560, 1050}, {1.0f, 1000, 2000, 1000, 672},
+      {1.5f, 1366, 700, 1040, 700},   {1.0f, 0, 0, 1100, 740},  // no room stated
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    sdl::firstWindowSize(c.scale, c.roomW, c.roomH, &w, &h);
+    EXPECT_EQ(w, c.w) << c.scale << " in " << c.roomW << " x " << c.roomH;
+    EXPECT_EQ(h, c.h) << c.scale << " in " << c.roomW << " x " << c.roomH;
+  }
+}
+
 TEST(PresentTimer, CounterSpansInNanoseconds) {
   struct Case {
     uint64_t counts, frequency, ns;

@@ -18,6 +18,19 @@ SDL_Window* window();
 // window full screen); true where that cannot be asked.
 bool windowManagerRuns();
 
+// The desktop's text resolution as its X resources state it (Xft.dpi), or
+// 0 where none is stated.
+float xftDpi();
+
+// The desktop's scale: GDK_SCALE where it is set, else Xft.dpi, else the
+// display's own resolution, each against 96 dpi; 1 where none says more.
+// Kept between 1 and 4, in quarter steps.
+float desktopScale(const char* gdkScale, float xftDpi, float displayDpi);
+
+// The first window's client size at a desktop scale: 1100 x 740 times it,
+// made smaller with the aspect kept until it fits within roomW x roomH.
+void firstWindowSize(float scale, int roomW, int roomH, int* w, int* h);
+
 // The window lost what it showed (uncovered, resized, restored): the next
 // present copies the whole frame again.
 void invalidateWindow();

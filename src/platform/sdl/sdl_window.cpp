@@ -31,8 +31,12 @@ namespace {
 
 constexpr int kBufferW = kTableW;  // back buffer, px
 constexpr int kBufferH = kTableH;
-constexpr int kMinClientW = kTableW / 2;  // smallest client area, px
+constexpr int kMinClientW = kTableW / 2;  // smallest client area at 100 %, px
 constexpr int kMinClientH = kTableH / 2;
+// What a window manager's frame takes at 100 %, px: a title bar above, a
+// border on the other three sides.
+constexpr float kTitleBar = 36.0f;
+constexpr float kBorder = 4.0f;
 
 struct WindowState {
   SDL_Window* window = nullptr;
@@ -102,6 +106,30 @@ void handleDisplayLoss() {
   signal(SIGPIPE, SIG_IGN);
 }
 #endif
+
+// The first window at the desktop's scale, within the usable area of its
+// display (a window manager's frame allowed for), centred there; its
+// smallest size follows the scale, never above the first size.
+void fitFirstWindow(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  float hdpi = 0.0f;
+  if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) != 0) hdpi = 0.0f;
+  const float scale = sdl::desktopScale(SDL_getenv("GDK_SCALE"), sdl::xftDpi(), hdpi);
+  SDL_Rect room;
+  if (SDL_GetDisplayUsableBounds(display, &room) != 0) return;
+  if (sdl::windowManagerRuns()) {
+    const int title = static_cast<int>(kTitleBar * scale);
+    const int border = static_cast<int>(kBorder * scale);
+    room = {room.x + border, room.y + title, room.w - 2 * border, room.h - title - border};
+  }
+  int w = 0, h = 0;
+  sdl::firstWindowSize(scale, room.w, room.h, &w, &h);
+  const int minW = static_cast<int>(static_cast<float>(kMinClientW) * scale);
+  const int minH = static_cast<int>(static_cast<float>(kMinClientH) * scale);
+  SDL_SetWindowMinimumSize(window, minW < w ? minW : w, minH < h ? minH : h);
+  SDL_SetWindowSize(window, w, h);
+  SDL_SetWindowPosition(window, room.x + (room.w - w) / 2, room.y + (room.h - h) / 2);
+}
 
 // Probing the drivers with no display at all only adds their complaints.
 bool displayNamed() {
@@ -244,6 +272,34 @@ SDL_Window* window() { return ws().window; }
 void invalidateWindow() { ws().fullCopy = true; }
 PresentStats& presentStats() { return ws().stats; }
 
+float desktopScale(const char* gdkScale, float xftDpi, float displayDpi) {
+  float scale = 1.0f;
+  const int gdk = gdkScale != nullptr ? std::atoi(gdkScale) : 0;
+  if (gdk > 0) {
+    scale = static_cast<float>(gdk);
+  } else if (xftDpi > 0.0f) {
+    scale = xftDpi / 96.0f;
+  } else if (displayDpi > 0.0f) {
+    scale = displayDpi / 96.0f;
+  }
+  scale = static_cast<float>(static_cast<int>(scale * 4.0f + 0.5f)) / 4.0f;
+  return scale < 1.0f ? 1.0f : scale > 4.0f ? 4.0f : scale;
+}
+
+void firstWindowSize(float scale, int roomW, int roomH, int* w, int* h) {
+  *w = static_cast<int>(static_cast<float>(kBufferW) * scale + 0.5f);
+  *h = static_cast<int>(static_cast<float>(kBufferH) * scale + 0.5f);
+  if (roomW <= 0 || roomH <= 0) return;
+  if (*w > roomW) {
+    *w = roomW;
+    *h = roomW * kBufferH / kBufferW;
+  }
+  if (*h > roomH) {
+    *h = roomH;
+    *w = roomH * kBufferW / kBufferH;
+  }
+}
+
 uint64_t countsToNs(uint64_t counts, uint64_t frequency) {
   if (frequency == 0) return 0;
   const uint64_t whole = counts / frequency;
@@ -288,27 +344,13 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
 
-  // Centred on the screen as the window system reports it; never off its
-  // top-left corner.
-  int x = 0;
-  int y = 0;
-  SDL_Rect screen;
-  if (SDL_GetDisplayBounds(0, &screen) == 0) {
-    x = (screen.w - w) / 2;
-    y = (screen.h - h) / 2;
-    if (x <= 0) x = 0;
-    if (y <= 0) y = 0;
-    x += screen.x;
-    y += screen.y;
-  }
   SDL_Window* window =
-      SDL_CreateWindow(title, x, y, w, h,
+      SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return fail("cannot create the game window: %s", SDL_GetError());
-  // Below this the text is no longer readable.
-  SDL_SetWindowMinimumSize(window, kMinClientW, kMinClientH);
   ws().window = window;
   SDL_SetWindowMaximumSize(window, sdl::kMaxClientW, sdl::kMaxClientH);
+  fitFirstWindow(window);
   setIcon(window, iconPixels, iconAlpha, iconSize);
   // The table, the balls and the keys all work without text, which is
   // better than no game at all.

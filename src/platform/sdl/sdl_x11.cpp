@@ -1,7 +1,11 @@
-// The one question the desktop backend asks X itself: whether a window
-// manager runs. Xlib's macros stay in this file.
+// The questions the desktop backend asks X itself: whether a window manager
+// runs, and the desktop's own text resolution. Xlib's macros stay in this
+// file.
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -36,6 +40,32 @@ bool windowManagerRuns() {
   return found;
 #else
   return true;
+#endif
+}
+
+// The desktop states its scale as the resolution of its text, Xft.dpi in
+// the resources on the root window (what xrdb loads).
+float xftDpi() {
+#if defined(FELTWICK_HAVE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window() == nullptr || !SDL_GetWindowWMInfo(window(), &info) ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return 0.0f;
+  }
+  const char* resources = XResourceManagerString(info.info.x11.display);
+  if (resources == nullptr) return 0.0f;
+  static const char kName[] = "Xft.dpi:";
+  for (const char* line = resources; line != nullptr && *line != '\0';) {
+    if (std::strncmp(line, kName, sizeof kName - 1) == 0) {
+      return static_cast<float>(std::atof(line + sizeof kName - 1));
+    }
+    line = std::strchr(line, '\n');
+    if (line != nullptr) ++line;
+  }
+  return 0.0f;
+#else
+  return 0.0f;
 #endif
 }
 
