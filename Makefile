@@ -5,7 +5,9 @@
 #                  cost in a scaled window under Xvfb
 # make install   - build and install the game under PREFIX (/usr/local), or staged under DESTDIR;
 #                  make uninstall (with the same DESTDIR) removes what it wrote
+# make deb       - build the Debian package build/feltwick_VERSION_ARCH.deb (dpkg-buildpackage)
 # make windows   - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
+# make windows-zip - the exe with its licence and a read-me, as build/feltwick-VERSION-windows.zip
 # make web       - build the web version into build/web (Emscripten)
 # make serve     - build the web version and serve it on this machine
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -14,7 +16,7 @@ WERROR ?= OFF
 test: WERROR = ON
 PREFIX ?= /usr/local
 
-.PHONY: deps deps-run deps-install game host-icon release debug sanitize test run bench fuzz install \
+.PHONY: deps deps-run deps-install deps-deb deb windows-zip game host-icon release debug sanitize test run bench fuzz install \
         uninstall clean windows web serve
 
 deps:
@@ -25,6 +27,9 @@ deps-run:
 
 deps-install:
 	@bash scripts/install-deps.sh install
+
+deps-deb:
+	@bash scripts/install-deps.sh deb
 
 # The game alone: no test library is looked for, nothing else is built.
 game: deps-run
@@ -50,7 +55,7 @@ sanitize: deps
 	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) -DFELTWICK_SANITIZE=ON
 	cmake --build build/sanitize -j $(JOBS)
 
-test: release debug sanitize windows web
+test: release debug sanitize windows windows-zip web deb
 	ctest --test-dir build/release --output-on-failure -j $(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
@@ -60,8 +65,11 @@ test: release debug sanitize windows web
 windows: host-icon
 	cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DFELTWICK_HOST_ICON_TOOL=$(CURDIR)/build/release/feltwick_icon
+	  -DFELTWICK_HOST_ICON_TOOL=$(CURDIR)/build/release/feltwick_icon -DFELTWICK_PACKAGE_DIR=$(CURDIR)/build
 	cmake --build build/windows -j $(JOBS)
+
+windows-zip: windows
+	cmake --build build/windows --target feltwick_zip
 
 run: game
 	./build/release/feltwick
@@ -111,6 +119,19 @@ install: deps-install
 
 uninstall:
 	@bash scripts/uninstall.sh $(INSTALL_BUILD)/install_record.txt "$(abspath $(DESTDIR))"
+
+# The Debian package, built offline from a copy of the tree in build/deb:
+# dpkg-buildpackage writes its files into the folder above the tree it
+# builds, which must not be the one above this tree.
+deb: deps-deb
+	rm -rf build/deb
+	mkdir -p build/deb/feltwick
+	tar -c --exclude=./build --exclude=./.git --exclude=./tests/web/node_modules . | \
+	  tar -x -C build/deb/feltwick
+	cd build/deb/feltwick && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	rm -f build/feltwick_*.deb
+	mv build/deb/feltwick_*.deb build/
+	@ls build/feltwick_*.deb
 
 clean:
 	rm -rf build

@@ -64,8 +64,9 @@ if(FELTWICK_TESTS)
   # The desktop test drives the real program on its own X server.
   if(X11_FOUND)
     target_link_libraries(feltwick_sdl_tests PRIVATE PkgConfig::X11)
-    target_compile_definitions(feltwick_sdl_tests PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>"
-                                                          FELTWICK_VERSION="${PROJECT_VERSION}")
+    target_compile_definitions(feltwick_sdl_tests PRIVATE
+      FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>" FELTWICK_VERSION="${PROJECT_VERSION}"
+      FELTWICK_DESKTOP_ENTRY="${PROJECT_SOURCE_DIR}/data/io.github.feltwick.Feltwick.desktop")
     add_dependencies(feltwick_sdl_tests feltwick)
     # Loaded into the game to make its fonts fail.
     add_library(feltwick_no_fonts MODULE ${PROJECT_SOURCE_DIR}/tests/sdl/preload/no_fonts.cpp)

@@ -27,9 +27,14 @@ install(CODE [[
 install(TARGETS feltwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/${FELTWICK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/${FELTWICK_APP_ID}.metainfo.xml
+# The metainfo's release and the manual's header carry the version and date
+# set in CMakeLists.txt.
+configure_file(${PROJECT_SOURCE_DIR}/data/${FELTWICK_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/data/${FELTWICK_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/feltwick.6.in ${PROJECT_BINARY_DIR}/data/feltwick.6 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/data/${FELTWICK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/data/feltwick.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_BINARY_DIR}/data/feltwick.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The icon is the window icon itself, painted by the game's code at build
 # time at every size a desktop asks for.
@@ -66,9 +71,11 @@ install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallRecord.cmake)
 # The install tree as a test: every file in place, the metainfo valid.
 if(FELTWICK_TESTS)
   find_program(APPSTREAMCLI appstreamcli)
+  find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
   add_test(NAME InstallTree
            COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR}
                    -DPREFIX=${PROJECT_BINARY_DIR}/install-test -DAPPSTREAMCLI=${APPSTREAMCLI}
+                   -DDESKTOP_FILE_VALIDATE=${DESKTOP_FILE_VALIDATE}
                    -DAPP_ID=${FELTWICK_APP_ID} "-DICON_SIZES=${FELTWICK_ICON_SIZES}"
                    -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
   add_test(NAME UninstallOnlyWhatWasInstalled
@@ -76,6 +83,18 @@ if(FELTWICK_TESTS)
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
   # Both install from this tree and write its one install record.
   set_tests_properties(InstallTree UninstallOnlyWhatWasInstalled PROPERTIES RESOURCE_LOCK install_record)
+  # The Debian package make deb built (make test builds it first), checked
+  # once: from the Release build.
+  find_program(DPKG_PROGRAM dpkg)
+  if(DPKG_PROGRAM AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
+    execute_process(COMMAND ${DPKG_PROGRAM} --print-architecture
+                    OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(JOIN " " sizes ${FELTWICK_ICON_SIZES})
+    add_test(NAME DebPackage
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/deb_test.sh
+                     ${PROJECT_SOURCE_DIR}/build/feltwick_${PROJECT_VERSION}_${arch}.deb
+                     ${PROJECT_VERSION} ${FELTWICK_APP_ID} ${sizes})
+  endif()
   add_test(NAME GameOnlyTree
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/game_only_tree_test.sh ${PROJECT_SOURCE_DIR})
 endif()

@@ -1,7 +1,7 @@
 # The Emscripten build (build/web): the page (index.html, index.js,
-# index.wasm) and the core's test suite as a Node program. Nothing here is
-# downloaded: no Emscripten ports, the fonts built in from the system's
-# files, googletest from its Debian sources.
+# index.wasm, licences.txt) and the core's test suite as a Node program.
+# Nothing here is downloaded: no Emscripten ports, the fonts built in from
+# the system's files, googletest from its Debian sources.
 
 set(FELTWICK_WEB_MEMORY -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1)
 
@@ -19,6 +19,12 @@ target_link_options(feltwick_web PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=we
                     --shell-file ${FELTWICK_WEB_SHELL}
                     # Debian's packaging breaks the HTML minifier; the page is small.
                     -sMINIFY_HTML=0)
+
+# The site's licences file: the game's licence and the notice of the Inter
+# faces built into the page's program, with the version.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE FELTWICK_LICENSE_TEXT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+configure_file(${PROJECT_SOURCE_DIR}/data/web/licences.txt.in ${PROJECT_BINARY_DIR}/licences.txt @ONLY)
 
 # googletest from /usr/src/googletest (Debian: googletest), without threads.
 set(FELTWICK_GTEST_SOURCE /usr/src/googletest CACHE PATH "googletest sources")

@@ -57,10 +57,26 @@ set_source_files_properties(${FELTWICK_RC} PROPERTIES
 
 add_executable(feltwick WIN32 ${PROJECT_SOURCE_DIR}/src/platform/win32/main.cpp ${FELTWICK_RC})
 target_link_libraries(feltwick PRIVATE feltwick_win32 feltwick_core)
+target_compile_definitions(feltwick PRIVATE FELTWICK_VERSION="${PROJECT_VERSION}")
 if(MSVC)
   # The manifest comes from the resource file, not from the linker.
   target_link_options(feltwick PRIVATE /MANIFEST:NO)
 endif()
+
+# make windows-zip: what a Windows player downloads, the exe with its
+# licence and a read-me (cmake/WindowsZip.cmake).
+set(FELTWICK_PACKAGE_DIR ${PROJECT_BINARY_DIR} CACHE PATH "Where the Windows zip is written")
+set(FELTWICK_ZIP ${FELTWICK_PACKAGE_DIR}/feltwick-${PROJECT_VERSION}-windows.zip)
+set(FELTWICK_ZIP_README ${PROJECT_BINARY_DIR}/generated/README.txt)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in ${FELTWICK_ZIP_README} @ONLY)
+add_custom_command(OUTPUT ${FELTWICK_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:feltwick> -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+          -DREADME=${FELTWICK_ZIP_README} -DFOLDER=feltwick-${PROJECT_VERSION}
+          -DSTAGE=${PROJECT_BINARY_DIR}/zip-stage -DOUT=${FELTWICK_ZIP}
+          -P ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake
+  DEPENDS feltwick ${PROJECT_SOURCE_DIR}/LICENSE ${FELTWICK_ZIP_README}
+          ${PROJECT_SOURCE_DIR}/cmake/WindowsZip.cmake)
+add_custom_target(feltwick_zip DEPENDS ${FELTWICK_ZIP})
 
 # The loop's pacing under a real window system (reports only, not a test).
 add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/win32/pacing.cpp)

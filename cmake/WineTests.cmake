@@ -18,7 +18,13 @@ target_link_libraries(feltwick_wine_tests PRIVATE feltwick_headless feltwick_cor
                       GTest::gtest GTest::gtest_main PkgConfig::WINE_X11)
 target_compile_definitions(feltwick_wine_tests PRIVATE
   FELTWICK_WINDOWS_BUILD="${FELTWICK_WINDOWS_BUILD}"
-  FELTWICK_MINGW_OBJDUMP="${FELTWICK_MINGW_OBJDUMP}")
+  FELTWICK_MINGW_OBJDUMP="${FELTWICK_MINGW_OBJDUMP}" FELTWICK_VERSION="${PROJECT_VERSION}")
 # One process: the X server and the Wine prefix are made once for all.
 add_test(NAME windows_under_wine COMMAND feltwick_wine_tests)
 set_tests_properties(windows_under_wine PROPERTIES TIMEOUT 1200)
+
+# What make windows-zip wrote beside the other packages in build/.
+add_test(NAME WindowsZip
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/zip_test.sh
+                 ${PROJECT_SOURCE_DIR}/build/feltwick-${PROJECT_VERSION}-windows.zip
+                 ${FELTWICK_WINDOWS_BUILD}/feltwick.exe ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_VERSION})

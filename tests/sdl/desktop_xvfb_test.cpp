@@ -631,18 +631,42 @@ TEST(DesktopFirstWindow, FitsTheScreenAtTheDesktopsScale) {
   }
 }
 
+// A dock ties the window to its launcher by the class the desktop entry
+// names (StartupWMClass).
+TEST_F(DesktopTest, WindowClassIsTheOneTheDesktopEntryNames) {
+  std::ifstream entry(FELTWICK_DESKTOP_ENTRY);
+  std::string line, named;
+  while (std::getline(entry, line)) {
+    if (line.rfind("StartupWMClass=", 0) == 0) named = line.substr(15);
+  }
+  ASSERT_FALSE(named.empty()) << "no StartupWMClass in " << FELTWICK_DESKTOP_ENTRY;
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(x, window, &hint), 0) << "the window has no class";
+  const std::string name = hint.res_name != nullptr ? hint.res_name : "";
+  const std::string cls = hint.res_class != nullptr ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  EXPECT_EQ(cls, named);
+  EXPECT_EQ(name, named);
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(kExitMs), 0);
+}
+
 // What the command line answers, without a display.
 TEST(CommandLine, HelpVersionAndUnknownArguments) {
   struct Case {
     const char* args;
     int status;
-    const char* says;  // on stdout, or stderr for a refusal
+    const char* says;  // first, on stdout, or stderr for a refusal
+    std::vector<const char*> alsoSays;
   };
   const Case cases[] = {
-      {"--help", 0, "Usage: feltwick [--help | --version]"},
-      {"--version", 0, "feltwick " FELTWICK_VERSION "\n"},
-      {"--fullscreen", 2, "feltwick: unknown argument '--fullscreen'"},
-      {"-x", 2, "feltwick: unknown argument '-x'"},
+      {"--help", 0, "Usage: feltwick [--help | --version]", {}},
+      // The licences of the game and of the typeface built into it.
+      {"--version", 0, "feltwick " FELTWICK_VERSION "\n",
+       {"The Feltwick developers", "MIT License", "Inter", "SIL Open Font License 1.1", "LICENSE"}},
+      {"--fullscreen", 2, "feltwick: unknown argument '--fullscreen'", {}},
+      {"-x", 2, "feltwick: unknown argument '-x'", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -657,6 +681,7 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
+    for (const char* words : c.alsoSays) EXPECT_NE(out.find(words), std::string::npos) << words;
     if (c.status == 2) {
       EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
     }

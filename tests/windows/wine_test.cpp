@@ -184,6 +184,30 @@ TEST_F(WineTest, ExeImportsOnlySystemDlls) {
   EXPECT_GE(dlls, 4);
 }
 
+// The command line answers as on Linux, without a window: the version and
+// the licence, or a refusal of anything else with status 2.
+TEST_F(WineTest, CommandLineAnswersWithoutAWindow) {
+  struct Case {
+    const char* arg;
+    int status;
+    const char* says;  // first, where the output was sent
+    std::vector<const char*> alsoSays;
+  };
+  const Case cases[] = {
+      {"--version", 0, "feltwick " FELTWICK_VERSION "\n",
+       {"The Feltwick developers", "MIT License", "LICENSE"}},
+      {"--help", 0, "Usage: feltwick [--help | --version]", {}},
+      {"--fullscreen", 2, "feltwick: unknown argument '--fullscreen'", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    EXPECT_EQ(session.run({"wine", kBuild + "/feltwick.exe", c.arg}, "args.log", 60000), c.status);
+    const std::string out = session.log("args.log");
+    EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
+    for (const char* words : c.alsoSays) EXPECT_NE(out.find(words), std::string::npos) << words;
+  }
+}
+
 // The backend's own tests (window, text, the eight voices) on one sound
 // device, then the voices again where there is none.
 TEST_F(WineTest, BackendPassesWithAndWithoutASoundDevice) {

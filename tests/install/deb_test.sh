@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Debian package make deb built: lintian passes it with no error, no
+# warning and no unexplained info tag (an accepted one is overridden, with
+# its reason, in debian/feltwick.lintian-overrides); its fields; exactly the
+# files a game's package holds, where Debian wants them; and, unpacked, a
+# program that prints the package's version, a valid desktop entry and
+# metainfo, a manual of that version and the licences of the game and of the
+# typeface built into it.
+#
+# Usage: deb_test.sh DEB VERSION APP_ID ICON_SIZES
+set -euo pipefail
+deb=$1
+version=$2
+app=$3
+read -r -a sizes <<< "$4"
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+[ -f "$deb" ] || fail "no package at $deb (make deb builds it)"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Pedantic tags are shown, not held against the package.
+status=0
+lintian --fail-on error,warning,info --display-info --pedantic "$deb" > "$tmp/lintian" 2>&1 || status=$?
+grep -v '^running with root privileges' "$tmp/lintian" || true
+[ $status = 0 ] && ! grep -q '^[EWI]: ' "$tmp/lintian" ||
+  fail "lintian reports errors, warnings or info tags (status $status)"
+echo "lintian: no error, warning or info tag"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Version)" = "$version" ] || fail "the package's version is $(field Version), the game's $version"
+[ "$(field Section)" = games ] || fail "section $(field Section)"
+inter=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' fonts-inter)
+[ "$(field Built-Using)" = "$inter" ] || fail "Built-Using is '$(field Built-Using)', not '$inter'"
+
+# Every file and link, nothing else (no bin/, no second licence, no tool).
+expected=(
+  usr/games/feltwick
+  usr/share/applications/$app.desktop
+  usr/share/doc/feltwick/changelog.gz
+  usr/share/doc/feltwick/copyright
+  usr/share/man/man6/feltwick.6.gz
+  usr/share/metainfo/$app.metainfo.xml
+)
+for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/feltwick.png"); done
+diff <(printf '%s\n' "${expected[@]}" | sort) \
+     <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort) ||
+  fail "the package's files differ from the expected ones (< expected, > in the package)"
+
+dpkg -x "$deb" "$tmp/root"
+root=$tmp/root
+[ -x "$root/usr/games/feltwick" ] || fail "/usr/games/feltwick is not executable"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/feltwick" --version)
+[ "$(head -1 <<< "$out")" = "feltwick $version" ] || fail "feltwick --version says: $out"
+desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "the desktop entry does not validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" ||
+  fail "the metainfo does not validate"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app.metainfo.xml" ||
+  fail "the metainfo has no release $version"
+zcat "$root/usr/share/man/man6/feltwick.6.gz" | grep -q "^\.TH FELTWICK 6 \"[0-9-]*\" \"Feltwick $version\"" ||
+  fail "the manual is not dated or not of version $version"
+for size in "${sizes[@]}"; do
+  # The PNG signature, then the width and height as big-endian words.
+  head=$(od -An -tx1 -N24 "$root/usr/share/icons/hicolor/${size}x${size}/apps/feltwick.png" | tr -d ' \n')
+  want=$(printf '89504e470d0a1a0a%16s%08x%08x' "" "$size" "$size")
+  [ "${head:0:16}${head:32:16}" = "${want:0:16}${want:32:16}" ] ||
+    fail "the ${size} px icon is not a $size x $size PNG ($head)"
+done
+for words in "2026 The Feltwick developers" "License: Expat" "Permission is hereby granted" \
+             "The Inter Project Authors" "License: OFL-1.1" "SIL OPEN FONT LICENSE Version 1.1"; do
+  grep -qF "$words" "$root/usr/share/doc/feltwick/copyright" || fail "the copyright file lacks '$words'"
+done
+echo "$deb: $(dpkg-deb -c "$deb" | awk '$1 !~ /^d/' | wc -l) files as expected, version $version"
