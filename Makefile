@@ -130,7 +130,7 @@ deb: deps-deb
 	  tar -x -C build/deb/feltwick
 	cd build/deb/feltwick && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
 	rm -f build/feltwick_*.deb
-	mv build/deb/feltwick_*.deb build/
+	cp build/deb/feltwick_*.deb build/
 	@ls build/feltwick_*.deb
 
 clean:

@@ -93,7 +93,7 @@ if(FELTWICK_TESTS)
     add_test(NAME DebPackage
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/deb_test.sh
                      ${PROJECT_SOURCE_DIR}/build/feltwick_${PROJECT_VERSION}_${arch}.deb
-                     ${PROJECT_VERSION} ${FELTWICK_APP_ID} ${sizes})
+                     ${PROJECT_VERSION} ${FELTWICK_APP_ID} ${sizes} ${PROJECT_SOURCE_DIR}/LICENSE)
   endif()
   add_test(NAME GameOnlyTree
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/game_only_tree_test.sh ${PROJECT_SOURCE_DIR})

@@ -23,6 +23,8 @@ target_link_options(feltwick_web PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=we
 # The site's licences file: the game's licence and the notice of the Inter
 # faces built into the page's program, with the version.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE FELTWICK_LICENSE_TEXT)
+# configure_file ends the last line itself.
+string(REGEX REPLACE "\n$" "" FELTWICK_LICENSE_TEXT "${FELTWICK_LICENSE_TEXT}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 configure_file(${PROJECT_SOURCE_DIR}/data/web/licences.txt.in ${PROJECT_BINARY_DIR}/licences.txt @ONLY)
 

@@ -50,6 +50,8 @@ while read -r hash path; do
     if [ -L "$path" ] || [ ! -f "$path" ] ||
        [ "$(sha256sum -- "$path" | cut -d' ' -f1)" != "$hash" ]; then
       changed+=("$path")
+    elif [ ! -w "$(dirname -- "$path")" ]; then
+      refuse "no permission to remove $path (uninstall as the user who installed)"
     else
       paths+=("$path")
     fi

@@ -5,14 +5,15 @@
 # files a game's package holds, where Debian wants them; and, unpacked, a
 # program that prints the package's version, a valid desktop entry and
 # metainfo, a manual of that version and the licences of the game and of the
-# typeface built into it.
+# typeface built into it, as LICENSE has them.
 #
-# Usage: deb_test.sh DEB VERSION APP_ID ICON_SIZES
+# Usage: deb_test.sh DEB VERSION APP_ID ICON_SIZES LICENSE
 set -euo pipefail
 deb=$1
 version=$2
 app=$3
 read -r -a sizes <<< "$4"
+license=$5
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -68,8 +69,17 @@ for size in "${sizes[@]}"; do
   [ "${head:0:16}${head:32:16}" = "${want:0:16}${want:32:16}" ] ||
     fail "the ${size} px icon is not a $size x $size PNG ($head)"
 done
-for words in "2026 The Feltwick developers" "License: Expat" "Permission is hereby granted" \
-             "The Inter Project Authors" "License: OFL-1.1" "SIL OPEN FONT LICENSE Version 1.1"; do
-  grep -qF "$words" "$root/usr/share/doc/feltwick/copyright" || fail "the copyright file lacks '$words'"
+copyright=$root/usr/share/doc/feltwick/copyright
+for words in "Copyright: 2026 The Feltwick developers" "2016-2022 The Inter Project Authors"; do
+  grep -qF "$words" "$copyright" || fail "the copyright file lacks '$words'"
 done
+# Each licence's text as LICENSE has it: a paragraph's lines unindented,
+# its "." lines blank.
+paragraph() {
+  sed -n "/^License: $1\$/,/^\$/{/^ /p}" "$copyright" | sed -e 's/^ //' -e 's/^\.$//'
+}
+diff <(paragraph Expat) <(sed -n '/^Permission is hereby granted/,/^WITH THE SOFTWARE/{p;/^WITH THE SOFTWARE/q}' "$license") ||
+  fail "the copyright file's Expat text is not the MIT License of LICENSE"
+diff <(paragraph OFL-1.1) <(sed -n '/^This Font Software is licensed/,$p' "$license") ||
+  fail "the copyright file's OFL-1.1 text is not the one of LICENSE"
 echo "$deb: $(dpkg-deb -c "$deb" | awk '$1 !~ /^d/' | wc -l) files as expected, version $version"
