@@ -11,7 +11,10 @@
 # make web       - build the web version into build/web (Emscripten)
 # make serve     - build the web version and serve it on this machine
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Warnings are errors in the builds make test makes, not in the plain one.
+# Each build's settings are its preset in CMakePresets.json (cmake --list-presets),
+# given in full at every configure, so no build inherits another's cache.
+# Warnings are errors in the builds make test makes, not in the plain ones
+# and never in the game's own build (build/game).
 WERROR ?= OFF
 test: WERROR = ON
 PREFIX ?= /usr/local
@@ -31,56 +34,53 @@ deps-install:
 deps-deb:
 	@bash scripts/install-deps.sh deb
 
-# The game alone: no test library is looked for, nothing else is built.
+# The game alone, in a folder of its own: no test library is looked for,
+# nothing else is built, and what make test configured cannot reach it.
 game: deps-run
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target feltwick
+	cmake --preset game
+	cmake --build --preset game -j $(JOBS) --target feltwick
 
 # build/release is configured here alone: the Windows build runs its icon
 # painter from it, and make -j test must not configure the tree twice at once.
 host-icon: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) \
-	  -DFELTWICK_WINDOWS_BUILD=$(CURDIR)/build/windows
-	cmake --build build/release -j $(JOBS) --target feltwick_icon
+	cmake --preset release -DFELTWICK_WERROR=$(WERROR)
+	cmake --build --preset release -j $(JOBS) --target feltwick_icon
 
 release: host-icon
-	cmake --build build/release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS)
 
 debug: deps
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR)
-	cmake --build build/debug -j $(JOBS)
+	cmake --preset debug -DFELTWICK_WERROR=$(WERROR)
+	cmake --build --preset debug -j $(JOBS)
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite.
 sanitize: deps
-	cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DFELTWICK_TESTS=ON -DFELTWICK_WERROR=$(WERROR) -DFELTWICK_SANITIZE=ON
-	cmake --build build/sanitize -j $(JOBS)
+	cmake --preset sanitize -DFELTWICK_WERROR=$(WERROR)
+	cmake --build --preset sanitize -j $(JOBS)
 
 test: release debug sanitize windows windows-zip web deb
-	ctest --test-dir build/release --output-on-failure -j $(JOBS)
-	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
-	  ctest --test-dir build/sanitize --output-on-failure -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # The icon painter runs on this machine, from the Release build.
 windows: host-icon
-	cmake -S . -B build/windows -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DFELTWICK_HOST_ICON_TOOL=$(CURDIR)/build/release/feltwick_icon -DFELTWICK_PACKAGE_DIR=$(CURDIR)/build
-	cmake --build build/windows -j $(JOBS)
+	cmake --preset windows -DFELTWICK_WERROR=$(WERROR)
+	cmake --build --preset windows -j $(JOBS)
 
 windows-zip: windows
 	cmake --build build/windows --target feltwick_zip
 
 run: game
-	./build/release/feltwick
+	./build/game/feltwick
 
 # The input fuzzer under libFuzzer for FUZZ_SECONDS (clang), from seeds that
 # play whole frames; inputs may be as long as the longest seed and more
 # (without -len_control=0 libFuzzer grows them only a few bytes at a time).
 FUZZ_SECONDS ?= 120
 fuzz: deps
-	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFELTWICK_FUZZ=ON
-	cmake --build build/fuzz -j $(JOBS) --target input_fuzzer fuzz_seeds
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target input_fuzzer fuzz_seeds
 	mkdir -p build/fuzz/corpus build/fuzz/seeds
 	./build/fuzz/fuzz_seeds build/fuzz/seeds
 	./build/fuzz/input_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=131072 -len_control=0 \
@@ -92,8 +92,8 @@ fuzz: deps
 export NODE_PATH := /usr/share/nodejs
 web: deps
 	@if command -v emcmake >/dev/null 2>&1; then \
-	  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DFELTWICK_WERROR=$(WERROR) && \
-	  cmake --build build/web -j $(JOBS); \
+	  emcmake cmake --preset web -DFELTWICK_WERROR=$(WERROR) && \
+	  cmake --build --preset web -j $(JOBS); \
 	else echo "make web: Emscripten not installed, the web version is not built"; fi
 
 PORT ?= 8000
@@ -112,8 +112,7 @@ bench: release
 # any other root.
 INSTALL_BUILD ?= build/install
 install: deps-install
-	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DFELTWICK_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --preset install -B $(INSTALL_BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(INSTALL_BUILD) -j $(JOBS)
 	DESTDIR="$(abspath $(DESTDIR))" cmake --install $(INSTALL_BUILD)
 

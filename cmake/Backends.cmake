@@ -1,5 +1,6 @@
 # The desktop backend on SDL2, and the tests that need its real devices.
-# Linux only: a cross build for Windows must not pick up the host's SDL2.
+# Not on Windows, which has a backend of its own (a cross build for Windows
+# must not pick up the host's SDL2), nor on the web.
 if(WIN32 OR EMSCRIPTEN)
   return()
 endif()

@@ -50,7 +50,7 @@ else()
   message(STATUS "stb_truetype.h not found (Debian: libstb-dev): no stb text rasteriser")
 endif()
 
-# SDL2_ttf is the Linux desktop's: the web and Windows builds have their own text.
+# SDL2_ttf is the SDL desktop's: the web and Windows builds have their own text.
 if(EMSCRIPTEN OR WIN32)
   return()
 endif()

@@ -6,7 +6,7 @@
 set(FELTWICK_WEB_MEMORY -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1)
 
 if(NOT TARGET feltwick_text_stb)
-  message(FATAL_ERROR "The web build needs stb_truetype.h (Debian: libstb-dev) and Open Sans (fonts-open-sans)")
+  message(FATAL_ERROR "The web build needs stb_truetype.h (Debian: libstb-dev) and Inter (fonts-inter)")
 endif()
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)

@@ -1,5 +1,6 @@
 // The reference step (the rules as written, ball by ball and pair by pair),
 // the shot clock and the rest test.
+#include <bit>
 #include <cstring>
 
 #include "physics/step_parts.h"
@@ -47,7 +48,7 @@ void advanceShot(Game& g, StepMemory& s) {
     }
   }
   for (uint32_t m = copy; m; m &= m - 1u) {
-    const int i = __builtin_ctz(m);
+    const int i = std::countr_zero(m);
     s.after[i] = g.balls[i];
   }
 }

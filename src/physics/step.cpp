@@ -11,9 +11,11 @@
 // the distance test anyway. The pocket test is also skipped where no
 // pocket's capture circle can reach. The motion of four balls runs at once,
 // lane by lane the very operations of the scalar step.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,7 +33,7 @@ constexpr float kPocketReach = 19.0f;
 
 constexpr uint32_t kAllBalls = (1u << kBallCount) - 1u;
 
-inline int lowestBit(uint32_t m) { return __builtin_ctz(m); }
+inline int lowestBit(uint32_t m) { return std::countr_zero(m); }
 
 // False when no pocket's capture circle can contain the centre (x, y). The
 // bounds are exact: with y strictly between 167 and 583, |dy| >= 19 for
@@ -47,22 +49,64 @@ constexpr float kNearReach = 30.0f;
 constexpr float kDriftLimit = 7.5f;
 
 // Four lanes of single precision; each lane's arithmetic is the scalar
-// operation, rounded the same.
+// operation, rounded the same. GCC and Clang have them as vector types;
+// elsewhere (or with FELTWICK_PORTABLE_LANES, which a test build sets so
+// that this form runs the suite too) they are plain arrays whose operators
+// are written out lane by lane, to the same bits.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(FELTWICK_PORTABLE_LANES)
+#define FELTWICK_VECTOR_LANES 1
 typedef float Lanes __attribute__((vector_size(16)));
 typedef int32_t LaneMask __attribute__((vector_size(16)));
+inline LaneMask bitsOf(Lanes v) { return __builtin_bit_cast(LaneMask, v); }
+inline Lanes lanesOf(LaneMask m) { return __builtin_bit_cast(Lanes, m); }
+#else
+struct Lanes {
+  float v[4];
+  float operator[](int i) const { return v[i]; }
+};
+struct LaneMask {
+  int32_t v[4];
+  int32_t operator[](int i) const { return v[i]; }
+};
+
+template <class R, class T, class F>
+inline R lanewise(T a, T b, F f) {
+  R r;
+  for (int i = 0; i < 4; ++i) r.v[i] = f(a.v[i], b.v[i]);
+  return r;
+}
+// A comparison sets every bit of a lane where it holds, as a vector one does.
+template <class F>
+inline LaneMask compare(Lanes a, Lanes b, F f) {
+  return lanewise<LaneMask>(a, b, [f](float x, float y) { return f(x, y) ? int32_t{-1} : int32_t{0}; });
+}
+
+inline Lanes operator+(Lanes a, Lanes b) { return lanewise<Lanes>(a, b, std::plus<>{}); }
+inline Lanes operator-(Lanes a, Lanes b) { return lanewise<Lanes>(a, b, std::minus<>{}); }
+inline Lanes operator*(Lanes a, Lanes b) { return lanewise<Lanes>(a, b, std::multiplies<>{}); }
+inline Lanes operator/(Lanes a, Lanes b) { return lanewise<Lanes>(a, b, std::divides<>{}); }
+inline LaneMask operator<(Lanes a, Lanes b) { return compare(a, b, std::less<>{}); }
+inline LaneMask operator>(Lanes a, Lanes b) { return compare(a, b, std::greater<>{}); }
+inline LaneMask operator<=(Lanes a, Lanes b) { return compare(a, b, std::less_equal<>{}); }
+inline LaneMask operator>=(Lanes a, Lanes b) { return compare(a, b, std::greater_equal<>{}); }
+inline LaneMask operator&(LaneMask a, LaneMask b) { return lanewise<LaneMask>(a, b, std::bit_and<>{}); }
+inline LaneMask operator|(LaneMask a, LaneMask b) { return lanewise<LaneMask>(a, b, std::bit_or<>{}); }
+inline LaneMask operator^(LaneMask a, LaneMask b) { return lanewise<LaneMask>(a, b, std::bit_xor<>{}); }
+inline LaneMask operator~(LaneMask a) { return a ^ LaneMask{-1, -1, -1, -1}; }
+inline LaneMask operator!=(LaneMask a, LaneMask b) {
+  return lanewise<LaneMask>(a, b, [](int32_t x, int32_t y) { return x != y ? int32_t{-1} : int32_t{0}; });
+}
+inline LaneMask bitsOf(Lanes v) { return std::bit_cast<LaneMask>(v); }
+inline Lanes lanesOf(LaneMask m) { return std::bit_cast<Lanes>(m); }
+#endif
 
 inline Lanes splat(float v) { return Lanes{v, v, v, v}; }
 
-inline LaneMask bitsOf(Lanes v) { return __builtin_bit_cast(LaneMask, v); }
-
 // Per lane: a where m is set, else b.
-inline Lanes select(LaneMask m, Lanes a, Lanes b) {
-  const LaneMask r = (bitsOf(a) & m) | (bitsOf(b) & ~m);
-  return __builtin_bit_cast(Lanes, r);
-}
+inline Lanes select(LaneMask m, Lanes a, Lanes b) { return lanesOf((bitsOf(a) & m) | (bitsOf(b) & ~m)); }
 
 inline Lanes laneSqrt(Lanes v) {
-#if defined(__SSE2__)
+#if defined(FELTWICK_VECTOR_LANES) && defined(__SSE2__)
   return reinterpret_cast<Lanes>(_mm_sqrt_ps(reinterpret_cast<__m128>(v)));
 #else
   return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
@@ -70,7 +114,7 @@ inline Lanes laneSqrt(Lanes v) {
 }
 
 inline uint32_t laneBits(LaneMask m) {
-#if defined(__SSE2__)
+#if defined(FELTWICK_VECTOR_LANES) && defined(__SSE2__)
   return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(m))));
 #else
   return static_cast<uint32_t>((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
@@ -87,8 +131,8 @@ inline uint32_t within(const StepMemory& s, float x, float y, float reachSq) {
     Lanes px, py;
     std::memcpy(&px, s.xs + 4 * v, sizeof px);
     std::memcpy(&py, s.ys + 4 * v, sizeof py);
-    const Lanes dx = px - x;
-    const Lanes dy = py - y;
+    const Lanes dx = px - splat(x);
+    const Lanes dy = py - splat(y);
     const Lanes q = dx * dx + dy * dy;
     found |= laneBits(~(q >= splat(reachSq))) << (4 * v);
   }

@@ -201,8 +201,10 @@ const Mask* findMask(int font, const char* text, int fitW) {
 // together in one word, green in another; coverage 0..255 becomes a weight
 // 0..256 so that full coverage gives the colour exactly and none leaves the
 // pixel as it was.
-inline __attribute__((always_inline)) void blendRowBody(uint32_t* p, const uint8_t* cover, int n,
-                                                        uint32_t targetRB, uint32_t targetG) {
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void blendRowBody(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG) {
   for (int i = 0; i < n; ++i) {
     uint32_t w = static_cast<uint32_t>(cover[i]) + (static_cast<uint32_t>(cover[i]) >> 7);
     uint32_t keep = 256u - w;

@@ -1,3 +1,0 @@
-// A backend reaching into the renderer.
-#include "platform/platform.h"
-#include "render/render.h"

@@ -1,2 +1,0 @@
-// The renderer reading physics.
-#include "physics/physics.h"
