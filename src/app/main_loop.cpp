@@ -2,6 +2,7 @@
 // all over the platform seam.
 #include <cstring>
 #if !defined(__EMSCRIPTEN__)
+#include <system_error>
 #include <thread>
 #endif
 
@@ -99,16 +100,23 @@ bool startGame() {
   paintWindowIcon(icon.pixels, icon.alpha);
   // The table and the sounds are made while the platform opens the window,
   // which on a desktop is mostly waiting on the display server. Nothing else
-  // touches them until the maker is done. The web has no threads.
+  // touches them until the maker is done. The web has no threads, and a
+  // system that refuses a second one (a process limit) gets them made here
+  // first: only a little later, the very same table and sounds.
 #if defined(__EMSCRIPTEN__)
   const bool opened =
       platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize);
   if (opened) makeTableAndSounds();
 #else
-  std::thread maker(makeTableAndSounds);
+  std::thread maker;
+  try {
+    maker = std::thread(makeTableAndSounds);
+  } catch (const std::system_error&) {
+    makeTableAndSounds();
+  }
   const bool opened =
       platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize);
-  maker.join();
+  if (maker.joinable()) maker.join();
 #endif
   // The platform has said why on stderr.
   if (!opened) return false;

@@ -11,6 +11,9 @@
 // that a loaded one is not failed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pthread.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +44,46 @@ constexpr int kStartMs = 30000;   // a server or the game window to appear
 constexpr int kChangeMs = 20000;  // the window to show what is expected
 constexpr int kExitMs = 30000;    // the program to end normally
 
+// In a child about to run the game: at most `count` processes and threads
+// for its user. Root is not held to that limit, so root's child first
+// becomes a user of its own, one no other process runs as. False when the
+// limit cannot be set.
+bool limitProcesses(long count) {
+  if (geteuid() == 0) {
+    const auto id = static_cast<uid_t>(0x7ff00000u + static_cast<unsigned>(getpid()));
+    if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) return false;
+  }
+  const rlimit limit{static_cast<rlim_t>(count), static_cast<rlim_t>(count)};
+  return setrlimit(RLIMIT_NPROC, &limit) == 0;
+}
+
+// Why this machine cannot show a refused thread (empty when it can): a
+// child under the limit of one process tries to start one.
+std::string noThreadLimitHere() {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!limitProcesses(1)) _exit(2);
+    pthread_t thread;
+    const int refused = pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; },
+                                       nullptr);
+    _exit(refused != 0 ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return "the probe did not run";
+  }
+  if (WEXITSTATUS(status) == 2) return "this machine does not let a test set a process limit";
+  if (WEXITSTATUS(status) == 1) return "a process limit of one does not refuse a thread here";
+  return {};
+}
+
 // The game as a child process, its standard error kept in a file; killed if
 // a test leaves it running.
 struct GameProcess {
   pid_t pid = -1;
   std::string errPath;
+  long maxProcesses = 0;  // the limit of limitProcesses; 0 none
+  long addressSpace = 0;  // bytes of address space, at most; 0 no limit
 
   ~GameProcess() {
     if (pid > 0) {
@@ -75,6 +113,11 @@ struct GameProcess {
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err >= 0) dup2(err, STDERR_FILENO);
+      if (maxProcesses > 0 && !limitProcesses(maxProcesses)) _exit(126);
+      if (addressSpace > 0) {
+        const rlimit limit{static_cast<rlim_t>(addressSpace), static_cast<rlim_t>(addressSpace)};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+      }
       execl(FELTWICK_GAME_PATH, "feltwick", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -505,6 +548,149 @@ TEST_F(DesktopNoFontsTest, TheGamePlaysOnWithoutText) {
   EXPECT_EQ(program.waitExit(kExitMs), 0);
 }
 
+// Started under a limit of one thread (a second one is refused), the game
+// makes its table and sounds without a helper thread: the same menu, the
+// same ball in hand and the same table under the cue, then a normal end.
+struct DesktopOneThreadTest : DesktopTest {
+  void SetUp() override {
+    const std::string why = noThreadLimitHere();
+    if (!why.empty()) GTEST_SKIP() << "no refused thread to show: " << why;
+    program.maxProcesses = 1;
+    DesktopTest::SetUp();
+  }
+};
+
+TEST_F(DesktopOneThreadTest, ARefusedThreadStillGivesTheSameGame) {
+  placeTheCueBall();
+  ASSERT_FALSE(HasFailure()) << program.err();
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(kExitMs), 0) << program.err();
+}
+
+// One start of the game on a server of its own: until it ends by itself or
+// shows its window, which is then closed. Its exit status (-1 when it never
+// ended) and what it wrote to standard error.
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+Outcome startAndClose(Display* x, GameProcess& program) {
+  Outcome run;
+  const auto end = Clock::now() + std::chrono::milliseconds(kStartMs);
+  while (run.status < 0 && Clock::now() < end) {
+    run.status = program.waitExit(0);
+    if (run.status >= 0) break;
+    const Window w = findWindow(x, 0, 0, 0, 0);
+    if (w != 0) {
+      sendClose(x, w);
+      run.status = program.waitExit(kExitMs);
+      break;
+    }
+    pause(20);
+  }
+  run.err = program.err();
+  return run;
+}
+
+// A private server, for tests that start the game more than once.
+struct Server {
+  xvfb::XServer server;
+  Display* x = nullptr;
+  bool open() {
+    if (!executable("/usr/bin/Xvfb") || !server.start()) return false;
+    const auto end = Clock::now() + std::chrono::milliseconds(kStartMs);
+    while ((x = XOpenDisplay(server.display.c_str())) == nullptr && Clock::now() < end) pause(20);
+    if (x != nullptr) XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return x != nullptr;
+  }
+  ~Server() {
+    if (x != nullptr) XCloseDisplay(x);
+  }
+};
+
+// Short of memory, the game says that an allocation failed, in its own
+// words, and never that the display (alive all along) was lost or missing;
+// nothing it does ends in an abort. The limit climbs a megabyte at a time
+// from below the smallest the program loads in, through every stage start-up
+// can fail at.
+TEST(DesktopLowMemory, AnAllocationFailureIsNotALostDisplay) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve terabytes of address space: no limit fits";
+#endif
+  Server server;
+  if (!server.open()) GTEST_SKIP() << "Xvfb is needed";
+  constexpr long kMb = 1024 * 1024;
+  constexpr int kMegabytesAfterLoading = 40;
+  int loaded = 0, saidMemory = 0, played = 0, crashed = 0;
+  for (long mb = 16; loaded < kMegabytesAfterLoading && mb < 1024; ++mb) {
+    GameProcess program;
+    program.addressSpace = mb * kMb;
+    program.start(server.server.display);
+    const Outcome run = startAndClose(server.x, program);
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    if (run.status == 127 && run.err.find("error while loading shared libraries") != std::string::npos) {
+      continue;  // the loader's own failure, before any of the game runs
+    }
+    ++loaded;
+    std::printf("%4ld MB: status %d%s%s\n", mb, run.status, first.empty() ? "" : ", ", first.c_str());
+    SCOPED_TRACE(std::to_string(mb) + " MB: " + run.err);
+    ASSERT_NE(run.status, -1) << "the game neither ended nor showed its window";
+    // Crashes of the libraries themselves on a failed allocation of their
+    // own (seen: Xlib's XOpenDisplay after a failed XCreateGC, FreeType
+    // rendering a line): counted, not the game's to mend.
+    if (run.status == 128 + SIGSEGV) {
+      ++crashed;
+      continue;
+    }
+    EXPECT_LT(run.status, 128) << "ended by signal " << run.status - 128;
+    EXPECT_EQ(run.err.find("display was lost"), std::string::npos);
+    EXPECT_EQ(run.err.find("no display"), std::string::npos);
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.rfind("Feltwick: ", 0), 0u) << "not the game's line: " << line;
+    }
+    if (run.err.find("out of memory") != std::string::npos ||
+        run.err.find("Out of memory") != std::string::npos) {
+      ++saidMemory;
+    }
+    if (run.status == 0) ++played;
+  }
+  std::printf("%d limits the game loaded at: %d said memory ran out, %d played and closed, "
+              "%d crashed in a library\n", loaded, saidMemory, played, crashed);
+  EXPECT_EQ(loaded, kMegabytesAfterLoading);
+  EXPECT_GT(saidMemory, 0) << "no limit made an allocation fail";
+  EXPECT_GT(played, 0) << "no limit let the game play";
+}
+
+// On a machine without a sound card ALSA writes its own lines before the
+// game's one; only the game's line shows, unless FELTWICK_DEBUG=1 asks for
+// the library's too. An empty ALSA configuration stands in for the
+// missing card.
+TEST(DesktopNoSoundCard, OnlyTheGamesLineUnlessDebugging) {
+  Server server;
+  if (!server.open()) GTEST_SKIP() << "Xvfb is needed";
+  const std::string config = ::testing::TempDir() + "feltwick_empty_alsa.conf";
+  { std::ofstream empty(config); }
+  auto errWith = [&](const std::vector<std::string>& env) {
+    GameProcess program;
+    program.start(server.server.display, env);
+    const Outcome run = startAndClose(server.x, program);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.err;
+  };
+  const std::vector<std::string> alsa = {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + config};
+  std::vector<std::string> debugging = alsa;
+  debugging.push_back("FELTWICK_DEBUG=1");
+  const std::string debug = errWith(debugging);
+  const std::string plain = errWith(alsa);
+  std::remove(config.c_str());
+  if (debug.find("ALSA: ") == std::string::npos) GTEST_SKIP() << "no ALSA here: " << debug;
+  EXPECT_NE(debug.find("ALSA lib "), std::string::npos) << debug;
+  EXPECT_EQ(plain.rfind("Feltwick: no sound: ALSA: ", 0), 0u) << plain;
+  EXPECT_EQ(plain.find('\n'), plain.size() - 1) << "one line: " << plain;
+}
+
 // Each reason a window cannot be opened is told apart, with SDL's own words.
 TEST(DesktopStart, EachStartUpFailureSaysWhy) {
   // A display number no server listens on.
@@ -652,38 +838,65 @@ TEST_F(DesktopTest, WindowClassIsTheOneTheDesktopEntryNames) {
   EXPECT_EQ(program.waitExit(kExitMs), 0);
 }
 
-// What the command line answers, without a display.
+// What the command line answers, without a display. --help and --version
+// answer alone; anything else is refused with one line that quotes it
+// safely: control bytes escaped (an escape sequence must not reach the
+// terminal), no byte that is not printable UTF-8, and a long argument cut.
 TEST(CommandLine, HelpVersionAndUnknownArguments) {
+  const std::string see = " (see feltwick --help)\n";
+  const std::string longArg(131000, 'x');
   struct Case {
-    const char* args;
+    std::vector<std::string> args;
     int status;
-    const char* says;  // first, on stdout, or stderr for a refusal
+    std::string says;  // stdout and stderr together: whole, or its start for an answer
     std::vector<const char*> alsoSays;
   };
   const Case cases[] = {
-      {"--help", 0, "Usage: feltwick [--help | --version]", {}},
+      {{"--help"}, 0, "Usage: feltwick [--help | --version]", {}},
       // The licences of the game and of the typeface built into it.
-      {"--version", 0, "feltwick " FELTWICK_VERSION "\n",
+      {{"--version"}, 0, "feltwick " FELTWICK_VERSION "\n",
        {"The Feltwick developers", "MIT License", "Inter", "SIL Open Font License 1.1", "LICENSE"}},
-      {"--fullscreen", 2, "feltwick: unknown argument '--fullscreen'", {}},
-      {"-x", 2, "feltwick: unknown argument '-x'", {}},
+      {{"--fullscreen"}, 2, "feltwick: unknown argument '--fullscreen'" + see, {}},
+      {{"-x"}, 2, "feltwick: unknown argument '-x'" + see, {}},
+      {{"--version", "--bogus"}, 2,
+       "feltwick: unexpected argument '--bogus' after --version" + see, {}},
+      {{"--help", "--version"}, 2, "feltwick: unexpected argument '--version' after --help" + see, {}},
+      {{"\x1b]0;title\a"}, 2, "feltwick: unknown argument '\\x1b]0;title\\x07'" + see, {}},
+      {{"caf\xc3\xa9 \xe2\x82\xac\\\xc2\x9b\xff\xe2\x82"}, 2,
+       "feltwick: unknown argument 'caf\xc3\xa9 \xe2\x82\xac\\x5c\\xc2\\x9b\\xff\\xe2\\x82'" + see, {}},
+      {{longArg}, 2, "feltwick: unknown argument '" + longArg.substr(0, 60) + "...'" + see, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
-    const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + FELTWICK_GAME_PATH +
-                            " " + c.args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    const int status = pclose(p);
+    SCOPED_TRACE(c.args[0].substr(0, 40));
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(out[1], STDERR_FILENO);
+      close(out[0]);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      std::vector<char*> argv{const_cast<char*>("feltwick")};
+      for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(FELTWICK_GAME_PATH, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
-    EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
-    for (const char* words : c.alsoSays) EXPECT_NE(out.find(words), std::string::npos) << words;
-    if (c.status == 2) {
-      EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+    if (c.status == 0) {
+      EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
+      for (const char* words : c.alsoSays) EXPECT_NE(said.find(words), std::string::npos) << words;
+    } else {
+      EXPECT_EQ(said, c.says);
     }
   }
 }

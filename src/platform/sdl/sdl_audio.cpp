@@ -8,6 +8,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
@@ -54,7 +59,32 @@ void mixVoices(void*, Uint8* stream, int bytes) {
   }
 }
 
+#if defined(__linux__)
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA writes its own lines ("ALSA lib ...") before
+// the game's one; they say nothing a player can act on, so they are kept
+// for FELTWICK_DEBUG=1. SDL loads ALSA itself: the handler goes into that
+// same copy, which stays loaded.
+void quietAlsa() {
+#if defined(__linux__)
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const char* debug = SDL_getenv("FELTWICK_DEBUG");
+  if (debug != nullptr && std::strcmp(debug, "1") == 0) return;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set != nullptr) set(ignoreAlsa);
+#endif
+}
+
 bool openOutput() {
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "Feltwick: no sound: %s\n", SDL_GetError());
     return false;

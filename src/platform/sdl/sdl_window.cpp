@@ -9,6 +9,7 @@
 // while the GL renderer on a software rasterizer costs most of a frame.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -82,28 +83,52 @@ __attribute__((format(printf, 1, 2))) bool fail(const char* format, ...) {
 }
 
 #if defined(__unix__) && !defined(__APPLE__)
+// The connection's own state, from libxcb under Xlib: whether it closed for
+// a failed allocation or for the socket. Found when the handler goes in.
+using XcbOfDisplay = void* (*)(void*);
+using XcbError = int (*)(void*);
+XcbOfDisplay xcbOfDisplay = nullptr;
+XcbError xcbError = nullptr;
+constexpr int kXcbOutOfMemory = 3;  // XCB_CONN_CLOSED_MEM_INSUFFICIENT
+
 // Xlib's answer to a lost display is to print its own lines and exit(), and
 // the exit handlers then tear SDL down over the dead connection, which can
 // spin or trip Xlib's assertions. The game instead says so once and leaves
-// at once; nothing is left to save.
-int displayLost(void*) {
-  static const char line[] = "Feltwick: the connection to the display was lost\n";
-  ssize_t ignored = write(STDERR_FILENO, line, sizeof line - 1);
+// at once; nothing is left to save. Xlib gives up the same way when an
+// allocation of its own fails (errno ENOMEM, the connection itself sound),
+// and that is said as what it is: the display is still there.
+int displayLost(void* display) {
+  const int error = errno;
+  const int xcb = xcbOfDisplay != nullptr && xcbError != nullptr ? xcbError(xcbOfDisplay(display)) : -1;
+  const bool memory = xcb == kXcbOutOfMemory || (xcb <= 0 && error == ENOMEM);
+  static const char lost[] = "Feltwick: the connection to the display was lost\n";
+  static const char noMemory[] = "Feltwick: out of memory: an allocation inside Xlib failed\n";
+  const char* line = memory ? noMemory : lost;
+  ssize_t ignored = write(STDERR_FILENO, line, memory ? sizeof noMemory - 1 : sizeof lost - 1);
   (void)ignored;
   _exit(1);
 }
 
-// SDL loads Xlib itself; the handler goes into that same copy.
-void handleDisplayLoss() {
+// SDL loads Xlib itself; the handler goes into that same copy, once it is
+// loaded. Returns whether it went in.
+bool handleDisplayLoss() {
   using IoHandler = int (*)(void*);
   using SetIoHandler = IoHandler (*)(IoHandler);
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (xlib == nullptr) return;
+  if (xlib == nullptr) return false;
   auto set = reinterpret_cast<SetIoHandler>(dlsym(xlib, "XSetIOErrorHandler"));
   if (set != nullptr) set(displayLost);
   dlclose(xlib);
+  // Kept loaded: the handler may need them at any time.
+  if (void* bridge = dlopen("libX11-xcb.so.1", RTLD_LAZY)) {
+    xcbOfDisplay = reinterpret_cast<XcbOfDisplay>(dlsym(bridge, "XGetXCBConnection"));
+  }
+  if (void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+    xcbError = reinterpret_cast<XcbError>(dlsym(xcb, "xcb_connection_has_error"));
+  }
   // A write to the dead socket must reach the handler, not kill silently.
   signal(SIGPIPE, SIG_IGN);
+  return true;
 }
 #endif
 
@@ -319,13 +344,26 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
 #endif
-  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // No timer subsystem: the game sets no SDL timers, and it would start a
+  // thread that a process limit may refuse.
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     return fail("SDL did not start: %s", SDL_GetError());
   }
   std::atexit(SDL_Quit);
+#if defined(__unix__) && !defined(__APPLE__)
+  // Xlib can give up while SDL opens the display: where the game itself
+  // has loaded Xlib the handler is in first.
+  const bool handled = handleDisplayLoss();
+#endif
+  errno = 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const char* display = SDL_getenv("DISPLAY");
+    // A display that cannot be opened for want of memory is not missing.
+    if (errno == ENOMEM) {
+      return fail("out of memory: the video driver %s could not start (%s)",
+                  named != nullptr ? named : "of SDL's choice", SDL_GetError());
+    }
     return fail("no display: the video driver %s refused (%s); DISPLAY is %s",
                 named != nullptr ? named : "of SDL's choice", SDL_GetError(),
                 display != nullptr ? display : "not set");
@@ -335,7 +373,7 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
                 SDL_GetCurrentVideoDriver());
   }
 #if defined(__unix__) && !defined(__APPLE__)
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) handleDisplayLoss();
+  if (!handled && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) handleDisplayLoss();
 #endif
   // On X the window system's own shared-memory image copy, not a texture on
   // a GL context: the latter costs most of a frame on a software
