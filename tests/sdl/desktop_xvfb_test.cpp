@@ -629,11 +629,14 @@ TEST(DesktopLowMemory, AnAllocationFailureIsNotALostDisplay) {
     program.start(server.server.display);
     const Outcome run = startAndClose(server.x, program);
     const std::string first = run.err.substr(0, run.err.find('\n'));
-    if (run.status == 127 && run.err.find("error while loading shared libraries") != std::string::npos) {
+    const bool loaderFailed =
+        run.err.find("error while loading shared libraries") != std::string::npos;
+    if (run.status == 127 && loaderFailed) {
       continue;  // the loader's own failure, before any of the game runs
     }
     ++loaded;
-    std::printf("%4ld MB: status %d%s%s\n", mb, run.status, first.empty() ? "" : ", ", first.c_str());
+    std::printf("%4ld MB: status %d%s%s\n", mb, run.status, first.empty() ? "" : ", ",
+                first.c_str());
     SCOPED_TRACE(std::to_string(mb) + " MB: " + run.err);
     ASSERT_NE(run.status, -1) << "the game neither ended nor showed its window";
     // Crashes of the libraries themselves on a failed allocation of their
@@ -886,7 +889,9 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
     close(out[1]);
     std::string said;
     char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) {
+      said.append(buf, static_cast<size_t>(n));
+    }
     close(out[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

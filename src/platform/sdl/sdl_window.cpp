@@ -99,7 +99,8 @@ constexpr int kXcbOutOfMemory = 3;  // XCB_CONN_CLOSED_MEM_INSUFFICIENT
 // and that is said as what it is: the display is still there.
 int displayLost(void* display) {
   const int error = errno;
-  const int xcb = xcbOfDisplay != nullptr && xcbError != nullptr ? xcbError(xcbOfDisplay(display)) : -1;
+  const int xcb =
+      xcbOfDisplay != nullptr && xcbError != nullptr ? xcbError(xcbOfDisplay(display)) : -1;
   const bool memory = xcb == kXcbOutOfMemory || (xcb <= 0 && error == ENOMEM);
   static const char lost[] = "Feltwick: the connection to the display was lost\n";
   static const char noMemory[] = "Feltwick: out of memory: an allocation inside Xlib failed\n";
