@@ -7,12 +7,16 @@
 // alternates, player 1 breaking the first frame. SEED (a number other than
 // 0) replaces the generator's start state, for a different sample of play.
 // The game itself always keeps player 1 human; this tool sets both levels.
+// A frame in which the computers loop (no ball goes down for as many shots
+// as the soak allows) is given up as a stalemate and counted apart from one
+// abandoned at the shot limit.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "../tests/soak_play.h"
 #include "ai/computer.h"
 #include "app/game.h"
 #include "platform/headless/headless.h"
@@ -48,8 +52,16 @@ int parseLevel(const char* s) {
   return level >= 1 && level <= 3 ? level : 0;
 }
 
-// Plays one frame to its end (or the shot limit); returns false if abandoned.
-bool playFrame(int breaker, PlayerStats (&stats)[2]) {
+enum class FrameEnd { Ended, Stalemate, Abandoned };
+
+int objectBallsOnTable() {
+  int n = 0;
+  for (int i = 1; i < kBallCount; ++i) n += game.balls[i].onTable ? 1 : 0;
+  return n;
+}
+
+// Plays one frame to its end, a stalemate or the shot limit.
+FrameEnd playFrame(int breaker, PlayerStats (&stats)[2]) {
   newFrame(breaker);
   app.view.inGame = true;
   app.computer.computerPhase = Think;
@@ -58,6 +70,8 @@ bool playFrame(int breaker, PlayerStats (&stats)[2]) {
   int shots = 0;
   int striker = -1;
   int scoreBefore = 0;
+  int ballsBefore = 0;
+  int dry = 0;  // shots in a row that put no ball down for good
   while (game.state != FrameOver) {
     const GameState state = game.state;
     const ComputerPhase phase = app.computer.computerPhase;
@@ -73,8 +87,9 @@ bool playFrame(int breaker, PlayerStats (&stats)[2]) {
     if (state == Aiming && game.state == Rolling) {
       striker = player;
       scoreBefore = game.score[player];
+      ballsBefore = objectBallsOnTable();
       ++stats[player].shots;
-      if (++shots > kMaxShotsPerFrame) return false;
+      if (++shots > kMaxShotsPerFrame) return FrameEnd::Abandoned;
     }
     if (state == Rolling && game.state != Rolling && striker >= 0) {
       if (game.messageIsFoul) {
@@ -83,9 +98,11 @@ bool playFrame(int breaker, PlayerStats (&stats)[2]) {
         ++stats[striker].pots;
       }
       striker = -1;
+      dry = objectBallsOnTable() < ballsBefore ? 0 : dry + 1;
+      if (game.state != FrameOver && dry >= soak::kStalemateShots) return FrameEnd::Stalemate;
     }
   }
-  return true;
+  return FrameEnd::Ended;
 }
 
 }  // namespace
@@ -117,9 +134,12 @@ int main(int argc, char** argv) {
   stats[0].level = levels[0];
   stats[1].level = levels[1];
   int abandoned = 0;
+  int stalemates = 0;
   long totalPoints[2] = {0, 0};
   for (int f = 0; f < frames; ++f) {
-    if (!playFrame(f % 2, stats)) ++abandoned;
+    const FrameEnd end = playFrame(f % 2, stats);
+    if (end == FrameEnd::Abandoned) ++abandoned;
+    if (end == FrameEnd::Stalemate) ++stalemates;
     totalPoints[0] += game.score[0];
     totalPoints[1] += game.score[1];
   }
@@ -127,6 +147,10 @@ int main(int argc, char** argv) {
   std::printf("%d frames, player 1 %s against player 2 %s, the break alternating\n", frames,
               kLevelNames[levels[0]], kLevelNames[levels[1]]);
   if (abandoned) std::printf("%d frame(s) abandoned after %d shots\n", abandoned, kMaxShotsPerFrame);
+  if (stalemates) {
+    std::printf("%d frame(s) given up as stalemate: %d shots without a ball down\n", stalemates,
+                soak::kStalemateShots);
+  }
   std::printf("%-28s %18s %18s\n", "", "player 1", "player 2");
   std::printf("%-28s %18s %18s\n", "level", kLevelNames[levels[0]], kLevelNames[levels[1]]);
   std::printf("%-28s %18d %18d\n", "frames won", game.framesWon[0], game.framesWon[1]);

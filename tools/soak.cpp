@@ -1,6 +1,8 @@
 // soak: computer against computer for many frames at every pair of levels,
 // headless, with the invariants of the soak test checked after every shot;
-// prints frames, shots, game frames, violations and time per pairing.
+// prints frames, shots, game frames, violations, stalemates and time per
+// pairing, and the longest run of shots without a ball down in a frame that
+// ended.
 //
 //   soak [FRAMES [LEVEL1 LEVEL2]]
 //
@@ -8,7 +10,8 @@
 // and Hard, shared out evenly; with two levels given (1-3) only that pairing
 // plays all of them. The break alternates as in a match. A violated
 // invariant is printed, counted, and play goes on with a fresh frame; the
-// status is 1 when any was found.
+// status is 1 when any was found. A stalemate (the computers looping, no
+// ball going down) is printed and counted apart: it is no violation.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +23,7 @@
 
 namespace {
 
-constexpr int kMaxPrinted = 20;  // violations printed in full
+constexpr int kMaxPrinted = 20;  // violations, and stalemates, printed in full
 
 int parseLevel(const char* s) {
   const int level = std::atoi(s);
@@ -70,13 +73,15 @@ int main(int argc, char** argv) {
     startMatch(pairing.levels[1]);
     game.playerLevel[0] = pairing.levels[0];
     for (int frame = 0; frame < pairing.frames; ++frame) {
-      const std::string fault = soak::playFrame(totals);
-      if (!fault.empty()) {
-        if (violations + found < kMaxPrinted) {
-          std::printf("VIOLATION levels %d/%d frame %d: %s\n", pairing.levels[0], pairing.levels[1],
-                      frame, fault.c_str());
+      const soak::FrameEnd end = soak::playFrame(totals);
+      if (end.kind != soak::FrameEnd::Ended) {
+        const bool violation = end.kind == soak::FrameEnd::Violation;
+        const long printed = violation ? violations + found : all.stalemates + totals.stalemates - 1;
+        if (printed < kMaxPrinted) {
+          std::printf("%s levels %d/%d frame %d: %s\n", violation ? "VIOLATION" : "stalemate",
+                      pairing.levels[0], pairing.levels[1], frame, end.what.c_str());
         }
-        ++found;
+        if (violation) ++found;
         newFrame(frame % 2 == 0 ? 1 : 0);
         continue;
       }
@@ -88,17 +93,24 @@ int main(int argc, char** argv) {
       }
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("levels %d/%d: %ld frames, %ld shots, %ld game frames, %ld violations, %.1f s\n",
+    std::printf("levels %d/%d: %ld frames, %ld shots, %ld game frames, %ld violations, "
+                "%ld stalemates, %.1f s\n",
                 pairing.levels[0], pairing.levels[1], totals.frames, totals.shots, totals.updates,
-                found, s);
+                found, totals.stalemates, s);
     std::fflush(stdout);
     all.frames += totals.frames;
+    all.stalemates += totals.stalemates;
     all.shots += totals.shots;
     all.updates += totals.updates;
+    if (totals.longestDry > all.longestDry) all.longestDry = totals.longestDry;
     violations += found;
   }
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("total: %ld frames, %ld shots, %ld game frames, %ld violations, %.1f s\n", all.frames,
-              all.shots, all.updates, violations, s);
+  std::printf("total: %ld frames, %ld shots, %ld game frames, %ld violations, %ld stalemates, "
+              "%.1f s\n",
+              all.frames, all.shots, all.updates, violations, all.stalemates, s);
+  std::printf("longest run of shots without a ball down in a frame that ended: %d "
+              "(a stalemate at %d)\n",
+              all.longestDry, soak::kStalemateShots);
   return violations == 0 ? 0 : 1;
 }
