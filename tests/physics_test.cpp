@@ -273,4 +273,45 @@ TEST_F(PhysicsTest, ContactsTheStepDoesNotSeeComingStillHappenAsInTheReference) 
   }
 }
 
+// Two balls rolling at each other head-on, 27 to 31 px apart when the
+// step first looks for their neighbours: those that close to contact
+// before either has moved far enough for a new look must already count as
+// neighbours, or the step lets them pass through each other where the
+// reference step makes them meet. Each run must match the reference step
+// byte for byte, step by step.
+TEST_F(PhysicsTest, MovingBallsJustInsideTheNeighbourReachMeetAsInTheReference) {
+  struct Heading {
+    const char* name;
+    float dx, dy;  // unit direction of the first ball
+  };
+  const Heading headings[] = {{"along the table", 1.0f, 0.0f},
+                              {"across it", 0.0f, 1.0f},
+                              {"diagonally", 0.6f, 0.8f}};
+  const float speeds[] = {120.0f, 400.0f, 1500.0f};  // px/s, each ball
+  int met = 0, runs = 0;
+  for (const Heading& h : headings) {
+    for (float speed : speeds) {
+      for (int tenths = 270; tenths <= 310; ++tenths) {
+        const float gap = static_cast<float>(tenths) / 10.0f;  // centres, after the first step
+        SetUp();
+        // Apart by gap plus the first step's closing.
+        const float half = 0.5f * gap + speed * kStep;
+        put(3, 550.0f - half * h.dx, 375.0f - half * h.dy, speed * h.dx, speed * h.dy);
+        put(9, 550.0f + half * h.dx, 375.0f + half * h.dy, -speed * h.dx, -speed * h.dy);
+        Game reference = g;
+        StepMemory s{};
+        for (int step = 0; step < 3000 && !ballsAtRest(reference); ++step) {
+          stepPhysicsReference(reference);
+          stepPhysics(g, s);
+          ASSERT_EQ(std::memcmp(&reference, &g, sizeof g), 0)
+              << h.name << " at " << speed << " px/s, " << gap << " px apart, step " << step;
+        }
+        met += reference.soundBallHit > 0.0f;
+        ++runs;
+      }
+    }
+  }
+  EXPECT_EQ(met, runs) << "every pair met";
+}
+
 }  // namespace

@@ -80,4 +80,33 @@ TEST_F(PresentTest, PresentStoresTheMappingAndKeepsItWhileMinimized) {
   EXPECT_EQ(app.viewOffsetY, 0.0f);
 }
 
+// A frame that did not change is presented again only into a client area
+// of another size: a change of the height alone counts as much as one of
+// the width (a window made taller keeps its width), and the same size
+// presents nothing.
+TEST_F(PresentTest, AnUnchangedFrameIsPresentedAgainForAnyNewClientSize) {
+  struct Case {
+    const char* name;
+    int w, h;
+    bool presented;
+  };
+  const Case cases[] = {
+      {"the same size", 1650, 1480, false},
+      {"the width alone", 2200, 1480, true},
+      {"the height alone", 1650, 1200, true},
+      {"both", 1100, 740, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    headless::setClientSize(1650, 1480);
+    presentFrame(true);
+    ASSERT_EQ(headless::presents().size(), 1u) << c.name;
+    headless::setClientSize(c.w, c.h);
+    presentFrame(false);
+    ASSERT_EQ(headless::presents().size(), c.presented ? 2u : 1u) << c.name;
+    EXPECT_EQ(headless::presents().back().clientW, c.presented ? c.w : 1650) << c.name;
+    EXPECT_EQ(headless::presents().back().clientH, c.presented ? c.h : 1480) << c.name;
+  }
+}
+
 }  // namespace

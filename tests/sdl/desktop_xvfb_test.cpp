@@ -556,6 +556,8 @@ struct DesktopOneThreadTest : DesktopTest {
     const std::string why = noThreadLimitHere();
     if (!why.empty()) GTEST_SKIP() << "no refused thread to show: " << why;
     program.maxProcesses = 1;
+    // The sanitizers' leak check at exit runs on a thread of its own.
+    gameEnv = {"ASAN_OPTIONS=detect_leaks=0"};
     DesktopTest::SetUp();
   }
 };
