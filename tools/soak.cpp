@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
       const soak::FrameEnd end = soak::playFrame(totals);
       if (end.kind != soak::FrameEnd::Ended) {
         const bool violation = end.kind == soak::FrameEnd::Violation;
-        const long printed = violation ? violations + found : all.stalemates + totals.stalemates - 1;
+        const long printed =
+            violation ? violations + found : all.stalemates + totals.stalemates - 1;
         if (printed < kMaxPrinted) {
           std::printf("%s levels %d/%d frame %d: %s\n", violation ? "VIOLATION" : "stalemate",
                       pairing.levels[0], pairing.levels[1], frame, end.what.c_str());

@@ -865,10 +865,12 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
       {{"-x"}, 2, "feltwick: unknown argument '-x'" + see, {}},
       {{"--version", "--bogus"}, 2,
        "feltwick: unexpected argument '--bogus' after --version" + see, {}},
-      {{"--help", "--version"}, 2, "feltwick: unexpected argument '--version' after --help" + see, {}},
+      {{"--help", "--version"}, 2,
+       "feltwick: unexpected argument '--version' after --help" + see, {}},
       {{"\x1b]0;title\a"}, 2, "feltwick: unknown argument '\\x1b]0;title\\x07'" + see, {}},
       {{"caf\xc3\xa9 \xe2\x82\xac\\\xc2\x9b\xff\xe2\x82"}, 2,
-       "feltwick: unknown argument 'caf\xc3\xa9 \xe2\x82\xac\\x5c\\xc2\\x9b\\xff\\xe2\\x82'" + see, {}},
+       "feltwick: unknown argument 'caf\xc3\xa9 \xe2\x82\xac\\x5c\\xc2\\x9b\\xff\\xe2\\x82'" + see,
+       {}},
       {{longArg}, 2, "feltwick: unknown argument '" + longArg.substr(0, 60) + "...'" + see, {}},
   };
   for (const Case& c : cases) {
