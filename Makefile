@@ -1,6 +1,7 @@
 # make run       - install what building and running the game needs, build the game alone, start it
 # make test      - install everything the tests need, build Release, Debug and a sanitizer build,
-#                  the Windows and the web versions, and run every test
+#                  the Windows and the web versions, the Windows zip and the Debian package, and
+#                  run every test
 # make bench     - build Release and run the benchmarks, then time the start-up and the loop's
 #                  cost in a scaled window under Xvfb
 # make install   - build and install the game under PREFIX (/usr/local), or staged under DESTDIR;
@@ -19,8 +20,8 @@ WERROR ?= OFF
 test: WERROR = ON
 PREFIX ?= /usr/local
 
-.PHONY: deps deps-run deps-install deps-deb deb windows-zip game host-icon release debug sanitize test run bench fuzz install \
-        uninstall clean windows web serve
+.PHONY: deps deps-run deps-install deps-deb game host-icon release debug sanitize test run bench fuzz \
+        install uninstall deb clean windows windows-zip web serve
 
 deps:
 	@bash scripts/install-deps.sh test
