@@ -9,8 +9,8 @@
 # make deb       - build the Debian package build/feltwick_VERSION_ARCH.deb (dpkg-buildpackage)
 # make windows   - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
 # make windows-zip - the exe with its licence and a read-me, as build/feltwick-VERSION-windows.zip
-# make web       - build the web version into build/web (Emscripten)
-# make serve     - build the web version and serve it on this machine
+# make web       - build the web version (Emscripten); the site alone lands in build/web/site
+# make serve     - build the web version and serve build/web/site on this machine
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Each build's settings are its preset in CMakePresets.json (cmake --list-presets),
 # given in full at every configure, so no build inherits another's cache.
@@ -91,7 +91,7 @@ fuzz: deps
 # Emscripten finds its JavaScript optimizer's modules only on this path.
 # Without Emscripten it is skipped, and so are the web tests.
 export NODE_PATH := /usr/share/nodejs
-web: deps
+web: host-icon
 	@if command -v emcmake >/dev/null 2>&1; then \
 	  emcmake cmake --preset web -DFELTWICK_WERROR=$(WERROR) && \
 	  cmake --build --preset web -j $(JOBS); \
@@ -100,7 +100,7 @@ web: deps
 PORT ?= 8000
 serve: web
 	@echo "Feltwick on the web: http://127.0.0.1:$(PORT)/  (Ctrl+C stops the server)"
-	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web/site
 
 bench: release
 	./build/release/feltwick_bench

@@ -42,7 +42,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
   add_test(NAME WebCoreSuite.InputFuzz
            COMMAND ${FELTWICK_NODE} ${FELTWICK_WEB_DIR}/feltwick_tests.js --gtest_filter=InputFuzz.*)
   add_test(NAME WebBrowser.Play
-           COMMAND ${FELTWICK_NODE} ${PROJECT_SOURCE_DIR}/tests/web/browser_test.mjs ${FELTWICK_WEB_DIR}
+           COMMAND ${FELTWICK_NODE} ${PROJECT_SOURCE_DIR}/tests/web/browser_test.mjs ${FELTWICK_WEB_DIR}/site
                    $<TARGET_FILE:web_reference_frames>)
   # The site carries the licences of the game and of the faces built into it.
   add_test(NAME WebSite.Licences

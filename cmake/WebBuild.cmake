@@ -1,7 +1,9 @@
-# The Emscripten build (build/web): the page (index.html, index.js,
-# index.wasm, licences.txt) and the core's test suite as a Node program.
-# Nothing here is downloaded: no Emscripten ports, the fonts built in from
-# the system's files, googletest from its Debian sources.
+# The Emscripten build (build/web): the site in build/web/site (the page
+# index.html, index.js, index.wasm, its manifest, icons, service worker and
+# licences.txt: all a web server needs, and nothing else) and the core's
+# test suite as a Node program. Nothing here is downloaded: no Emscripten
+# ports, the fonts built in from the system's files, googletest from its
+# Debian sources.
 
 set(FELTWICK_WEB_MEMORY -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1)
 
@@ -13,12 +15,42 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*
 add_executable(feltwick_web ${WEB_SOURCES})
 target_link_libraries(feltwick_web PRIVATE feltwick_text_stb feltwick_core)
 set(FELTWICK_WEB_SHELL ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
+set(FELTWICK_WEB_PAGE_JS ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
 set_target_properties(feltwick_web PROPERTIES OUTPUT_NAME index SUFFIX .html
-                      LINK_DEPENDS ${FELTWICK_WEB_SHELL})
+                      LINK_DEPENDS "${FELTWICK_WEB_SHELL};${FELTWICK_WEB_PAGE_JS}")
 target_link_options(feltwick_web PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=web
-                    --shell-file ${FELTWICK_WEB_SHELL}
+                    --shell-file ${FELTWICK_WEB_SHELL} --pre-js ${FELTWICK_WEB_PAGE_JS}
                     # Debian's packaging breaks the HTML minifier; the page is small.
                     -sMINIFY_HTML=0)
+
+# The site: the page, then the manifest and the icons (painted by the game's
+# own icon painter, run on the build machine: make web passes it), then the
+# service worker named after them all.
+set(FELTWICK_SITE ${PROJECT_BINARY_DIR}/site)
+set_target_properties(feltwick_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FELTWICK_SITE})
+set(FELTWICK_HOST_ICON_TOOL "" CACHE FILEPATH "feltwick_icon for the build machine (see make web)")
+if(NOT FELTWICK_HOST_ICON_TOOL)
+  message(FATAL_ERROR "The web build needs FELTWICK_HOST_ICON_TOOL, a feltwick_icon for this machine (see make web)")
+endif()
+set(site_files ${FELTWICK_SITE}/manifest.webmanifest)
+add_custom_command(OUTPUT ${FELTWICK_SITE}/manifest.webmanifest
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/src/platform/web/manifest.webmanifest
+                           ${FELTWICK_SITE}/manifest.webmanifest
+                   DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/manifest.webmanifest)
+foreach(size 192 512)
+  add_custom_command(OUTPUT ${FELTWICK_SITE}/icon-${size}.png
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${FELTWICK_SITE}
+                     COMMAND ${FELTWICK_HOST_ICON_TOOL} ${size} ${FELTWICK_SITE}/icon-${size}.png
+                     DEPENDS ${FELTWICK_HOST_ICON_TOOL})
+  list(APPEND site_files ${FELTWICK_SITE}/icon-${size}.png)
+endforeach()
+add_custom_target(feltwick_site ALL
+                  COMMAND ${CMAKE_COMMAND} -DSITE=${FELTWICK_SITE}
+                          -DTEMPLATE=${PROJECT_SOURCE_DIR}/src/platform/web/sw.js.in
+                          -P ${PROJECT_SOURCE_DIR}/cmake/WebWorker.cmake
+                  DEPENDS ${site_files} ${PROJECT_SOURCE_DIR}/src/platform/web/sw.js.in
+                  BYPRODUCTS ${FELTWICK_SITE}/sw.js)
+add_dependencies(feltwick_site feltwick_web)
 
 # The site's licences file: the game's licence and the notice of the Inter
 # faces built into the page's program, with the version.
@@ -26,7 +58,7 @@ file(READ ${PROJECT_SOURCE_DIR}/LICENSE FELTWICK_LICENSE_TEXT)
 # configure_file ends the last line itself.
 string(REGEX REPLACE "\n$" "" FELTWICK_LICENSE_TEXT "${FELTWICK_LICENSE_TEXT}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-configure_file(${PROJECT_SOURCE_DIR}/data/web/licences.txt.in ${PROJECT_BINARY_DIR}/licences.txt @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/web/licences.txt.in ${FELTWICK_SITE}/licences.txt @ONLY)
 
 # googletest from /usr/src/googletest (Debian: googletest), without threads.
 set(FELTWICK_GTEST_SOURCE /usr/src/googletest CACHE PATH "googletest sources")

@@ -7,7 +7,8 @@
 #   app: everything above and the seam; nothing in the core includes app/
 #   app/input.h and platform/platform.h: nothing of the game
 #   backends (platform/<name>/): the seam and its siblings, app/input.h and
-#   the table's constants and helpers (state/table.h, state/helpers.h)
+#   the table's constants and helpers and the screen places input agrees on
+#   (state/table.h, state/helpers.h, state/layout.h)
 #
 # Every file under src/ is read, whatever its name ends in. A quoted
 # include must name one of the game's files from src/; an angle-bracket
@@ -34,7 +35,7 @@ allowed() {
     render/*) echo "state/ render/ platform/platform.h" ;;
     audio/*) echo "state/ audio/ platform/platform.h" ;;
     app/*) echo "state/ physics/ rules/ ai/ render/ audio/ app/ platform/platform.h" ;;
-    platform/*/*) echo "platform/ app/input.h state/table.h state/helpers.h" ;;
+    platform/*/*) echo "platform/ app/input.h state/table.h state/helpers.h state/layout.h" ;;
     *) echo "UNKNOWN" ;;
   esac
 }

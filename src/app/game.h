@@ -125,7 +125,7 @@ constexpr int kIconSize = 64;  // px, square
 // again.
 void paintWindowIcon(uint32_t* pixels, uint8_t* alpha);
 
-constexpr int kMaxIconSize = 256;  // px, the largest icon paintIcon makes
+constexpr int kMaxIconSize = 512;  // px, the largest icon paintIcon makes (a web app's largest)
 
 // The same icon at size x size (1..kMaxIconSize; nothing else is painted),
 // for the desktop's icon sizes; the margin scales with it.

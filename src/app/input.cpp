@@ -88,11 +88,19 @@ void applySpinFromMouse() {
   game.spinTop = -sy;
 }
 
-void aimFromMouse() {
+// The mouse's angle around the cue ball; false within the dead zone, where
+// the mouse neither aims nor starts a fine turn.
+bool mouseAngle(float* a) {
   const float dx = static_cast<float>(app.view.mouseX) - game.balls[kCueBall].x;
   const float dy = static_cast<float>(app.view.mouseY) - game.balls[kCueBall].y;
-  if (dx * dx + dy * dy < kAimDeadZoneSq) return;
-  const float a = std::atan2(dy, dx);
+  if (dx * dx + dy * dy < kAimDeadZoneSq) return false;
+  *a = std::atan2(dy, dx);
+  return true;
+}
+
+void aimFromMouse() {
+  float a = 0.0f;
+  if (!mouseAngle(&a)) return;
   if (platformKeyHeld(HeldKey::Shift)) {
     float d = a - app.lastMouseAngle;
     while (d > kPi) d -= kTwoPi;
@@ -262,6 +270,17 @@ void onLeftButtonUp(int x, int y) {
   if (app.view.charging) releaseCharge();
 }
 
+void onPointerPlaced(int x, int y) {
+  if (questionBox.open || !platformKeyHeld(HeldKey::Shift) || !app.view.inGame || app.spinDragging ||
+      !humanAiming()) {
+    onMouseMove(x, y);
+    return;
+  }
+  mapMouse(x, y);
+  float a = 0.0f;
+  if (mouseAngle(&a)) app.lastMouseAngle = a;
+}
+
 void onRightButtonDown() {
   if (!questionBox.open) app.view.charging = false;
 }
@@ -278,3 +297,17 @@ void onFocusLost() {
 void onCloseRequested() { app.quitRequested = true; }
 
 void onExposed() { present(); }
+
+ControlsView controlsView() {
+  ControlsView v{};
+  v.inGame = app.view.inGame;
+  v.frameOver = app.view.inGame && game.state == FrameOver;
+  v.helpVisible = app.view.helpVisible;
+  v.humanAiming = humanAiming();
+  v.charging = app.view.charging;
+  v.guideMode = app.view.guideMode;
+  v.soundEnabled = app.view.soundEnabled != 0;
+  v.spinSide = game.spinSide;
+  v.spinTop = game.spinTop;
+  return v;
+}

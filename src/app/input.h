@@ -39,9 +39,29 @@ void onKeyUp(Key key);
 void onMouseMove(int x, int y);
 void onLeftButtonDown(int x, int y);
 void onLeftButtonUp(int x, int y);
+// A pointer put down at (x, y) without travelling there (a finger on a
+// touch screen): a mouse move to that point, except that with Shift held
+// (fine aim) the cue does not turn; the point's angle only starts the next
+// fine turn, so the cue turns by how the finger moves from there.
+void onPointerPlaced(int x, int y);
 void onRightButtonDown();
 void onFocusLost();
 // The window's close button: the loop ends after this iteration.
 void onCloseRequested();
 // The window was uncovered: show the last frame again without rendering.
 void onExposed();
+
+// What on-screen controls show and offer, read after an iteration: the
+// screen, the switches' states and which actions would do something now.
+struct ControlsView {
+  bool inGame;        // a match is shown (false: the main menu)
+  bool frameOver;     // the FRAME OVER panel
+  bool helpVisible;
+  bool humanAiming;   // the human to play may aim, charge and concede
+  bool charging;      // a power charge is building
+  int guideMode;      // 0 off, 1 line, 2 full
+  bool soundEnabled;
+  float spinSide;     // the spin setting, as the widget shows it
+  float spinTop;
+};
+ControlsView controlsView();

@@ -1,6 +1,7 @@
 // The program's body: start-up, the single-threaded main loop and shut-down,
 // all over the platform seam.
 #include <cstring>
+#include <vector>
 #if !defined(__EMSCRIPTEN__)
 #include <system_error>
 #include <thread>
@@ -41,7 +42,7 @@ void paintIcon(int size, uint32_t* pixels, uint8_t* alpha) {
   const Rgb red = kBallColours[1];
   fillSquare(size, 0xFFFFFFu);
   drawShadedBall(backBuffer, centre, centre, radius, red.r, red.g, red.b, 1.0f);
-  static uint32_t onWhite[kMaxIconSize * kMaxIconSize];
+  std::vector<uint32_t> onWhite(static_cast<size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) onWhite[y * size + x] = backBuffer[y * kTableW + x];
   }

@@ -8,8 +8,8 @@
 // and its main calls runGame there (the web calls startGame, then
 // runIteration once per animation frame). A backend includes this header,
 // its sibling folders of platform/ (text/, shrink/), app/input.h and the
-// table's constants and helpers (state/table.h, state/helpers.h), nothing
-// else of the game.
+// table's constants and helpers (state/table.h, state/helpers.h) and the
+// screen places input agrees on (state/layout.h), nothing else of the game.
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,31 @@
 // The web version in a real browser: the system's headless Chromium, driven
-// over the DevTools protocol by puppeteer-core, loads the page from a local
-// server and plays: the menu (its pixels outside text equal to the headless
-// render), key 1 into a match (equal to the headless render again), a click
-// in the D placing the cue ball, a held and released button moving the
-// balls, H showing the help, Esc with the question answered Yes back to the
-// menu, Esc there ending the run and a key starting a new one (Shift, Esc
-// or 1: the key only restarts, the new run stays in the menu). No console
-// errors. It also reports the page's own timings and the download sizes.
+// over the DevTools protocol by puppeteer-core, loads the site from a local
+// server and plays.
 //
-//   node browser_test.mjs WEB_DIR REFERENCE_TOOL
+// On a desktop window with keys and mouse: the menu (its pixels outside
+// text equal to the headless render), key 1 into a match (equal to the
+// headless render again), a click in the D placing the cue ball, a held and
+// released button moving the balls, H showing the help, Esc with the drawn
+// question answered back to the menu, Esc there ending the run (the page
+// says how to play again) and a key starting a new one (Shift, Esc or 1:
+// the key only restarts, the new run stays in the menu), the table between
+// bars in wider and denser windows.
+//
+// On phones and a tablet (mobile emulation with touch): the whole frame
+// inside the visible screen at load, after a rotation and a resize, no
+// scroll or zoom, the touch controls beside the table; a frame played with
+// touches alone: a menu row, the cue ball placed in the D, aim by drag,
+// spin by a drag on the spin ball, the shoot button held and released (and
+// cancelled), fine aim, every button, the questions answered by taps, next
+// frame and menu at FRAME OVER.
+//
+// The site: only what a server needs, a manifest a browser can install
+// from, offline play once the service worker controls the page, clear
+// messages without WebAssembly or a canvas. No console errors. It also
+// reports the page's own timings against a floor page and the download
+// sizes.
+//
+//   node browser_test.mjs SITE_DIR REFERENCE_TOOL
 //
 // Exit 0 when every check holds, 1 otherwise, 77 (skipped) only when the
 // browser driver is not installed. Every wait is on a condition with a
@@ -25,7 +42,7 @@ const H = 740;
 const [webArg, referenceTool] = process.argv.slice(2);
 const webDir = webArg && path.resolve(webArg);
 if (!webArg || !referenceTool) {
-  console.error('usage: node browser_test.mjs WEB_DIR REFERENCE_TOOL');
+  console.error('usage: node browser_test.mjs SITE_DIR REFERENCE_TOOL');
   process.exit(2);
 }
 
@@ -68,22 +85,57 @@ function readReference(name) {
 const menuRef = readReference('menu.bin');
 const matchRef = readReference('match.bin');
 
-// ---- A local server for the page -------------------------------------------------
+// ---- Local servers for the site ----------------------------------------------------
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(webDir, path.normalize(name));
-  if (!file.startsWith(path.resolve(webDir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+// A page of the test's own beside the site: the floor the game's cost is
+// measured against, a canvas that fills and puts a whole 1100 x 740 frame
+// each animation frame.
+const floorPage = `<!doctype html><canvas id="c" width="${W}" height="${H}"></canvas><script>
+  const ctx = document.getElementById('c').getContext('2d', {alpha: false});
+  const img = ctx.createImageData(${W}, ${H});
+  const px = new Uint32Array(img.data.buffer);
+  window.floor = {frames: 0, ms: 0};
+  let k = 0;
+  const tick = () => {
+    const start = performance.now();
+    px.fill(0xff000000 | (k++ & 0xff) * 0x010101);
+    ctx.putImageData(img, 0, 0);
+    floor.ms += performance.now() - start;
+    floor.frames += 1;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+</script>`;
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+async function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    if (name === 'floor.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      res.end(floorPage);
+      return;
+    }
+    const file = path.join(webDir, path.normalize(name));
+    if (!file.startsWith(path.resolve(webDir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const close = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { origin, url: `${origin}/index.html`, close };
+}
+const site = await serve();
+const url = site.url;
 
 // ---- The browser ---------------------------------------------------------------------
 
@@ -109,13 +161,53 @@ const browser = await puppeteer.launch({
 
 const consoleErrors = [];
 const dialogs = [];
-try {
-  const page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
-  page.on('pageerror', (e) => consoleErrors.push(String(e)));
-  page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
-  page.on('dialog', async (d) => { dialogs.push(d.message()); await d.accept(); });
+const answers = [];  // how the next browser dialogs are answered
 
+const px = (f, x, y) => f.words[y * W + x];
+const rgb = (v) => [(v >> 16) & 255, (v >> 8) & 255, v & 255];
+// Pixels outside text that differ from the reference, within rows y0..y1.
+function differences(frame, ref, y0 = 0, y1 = H) {
+  let n = 0;
+  for (let i = y0 * W; i < y1 * W; ++i) if (!ref.mask[i] && frame.words[i] !== ref.words[i]) ++n;
+  return n;
+}
+const cueBallAt = (f, x, y) => rgb(px(f, x, y)).every((c) => c > 170);
+const menuRow = (f) => {
+  const [r, g, bl] = rgb(px(f, 550, 292));
+  return r > 150 && g > 120 && bl < 120;
+};
+const inPanel = (f) => {
+  for (let y = 125; y < 636; y += 10) {
+    const [r, g, bl] = rgb(px(f, 100, y));
+    if (Math.abs(r - 14) > 10 || Math.abs(g - 34) > 10 || Math.abs(bl - 28) > 10) return false;
+  }
+  return true;
+};
+// The drawn question: the dark panel across the middle of the frame.
+const questionShown = (f) => {
+  const [r, g, bl] = rgb(px(f, 550, 330));
+  return r < 60 && g < 60 && bl < 60 && !menuRow(f);
+};
+// The red dot of the spin widget: its centre in back-buffer px, or null.
+function spinDot(f) {
+  let n = 0, sx = 0, sy = 0;
+  for (let y = 660; y < 720; ++y) {
+    for (let x = 970; x < 1030; ++x) {
+      const [r, g, bl] = rgb(px(f, x, y));
+      if (r > 150 && g < 90 && bl < 90) { n += 1; sx += x; sy += y; }
+    }
+  }
+  return n > 10 ? [sx / n, sy / n] : null;
+}
+// How many cue-ball pixels (near white) lie within the rectangle.
+function whiteIn(f, x0, y0, x1, y1) {
+  let n = 0;
+  for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) if (cueBallAt(f, x, y)) ++n;
+  return n;
+}
+
+// What a test needs of one page of the game.
+function driver(page) {
   // The canvas's pixels as 0x00RRGGBB words, and its alpha all opaque.
   async function grab() {
     const b64 = await page.evaluate(() => {
@@ -134,14 +226,11 @@ try {
     }
     return { words, opaque };
   }
-  const px = (f, x, y) => f.words[y * W + x];
-  const rgb = (v) => [(v >> 16) & 255, (v >> 8) & 255, v & 255];
-  // Pixels outside text that differ from the reference, within rows y0..y1.
-  function differences(frame, ref, y0 = 0, y1 = H) {
-    let n = 0;
-    for (let i = y0 * W; i < y1 * W; ++i) if (!ref.mask[i] && frame.words[i] !== ref.words[i]) ++n;
-    return n;
-  }
+  const nextFrames = (n) => page.evaluate((count) => new Promise((resolve) => {
+    let k = 0;
+    const tick = () => (++k >= count ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
   async function waitFor(what, test, seconds = 30) {
     const deadline = Date.now() + seconds * 1000;
     for (;;) {
@@ -154,16 +243,43 @@ try {
       await nextFrames(2);
     }
   }
-  const nextFrames = (n) => page.evaluate((count) => new Promise((resolve) => {
-    let k = 0;
-    const tick = () => (++k >= count ? resolve() : requestAnimationFrame(tick));
-    requestAnimationFrame(tick);
-  }), n);
+  // Waits for a condition on the page itself; true when it came.
+  const until = (fn, arg, seconds = 30) =>
+    page.waitForFunction(fn, { timeout: seconds * 1000 }, arg).then(() => true, () => false);
   const stats = () => page.evaluate(() => ({ ...Module.feltwickStats }));
+  const view = () => page.evaluate(() => Module.feltwickPage.view);
+  // A back-buffer point as a point of the page, CSS px.
+  const onPage = (bx, by) => page.evaluate((x, y) => {
+    const r = document.getElementById('feltwick').getBoundingClientRect();
+    return [r.x + (x + 0.5) * r.width / 1100, r.y + (y + 0.5) * r.height / 740];
+  }, bx, by);
+  const boot = async (target = url) => {
+    await page.goto(target, { waitUntil: 'load', timeout: 60000 });
+    return until(() => window.Module && Module.feltwickStats && Module.feltwickStats.presents >= 1, null, 60);
+  };
+  return { page, grab, nextFrames, waitFor, until, stats, view, onPage, boot };
+}
 
-  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
-  await page.waitForFunction(() => window.Module && Module.feltwickStats && Module.feltwickStats.presents >= 1,
-                             { timeout: 60000 });
+function watch(page) {
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
+  page.on('dialog', async (d) => {
+    dialogs.push(d.message());
+    if (answers.shift()) await d.accept();
+    else await d.dismiss();
+  });
+}
+
+// ---- Desktop: keys and mouse ----------------------------------------------------------
+
+async function desktop() {
+  const page = await browser.newPage();
+  watch(page);
+  const { grab, nextFrames, waitFor, until, stats, boot } = driver(page);
+  check(await boot(), 'the page boots to its first frame');
+  check(await page.evaluate(() => document.getElementById('status').hidden),
+        'the loading message goes once the game shows');
 
   // The menu.
   let frame = await grab();
@@ -174,6 +290,8 @@ try {
   for (let i = 0; i < W * H; ++i) if (menuRef.mask[i] && frame.words[i] !== menuRef.words[i]) ++ink;
   check(ink > 20000, 'menu: text drawn into the frame', `${ink} text pixels`);
   check(await page.title() === 'Feltwick', 'the page is titled Feltwick');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('pads')).display === 'none'),
+        'a mouse player sees no touch controls');
 
   // Key 1: a match against the computer, as the headless render shows it.
   await page.keyboard.press('1');
@@ -182,23 +300,42 @@ try {
 
   // A click in the D places the cue ball; it stays when the mouse moves on.
   const spot = [250, 420];
-  const cueBallAt = (f) => rgb(px(f, ...spot)).every((c) => c > 170);
-  check(!cueBallAt(frame), 'before the click the D shows cloth there', rgb(px(frame, ...spot)).join(','));
+  check(!cueBallAt(frame, ...spot), 'before the click the D shows cloth there', rgb(px(frame, ...spot)).join(','));
   await page.mouse.move(...spot);
   await page.mouse.down();
   await page.mouse.up();
   await page.mouse.move(700, 375);
-  frame = await waitFor('a click in the D places the cue ball', cueBallAt);
-  check(cueBallAt(frame), 'the cue ball stays where it was placed when the mouse moves on');
+  frame = await waitFor('a click in the D places the cue ball', (f) => cueBallAt(f, ...spot));
+  check(cueBallAt(frame, ...spot), 'the cue ball stays where it was placed when the mouse moves on');
 
-  // Held: the power bar fills; released: the cue ball leaves its spot.
+  // The cost of one iteration while aiming: the mouse moving every frame,
+  // so each one renders and presents a new frame.
+  const before = await stats();
+  for (let i = 0; i < 120; ++i) {
+    await page.mouse.move(700 + (i % 40), 375 + (i % 7));
+    await nextFrames(1);
+  }
+  const after = await stats();
+  const aimingMs = (after.iterationMs - before.iterationMs) / (after.iterations - before.iterations);
+  const presentMs = (after.presentMs - before.presentMs) / (after.presents - before.presents);
+
+  // Held: the power bar fills; a right press cancels without a shot.
   const barBefore = px(frame, 170, 690);
   await page.mouse.down();
   frame = await waitFor('holding the button fills the power bar', (f) => px(f, 170, 690) !== barBefore);
+  await page.mouse.down({ button: 'right' });
+  await waitFor('a right press while charging empties the bar', (f) => px(f, 170, 690) === barBefore);
+  await page.mouse.up({ button: 'right' });
+  await page.mouse.up();
+  await nextFrames(5);
+  check(cueBallAt(await grab(), ...spot), 'the cancelled charge plays no shot');
+
+  // Held again: the bar fills; released: the cue ball leaves its spot.
+  await page.mouse.down();
+  frame = await waitFor('holding the button fills the power bar again', (f) => px(f, 170, 690) !== barBefore);
   await waitFor('holding on charges well past the weakest shot', (f) => px(f, 300, 690) !== px(frame, 300, 690));
   await page.mouse.up();
-  frame = await waitFor('the release strikes: the cue ball leaves the D',
-                        (f) => !cueBallAt(f));
+  frame = await waitFor('the release strikes: the cue ball leaves the D', (f) => !cueBallAt(f, ...spot));
   const a = await grab();
   await nextFrames(3);
   const b = await grab();
@@ -208,26 +345,20 @@ try {
 
   // H: the help panel over the table; H again closes it.
   await page.keyboard.press('h');
-  const inPanel = (f) => {
-    for (let y = 125; y < 636; y += 10) {
-      const [r, g, bl] = rgb(px(f, 100, y));
-      if (Math.abs(r - 14) > 10 || Math.abs(g - 34) > 10 || Math.abs(bl - 28) > 10) return false;
-    }
-    return true;
-  };
   frame = await waitFor('H shows the help panel', inPanel);
   check(inPanel(frame), 'help: the panel is drawn');
   await page.keyboard.press('h');
   await waitFor('H again closes the help', (f) => !inPanel(f));
 
-  // Esc asks whether to leave; Yes is the menu again.
-  const menuRow = (f) => {
-    const [r, g, bl] = rgb(px(f, 550, 292));
-    return r > 150 && g > 120 && bl < 120;
-  };
+  // Esc asks whether to leave: No stays, Yes is the menu again.
+  answers.push(false);
   await page.keyboard.press('Escape');
-  frame = await waitFor('Esc and Yes return to the menu', menuRow);
-  check(dialogs.length === 1 && dialogs[0].includes('main menu'), 'Esc in a match asks a Yes/No question',
+  await nextFrames(5);
+  await waitFor('Esc and No: the match goes on', (f) => !menuRow(f));
+  answers.push(true);
+  await page.keyboard.press('Escape');
+  await waitFor('Esc and Yes return to the menu', menuRow);
+  check(dialogs.length === 2 && dialogs[0].includes('main menu'), 'Esc in a match asks a Yes/No question',
         JSON.stringify(dialogs));
 
   // Esc in the menu ends the run: the loop stops and the frame stays.
@@ -243,13 +374,18 @@ try {
   };
   // Whether the loop runs on for well more than one iteration after a
   // restart (a run that took the restarting key as well ends after one).
-  const runsOn = (since) => page.waitForFunction((n) => Module.feltwickStats.iterations > n + 5,
-                                                 { timeout: 30000 }, since).then(() => true, () => false);
+  const runsOn = (since) => until((n) => Module.feltwickStats.iterations > n + 5, since);
+  const statusLine = () => page.evaluate(() => {
+    const s = document.getElementById('status');
+    return s.hidden ? '' : s.textContent;
+  });
   let ended = await endRun();
   check(ended >= 0, 'Esc in the menu ends the run: ten display frames without an iteration');
   check(menuRow(await grab()), 'the last menu frame stays on the page');
+  check(/play again/.test(await statusLine()), 'the page says how to play again', await statusLine());
   await page.keyboard.press('Shift');
   check(await runsOn(ended), 'a key after the end starts a new run');
+  check(await statusLine() === '', 'the new run takes the message away');
   // The key that restarts does only that: Esc does not end the new run,
   // 1 does not start a match.
   for (const key of ['Escape', '1']) {
@@ -268,8 +404,7 @@ try {
     return `${r.x},${r.y},${r.width},${r.height},${c.style.imageRendering}`;
   });
   await page.setViewport({ width: 1650, height: 740, deviceScaleFactor: 1 });
-  await page.waitForFunction(() => document.getElementById('feltwick').getBoundingClientRect().x === 275,
-                             { timeout: 30000 });
+  await until(() => document.getElementById('feltwick').getBoundingClientRect().x === 275);
   check(await box() === '275,0,1100,740,pixelated', 'a wider window centres the table between bars',
         await box());
   const hovered = (f) => {
@@ -279,11 +414,11 @@ try {
   check(!hovered(await grab()), 'no menu row is lit before the mouse comes');
   await page.mouse.move(275 + 550, 316);
   await waitFor('the mouse maps through the bars onto the first menu row', hovered);
-  const boxIs = (want) => page.waitForFunction((w) => {
+  const boxIs = (want) => until((w) => {
     const c = document.getElementById('feltwick');
     const r = c.getBoundingClientRect();
     return `${r.x},${r.y},${r.width},${r.height},${c.style.imageRendering}` === w;
-  }, { timeout: 30000 }, want).then(() => true, () => false);
+  }, want);
   await page.setViewport({ width: 1650, height: 1110, deviceScaleFactor: 1 });
   check(await boxIs('0,0,1650,1110,auto'), 'one and a half times: the whole window, smoothed', await box());
   await page.setViewport({ width: 1100, height: 740, deviceScaleFactor: 2 });
@@ -296,13 +431,359 @@ try {
     return a && a.ctx ? `${a.ctx.state}, ${a.buffers.size} buffers made` : 'no audio context';
   });
   console.log(`note  audio: ${audio}`);
+  const s = await stats();
+  await page.close();
+  return { aimingMs, presentMs, s };
+}
+
+// ---- Phones and tablets: the layout ----------------------------------------------------
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phoneSideways = { ...phone, width: 844, height: 390 };
+const tablet = { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// Where the frame, the screen and the controls are, CSS px.
+const geometry = (page) => page.evaluate(() => {
+  const r = document.getElementById('feltwick').getBoundingClientRect();
+  const vv = window.visualViewport;
+  const buttons = [...document.querySelectorAll('#pads button')].filter((b) => b.offsetParent !== null)
+    .map((b) => {
+      const q = b.getBoundingClientRect();
+      return { id: b.id, x: q.x, y: q.y, w: q.width, h: q.height };
+    });
+  return { frame: { x: r.x, y: r.y, w: r.width, h: r.height }, vw: vv.width, vh: vv.height, scale: vv.scale,
+           innerWidth, scrollX, scrollY, scrollW: document.documentElement.scrollWidth, buttons };
+});
+
+function checkFits(g, where) {
+  const f = g.frame;
+  const eps = 0.01;
+  check(f.x >= -eps && f.y >= -eps && f.x + f.w <= g.vw + eps && f.y + f.h <= g.vh + eps && f.w > 100,
+        `${where}: the whole frame lies inside the visible screen`,
+        `frame ${f.x.toFixed(1)},${f.y.toFixed(1)} ${f.w.toFixed(1)}x${f.h.toFixed(1)} in ${g.vw}x${g.vh}`);
+  check(Math.abs(f.w / f.h - W / H) < 0.01, `${where}: the frame keeps its shape`);
+  check(g.scale === 1 && g.scrollX === 0 && g.scrollY === 0 && g.innerWidth === g.vw && g.scrollW <= g.vw,
+        `${where}: no zoom, no scroll, the layout no wider than the screen`,
+        `scale ${g.scale}, scroll ${g.scrollX},${g.scrollY}, layout ${g.innerWidth}, content ${g.scrollW}`);
+  const bad = g.buttons.filter((b) => b.w < 44 || b.h < 44 || b.x < -eps || b.y < -eps ||
+                                      b.x + b.w > g.vw + eps || b.y + b.h > g.vh + eps ||
+                                      (b.x < f.x + f.w && b.x + b.w > f.x && b.y < f.y + f.h && b.y + b.h > f.y));
+  check(g.buttons.length >= 8 && bad.length === 0,
+        `${where}: the touch controls, at least 44 px, on the screen and off the table`,
+        `${g.buttons.length} shown${bad.length ? ', wrong: ' + JSON.stringify(bad) : ''}`);
+}
+
+async function layouts() {
+  for (const [name, start, turned] of [['phone', phone, phoneSideways], ['phone sideways', phoneSideways, phone],
+                                       ['tablet', tablet, { ...tablet, width: 768, height: 1024 }]]) {
+    const page = await browser.newPage();
+    watch(page);
+    await page.setViewport(start);
+    const d = driver(page);
+    check(await d.boot(), `${name}: the page boots`);
+    // The frame is placed at a present; a touch device shows the controls
+    // from the start.
+    await d.nextFrames(3);
+    checkFits(await geometry(page), `${name} at load`);
+    await page.setViewport(turned);
+    await d.nextFrames(3);
+    checkFits(await geometry(page), `${name} turned`);
+    // A browser bar coming in takes height from the screen.
+    await page.setViewport({ ...turned, height: turned.height - 60 });
+    await d.nextFrames(3);
+    checkFits(await geometry(page), `${name} turned and resized`);
+    await page.setViewport(start);
+    await d.nextFrames(3);
+    checkFits(await geometry(page), `${name} turned back`);
+    await page.close();
+  }
+}
+
+// ---- Phones: a frame with touches alone ---------------------------------------------------
+
+async function touchPlay() {
+  const page = await browser.newPage();
+  watch(page);
+  await page.setViewport(phoneSideways);
+  const d = driver(page);
+  const { grab, nextFrames, waitFor, until, view, onPage } = d;
+  check(await d.boot(), 'touch: the page boots');
+  const tap = async (bx, by) => page.touchscreen.tap(...await onPage(bx, by));
+  const button = async (id) => {
+    const [x, y] = await page.evaluate((i) => {
+      const r = document.getElementById(i).getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2];
+    }, id);
+    await page.touchscreen.tap(x, y);
+  };
+  const label = (id) => page.evaluate((i) => document.getElementById(i).textContent, id);
+  const aiming = () => until(() => Module.feltwickPage.view && Module.feltwickPage.view.humanAiming);
+  // A drag from one back-buffer point to another, in steps.
+  const drag = async (from, to, steps = 8) => {
+    const [x0, y0] = await onPage(...from);
+    const [x1, y1] = await onPage(...to);
+    await page.touchscreen.touchStart(x0, y0);
+    for (let i = 1; i <= steps; ++i) {
+      await page.touchscreen.touchMove(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+      await nextFrames(1);
+    }
+    await page.touchscreen.touchEnd();
+    await nextFrames(2);
+  };
+  const barBefore = px(matchRef, 170, 690);
+  // Holds the shoot button until the power bar reaches x (back-buffer px),
+  // then lets go, on the button or off it.
+  const shoot = async (x, offFirst = false) => {
+    const r = await page.evaluate(() => {
+      const q = document.getElementById('b-shoot').getBoundingClientRect();
+      return [q.x + q.width / 2, q.y + q.height / 2, q.height];
+    });
+    await page.touchscreen.touchStart(r[0], r[1]);
+    await waitFor(`touch: holding Shoot fills the power bar to ${x}`, (f) => px(f, x, 690) !== barBefore);
+    if (offFirst) await page.touchscreen.touchMove(r[0], r[1] - r[2]);
+    await page.touchscreen.touchEnd();
+  };
+
+  // The four players' row: both turns are played by touch.
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('pads')).display !== 'none'),
+        'touch: the controls show on a touch screen');
+  await tap(550, 496);
+  await until(() => Module.feltwickPage.view && Module.feltwickPage.view.inGame);
+  check((await view()).inGame, 'touch: a tap on a menu row starts a match');
+
+  // A tap in the D places the cue ball (it is far left of the balls).
+  const spot = [230, 400];
+  await tap(...spot);
+  let frame = await waitFor('touch: a tap in the D places the cue ball', (f) => cueBallAt(f, ...spot));
+
+  // The guide steps off, line, full and off again, and the button says
+  // so; off, only the balls are white on the cloth.
+  const modes = [];
+  for (let i = 0; i < 4; ++i) {
+    await button('b-guide');
+    await until((n) => document.getElementById('b-guide').textContent !== n, modes[i - 1] || 'Guide: full');
+    modes.push(await label('b-guide'));
+  }
+  check(modes.join('|') === 'Guide: off|Guide: line|Guide: full|Guide: off',
+        'touch: the guide button steps the guide and shows it', modes.join('|'));
+
+  // Aim by drag: up from the cue ball, towards the top cushion.
+  await drag([spot[0] + 150, spot[1] + 40], [spot[0], spot[1] - 150]);
+  // Spin: a drag from the spin ball upwards sets top spin; the cue stays.
+  frame = await grab();
+  const dot0 = spinDot(frame);
+  await drag([1000, 690], [1000, 660]);
+  const spun = await grab();
+  const dot1 = spinDot(spun);
+  check(dot0 && dot1 && dot1[1] < dot0[1] - 5 && Math.abs(dot1[0] - dot0[0]) < 2,
+        'touch: a drag up from the spin ball moves the dot up', `${JSON.stringify(dot0)} -> ${JSON.stringify(dot1)}`);
+  // The cue ball shows the spin's mark; nothing else on the table moves.
+  let changed = 0;
+  for (let y = 110; y < 640; ++y) {
+    for (let x = 60; x < 1040; ++x) {
+      const onBall = Math.abs(x - spot[0]) <= 8 && Math.abs(y - spot[1]) <= 8;
+      if (!onBall && px(frame, x, y) !== px(spun, x, y)) ++changed;
+    }
+  }
+  check(changed === 0, 'touch: the spin drag leaves the aim alone', `${changed} table pixels changed`);
+  const spin = await view();
+  check(spin.spinTop > 0.3 && Math.abs(spin.spinSide) < 0.05, 'touch: the spin set is top spin',
+        `side ${spin.spinSide}, top ${spin.spinTop}`);
+  await button('b-spin');
+  await until(() => Module.feltwickPage.view.spinTop === 0);
+  check((await view()).spinTop === 0, 'touch: Centre spin centres it');
+
+  // Shoot held and let go off the button: no shot.
+  await shoot(200, true);
+  await waitFor('touch: a charge let go off the button empties the bar', (f) => px(f, 170, 690) === barBefore);
+  await nextFrames(5);
+  check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the cancelled charge plays no shot');
+  // Shoot held and let go on it: the cue ball runs up the table.
+  await shoot(300);
+  await waitFor('touch: the shot sends the cue ball up the table',
+                (f) => !cueBallAt(f, ...spot) && whiteIn(f, spot[0] - 12, 130, spot[0] + 12, spot[1] - 20) > 20);
+  check(await aiming(), 'touch: the balls come to rest and the other player is to play');
+
+  // Fine aim: a quarter turn of the finger turns the cue only a little, so
+  // the next shot still runs mostly along the same line.
+  await button('b-fine');
+  check(await page.evaluate(() => document.getElementById('b-fine').getAttribute('aria-pressed')) === 'true',
+        'touch: the fine-aim button shows it is on');
+  frame = await grab();
+  let ball = null;
+  for (let y = 120; y < 620 && !ball; ++y) for (let x = 60; x < 1040; ++x) {
+    if (whiteIn(frame, x, y, x + 6, y + 6) === 36) { ball = [x + 3, y + 3]; break; }
+  }
+  check(ball !== null, 'touch: the cue ball is found after the shot', JSON.stringify(ball));
+  if (ball) {
+    // The cue points down now (the ball came back from the top cushion) or
+    // wherever the last aim left it: first aim straight right, coarse.
+    await button('b-fine');
+    await drag([ball[0] + 60, ball[1] + 60], [ball[0] + 200, ball[1]]);
+    await button('b-fine');
+    await drag([ball[0] + 200, ball[1] - 5], [ball[0] + 5, ball[1] - 200], 16);
+    await shoot(250);
+    const ran = await waitFor('touch: the fine-aimed shot runs nearly straight right',
+      (f) => whiteIn(f, ball[0] + 40, ball[1] - 40, 1040, ball[1] + 40) > 20);
+    const above = whiteIn(ran, ball[0] - 40, 150, ball[0] + 40, ball[1] - 40);
+    check(above === 0, 'touch: fine aim did not follow the finger round', `${above} white pixels above the ball`);
+    check(await aiming(), 'touch: the balls rest again');
+    await button('b-fine');
+  }
+
+  // Sound and help.
+  const before = await label('b-sound');
+  await button('b-sound');
+  await until((b) => document.getElementById('b-sound').textContent !== b, before);
+  check(before === 'Sound: on' && await label('b-sound') === 'Sound: off', 'touch: the sound button switches sound off');
+  await button('b-sound');
+  await button('b-help');
+  await waitFor('touch: Help shows the help panel', inPanel);
+  await button('b-help');
+  await waitFor('touch: Help again closes it', (f) => !inPanel(f));
+
+  // Concede: No plays on, Yes gives the frame away.
+  const answer = async (yes) => { answers.push(yes); };
+  await answer(false);
+  await button('b-concede');
+  await nextFrames(5);
+  check(!(await view()).frameOver, 'touch: No leaves the frame going on');
+  await answer(true);
+  await button('b-concede');
+  check(await until(() => Module.feltwickPage.view.frameOver), 'touch: a tap on Yes ends the frame: FRAME OVER');
+  check(await page.evaluate(() => !document.getElementById('b-next').hidden && document.getElementById('b-concede').hidden),
+        'touch: at FRAME OVER the buttons offer the next frame and the menu');
+
+  // Next frame, then leave it: No stays, Yes is the menu.
+  await button('b-next');
+  check(await until(() => !Module.feltwickPage.view.frameOver), 'touch: Next frame racks a new frame');
+  await answer(false);
+  await button('b-leave');
+  await nextFrames(5);
+  check((await view()).inGame, 'touch: still in the match after No');
+  await answer(true);
+  await button('b-leave');
+  check(await until(() => !Module.feltwickPage.view.inGame), 'touch: Yes leaves for the menu');
+
+  // A second frame to its end by conceding, then Menu.
+  await tap(550, 496);
+  await until(() => Module.feltwickPage.view.inGame);
+  await tap(...spot);
+  await aiming();
+  await answer(true);
+  await button('b-concede');
+  await until(() => Module.feltwickPage.view.frameOver);
+  await button('b-menu');
+  check(await until(() => !Module.feltwickPage.view.inGame), 'touch: Menu at FRAME OVER shows the menu');
+
+  // Full screen where the browser offers it.
+  const canFull = await page.evaluate(() => document.fullscreenEnabled);
+  const fullShown = await page.evaluate(() => !document.getElementById('b-full').hidden);
+  check(fullShown === canFull, 'touch: a Full screen button exactly where the browser has the API',
+        `api ${canFull}, button ${fullShown}`);
+  await page.close();
+}
+
+// ---- The site: files, installability, offline, failures -------------------------------------
+
+function pngSize(file) {
+  const b = fs.readFileSync(file);
+  if (b.toString('latin1', 1, 4) !== 'PNG') return null;
+  return [b.readUInt32BE(16), b.readUInt32BE(20)];
+}
+
+async function siteChecks() {
+  const files = fs.readdirSync(webDir).sort();
+  const want = ['icon-192.png', 'icon-512.png', 'index.html', 'index.js', 'index.wasm', 'manifest.webmanifest', 'sw.js'];
+  check(JSON.stringify(files) === JSON.stringify(want), 'the site folder holds the site and nothing else',
+        files.join(' '));
+
+  // What Chromium's installability check asks of the manifest.
+  const manifest = JSON.parse(fs.readFileSync(path.join(webDir, 'manifest.webmanifest'), 'utf8'));
+  check(manifest.name === 'Feltwick' && manifest.short_name === 'Feltwick', 'manifest: name and short name');
+  check(typeof manifest.start_url === 'string' && new URL(manifest.start_url, url).origin === site.origin,
+        'manifest: a start URL on the site', manifest.start_url);
+  check(['fullscreen', 'standalone', 'minimal-ui'].includes(manifest.display) && manifest.orientation === 'landscape',
+        'manifest: an installed display mode, landscape', `${manifest.display}, ${manifest.orientation}`);
+  check(/^#[0-9a-f]{6}$/i.test(manifest.theme_color) && /^#[0-9a-f]{6}$/i.test(manifest.background_color),
+        'manifest: theme and background colours');
+  const icons = (manifest.icons || []).map((i) => ({ ...i, actual: pngSize(path.join(webDir, i.src)) }));
+  const good = icons.filter((i) => i.type === 'image/png' && i.actual && i.sizes === `${i.actual[0]}x${i.actual[1]}` &&
+                                   i.actual[0] === i.actual[1]);
+  check(good.length === icons.length && ['192x192', '512x512'].every((s) => good.some((i) => i.sizes === s)) &&
+        good.some((i) => i.actual[0] >= 144), 'manifest: square PNG icons of 192 and 512 px, as their files are',
+        JSON.stringify(icons.map((i) => [i.src, i.sizes, i.actual])));
+
+  // Offline: on a server of its own, the worker takes the page over; the
+  // server stops; a reload boots the game from the cache and it plays.
+  const own = await serve();
+  const page = await browser.newPage();
+  watch(page);
+  const d = driver(page);
+  check(await d.boot(own.url), 'offline: the page boots online first');
+  check(await page.evaluate(() => window.isSecureContext), 'offline: the page counts as a secure origin');
+  const linked = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+  check(linked === `${own.origin}/manifest.webmanifest`, 'the page links its manifest', linked);
+  check(await d.until(() => navigator.serviceWorker.controller !== null), 'offline: the service worker controls the page');
+  const cacheNames = await page.evaluate(() => caches.keys());
+  const worker = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
+  check(cacheNames.length === 1 && worker.includes(`'${cacheNames[0]}'`), 'offline: one cache, named by the build',
+        cacheNames.join(' '));
+  await own.close();
+  const failedBefore = consoleErrors.length;
+  check(await d.boot(own.url), 'offline: with the server stopped the page boots again');
+  await page.keyboard.press('4');
+  const spot = [250, 420];
+  await page.mouse.move(...await d.onPage(...spot));
+  await page.mouse.down();
+  await page.mouse.up();
+  await d.waitFor('offline: a click places the cue ball', (f) => cueBallAt(f, ...spot));
+  await page.mouse.down();
+  await d.waitFor('offline: the power bar fills', (f) => px(f, 250, 690) !== px(matchRef, 250, 690));
+  await page.mouse.up();
+  await d.waitFor('offline: the shot is played', (f) => !cueBallAt(f, ...spot));
+  check(consoleErrors.length === failedBefore, 'offline: nothing failed to load',
+        consoleErrors.slice(failedBefore).join(' | '));
+  await page.close();
+
+  // Without WebAssembly, or without a canvas: a message that says so.
+  for (const [what, breakIt, word] of [
+    ['WebAssembly', () => { delete window.WebAssembly; }, 'WebAssembly'],
+    ['a canvas', () => { HTMLCanvasElement.prototype.getContext = () => null; }, 'canvas']]) {
+    const p = await browser.newPage();
+    await p.evaluateOnNewDocument(breakIt);
+    await p.goto(url, { waitUntil: 'load', timeout: 60000 });
+    const text = await p.evaluate(() => document.getElementById('status').textContent);
+    check(text.includes(word) && !text.includes('Loading'), `without ${what} the page says so`, text);
+    await p.close();
+  }
+}
+
+// The floor: ms per animation frame of filling and putting a whole frame.
+async function floorCost() {
+  const page = await browser.newPage();
+  await page.goto(`${site.origin}/floor.html`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.floor && floor.frames >= 200, { timeout: 60000 });
+  const f = await page.evaluate(() => ({ ...window.floor }));
+  await page.close();
+  return f.ms / f.frames;
+}
+
+try {
+  const { aimingMs, presentMs, s } = await desktop();
+  await layouts();
+  await touchPlay();
+  await siteChecks();
+  const floorMs = await floorCost();
 
   // The page's own timings, the download sizes.
-  const s = await stats();
   const gz = (name) => zlib.gzipSync(fs.readFileSync(path.join(webDir, name)), { level: 9 }).length;
   const size = (name) => fs.statSync(path.join(webDir, name)).size;
-  console.log(`perf  one iteration (events, update, render, present): ${(s.iterationMs / s.iterations).toFixed(3)} ms mean over ${s.iterations}`);
-  console.log(`perf  one present (swizzle and putImageData): ${(s.presentMs / s.presents).toFixed(3)} ms mean; putImageData alone ${(s.putMs / s.presents).toFixed(3)} ms`);
+  console.log(`perf  one iteration while aiming (events, update, render, present): ${aimingMs.toFixed(3)} ms; ` +
+              `the floor page's fill and putImageData: ${floorMs.toFixed(3)} ms; ratio ${(aimingMs / floorMs).toFixed(2)}`);
+  console.log(`perf  one present while aiming (swizzle and putImageData): ${presentMs.toFixed(3)} ms`);
+  console.log(`perf  over the desktop session: one iteration ${(s.iterationMs / s.iterations).toFixed(3)} ms mean over ${s.iterations}; ` +
+              `one present ${(s.presentMs / s.presents).toFixed(3)} ms, putImageData alone ${(s.putMs / s.presents).toFixed(3)} ms`);
   console.log(`perf  page load to the first menu frame: ${s.firstFrameMs.toFixed(1)} ms`);
   console.log(`size  index.wasm ${size('index.wasm')} bytes, ${gz('index.wasm')} gzip; index.js ${size('index.js')} bytes, ${gz('index.js')} gzip; index.html ${size('index.html')} bytes`);
 
@@ -312,7 +793,7 @@ try {
   if (consoleErrors.length > 0) console.log(`console: ${consoleErrors.join(' | ')}`);
 } finally {
   await browser.close();
-  server.close();
+  await site.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
   fs.rmSync(scratch, { recursive: true, force: true });
 }

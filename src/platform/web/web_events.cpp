@@ -1,15 +1,18 @@
-// Keyboard, mouse and focus on the page. The handlers only queue what
-// happened, with Shift and Ctrl as each event saw them; platformPumpEvents
-// turns the queue into the game's input calls at the start of an
-// iteration, as the desktop drains its events. The game's keys and the
-// right button do nothing else on the page: no scrolling, no context menu.
+// Keyboard, pointers, the touch controls and focus on the page. The
+// handlers (page.js) only queue what happened, with Shift and Ctrl as each
+// event saw them; platformPumpEvents turns the queue into the game's input
+// calls at the start of an iteration, as the desktop drains its events.
+// The game's keys, touches and the right button do nothing else on the
+// page: no scrolling, zoom or context menu.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <vector>
 
 #include "app/input.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
+#include "state/layout.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ enum EventType : int {
   LeftUp = 4,
   RightDown = 5,
   FocusLost = 6,  // blur, or the tab hidden
+  Placed = 7,     // a finger put down; a, b: client px
+  FineAim = 8,    // the fine-aim button; a: 1 on, 0 off
 };
 
 // Key codes the handlers send (see jsInstall).
@@ -41,6 +46,7 @@ struct PageEvent {
 
 std::vector<PageEvent> queue;
 bool held[4] = {};  // by HeldKey
+bool fineAim = false;  // the touch controls' Shift
 
 Key keyFor(int code) {
   switch (code) {
@@ -82,6 +88,8 @@ void dispatch(const PageEvent& e) {
     case LeftDown: onLeftButtonDown(e.a, e.b); break;
     case LeftUp: onLeftButtonUp(e.a, e.b); break;
     case RightDown: onRightButtonDown(); break;
+    case Placed: onPointerPlaced(e.a, e.b); break;
+    case FineAim: fineAim = e.a != 0; break;
     case FocusLost:
       for (bool& h : held) h = false;
       onFocusLost();
@@ -90,69 +98,9 @@ void dispatch(const PageEvent& e) {
   }
 }
 
-EM_JS(void, jsInstall, (), {
-  const codeOf = (e) => {
-    switch (e.code) {
-      case 'Digit1': case 'Numpad1': return 1;
-      case 'Digit2': case 'Numpad2': return 2;
-      case 'Digit3': case 'Numpad3': return 3;
-      case 'Digit4': case 'Numpad4': return 4;
-      default: break;
-    }
-    switch (e.key) {
-      case 'Escape': return 5;
-      case 'Enter': return 6;
-      case ' ': return 7;
-      case 'Shift': return 14;
-      case 'Control': return 15;
-      case 'ArrowLeft': return 16;
-      case 'ArrowRight': return 17;
-      default: break;
-    }
-    // Letters by the character they type, so they follow the layout.
-    const k = (e.key || "").toLowerCase();
-    const letters = {a: 8, c: 9, h: 10, m: 11, s: 12, x: 13};
-    return letters[k] || 0;
-  };
-  // Audio may only start after a gesture; the voices make their context
-  // on the first one.
-  const gesture = () => {
-    if (Module.feltwickAudioGesture) Module.feltwickAudioGesture();
-    _feltwickWebGesture();
-  };
-  const send = (type, a, b, e) => _feltwickWebQueue(type, a, b, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0);
-  window.addEventListener('keydown', (e) => {
-    // Keys with Alt or the system key belong to the browser and the desktop.
-    if (e.altKey || e.metaKey) return;
-    const code = codeOf(e);
-    if (code !== 0) e.preventDefault();
-    send(0, code, e.repeat ? 0 : 1, e);
-    gesture();
-  });
-  window.addEventListener('keyup', (e) => {
-    if (e.altKey || e.metaKey) return;
-    const code = codeOf(e);
-    if (code !== 0) e.preventDefault();
-    send(1, code, 0, e);
-  });
-  const at = (v) => Math.round(v);
-  window.addEventListener('mousemove', (e) => send(2, at(e.clientX), at(e.clientY), e));
-  window.addEventListener('mousedown', (e) => {
-    if (e.button === 0) send(3, at(e.clientX), at(e.clientY), e);
-    else if (e.button === 2) send(5, 0, 0, e);
-    e.preventDefault();
-    gesture();
-  });
-  window.addEventListener('mouseup', (e) => {
-    if (e.button === 0) send(4, at(e.clientX), at(e.clientY), e);
-  });
-  window.addEventListener('contextmenu', (e) => e.preventDefault());
-  window.addEventListener('wheel', (e) => e.preventDefault(), {passive: false});
-  window.addEventListener('blur', () => _feltwickWebQueue(6, 0, 0, 0, 0));
-  document.addEventListener('visibilitychange', () => {
-    if (document.hidden) _feltwickWebQueue(6, 0, 0, 0, 0);
-  });
-  window.addEventListener('pagehide', () => _feltwickWebPageClosing());
+// The page's handlers (page.js), told where the spin ball is.
+EM_JS(void, jsInstall, (int spinX, int spinY, float spinRadius, float spinGrab), {
+  Module.feltwickPage.install(spinX, spinY, spinRadius, spinGrab);
 });
 
 }  // namespace
@@ -165,7 +113,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebQueue(int type, int a, int b, in
 
 namespace web {
 
-void installEvents() { jsInstall(); }
+void installEvents() {
+  jsInstall(kSpinWidgetX, kSpinWidgetY, kSpinWidgetRadius, std::sqrt(static_cast<float>(kSpinGrabSq)));
+}
 
 // Nothing the page saw while no run was going reaches the next one, not
 // even the key or click that starts it.
@@ -185,5 +135,6 @@ void platformPumpEvents() {
 
 bool platformKeyHeld(HeldKey key) {
   const int k = static_cast<int>(key);
+  if (key == HeldKey::Shift && fineAim) return true;
   return k >= 0 && k < 4 && held[k];
 }

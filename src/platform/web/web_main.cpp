@@ -5,10 +5,12 @@
 // after it is capped like any long frame.
 //
 // Esc in the menu ends the run as it ends the desktop game: the voices are
-// closed and the loop stops, the last frame stays on the page, and the next
-// key or click starts a new run (and only that). Leaving the page ends the run too.
+// closed and the loop stops, the last frame stays on the page with a line
+// that says how to play again, and the next key, click or touch starts a
+// new run (and only that). Leaving the page ends the run too.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+
 
 #include "app/input.h"
 #include "platform/web/web_backend.h"
@@ -16,6 +18,8 @@
 namespace {
 
 bool running = false;
+ControlsView shownControls;  // as the page's buttons last showed it
+bool controlsShown = false;
 
 EM_JS(int, jsPageHidden, (), { return document.hidden ? 1 : 0; });
 
@@ -26,10 +30,36 @@ EM_JS(void, jsNoteIteration, (double ms), {
   s.iterationMs += ms;
 });
 
+EM_JS(void, jsShowControls, (int inGame, int frameOver, int helpVisible, int humanAiming, int charging,
+                             int guideMode, int soundEnabled, float spinSide, float spinTop), {
+  Module.feltwickPage.showControls({inGame: !!inGame, frameOver: !!frameOver, helpVisible: !!helpVisible,
+                                    humanAiming: !!humanAiming, charging: !!charging, guideMode: guideMode,
+                                    soundEnabled: !!soundEnabled, spinSide: spinSide, spinTop: spinTop});
+});
+
+EM_JS(void, jsRunEnded, (), { Module.feltwickPage.ended(); });
+
+bool sameControls(const ControlsView& a, const ControlsView& b) {
+  return a.inGame == b.inGame && a.frameOver == b.frameOver && a.helpVisible == b.helpVisible &&
+         a.humanAiming == b.humanAiming && a.charging == b.charging && a.guideMode == b.guideMode &&
+         a.soundEnabled == b.soundEnabled && a.spinSide == b.spinSide && a.spinTop == b.spinTop;
+}
+
+// The buttons follow the game only when something they show has changed.
+void updateControls() {
+  const ControlsView v = controlsView();
+  if (controlsShown && sameControls(v, shownControls)) return;
+  shownControls = v;
+  controlsShown = true;
+  jsShowControls(v.inGame, v.frameOver, v.helpVisible, v.humanAiming, v.charging, v.guideMode,
+                 v.soundEnabled, v.spinSide, v.spinTop);
+}
+
 void endRun() {
   if (!running) return;
   running = false;
   shutDownGame();
+  jsRunEnded();
 }
 
 EM_BOOL onAnimationFrame(double, void*) {
@@ -38,6 +68,7 @@ EM_BOOL onAnimationFrame(double, void*) {
   const double start = emscripten_get_now();
   const bool goOn = runIteration();
   jsNoteIteration(emscripten_get_now() - start);
+  updateControls();
   if (!goOn) {
     endRun();
     return EM_FALSE;
@@ -48,19 +79,23 @@ EM_BOOL onAnimationFrame(double, void*) {
 bool startRun() {
   if (!startGame()) return false;
   running = true;
+  controlsShown = false;
+  updateControls();
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
   return true;
 }
 
 }  // namespace
 
-// A key or click: starts a new run after one ended with Esc, and does
-// nothing else: Esc would end the new run at once, 1-4 or a click on a row
-// start a match.
-extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebGesture() {
-  if (running) return;
+// A key, click or touch: starts a new run after one ended with Esc, and
+// does nothing else: Esc would end the new run at once, 1-4 or a tap on a
+// row start a match. 1 while a run goes on (the game may take the
+// gesture), 0 when it started one.
+extern "C" EMSCRIPTEN_KEEPALIVE int feltwickWebGesture() {
+  if (running) return 1;
   web::dropEvents();
   startRun();
+  return 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebPageClosing() { endRun(); }

@@ -1,15 +1,17 @@
 // The page as the game's window: the back buffer shown in a 1100 x 740
-// canvas, scaled to fit the browser window with black bars, text drawn into
-// the back buffer with the game's own faces, the Yes/No questions and the
-// clock.
+// canvas, scaled to fit the page's client area (page.js) with black bars,
+// text drawn into the back buffer with the game's own faces, the Yes/No
+// questions and the clock.
 //
 // The canvas holds the game's own pixels (putImageData, alpha forced
-// opaque); the browser scales the canvas element. Its box is laid out in
-// CSS pixels, the units of mouse coordinates, so the mouse maps exactly as
-// on the desktop, and snapped to whole device pixels so a high-density
-// screen shows it crisp: pixel for pixel when the scale in device pixels is
-// whole, smoothly otherwise.
+// opaque); the browser scales the canvas element. The client area is
+// measured in device pixels, the units of pointer coordinates, so the
+// pointer maps exactly as on the desktop and the box lies on whole device
+// pixels: pixel for pixel when the scale is whole, smoothly otherwise.
 #include <emscripten/emscripten.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -25,9 +27,33 @@ namespace {
 
 constexpr int kBufferW = kTableW;  // back buffer, px
 constexpr int kBufferH = kTableH;
+static_assert(kBufferW * kBufferH % 4 == 0, "the swap takes four pixels at a time");
 
 // The back buffer as the canvas wants it: bytes R, G, B, A.
 std::vector<uint32_t> rgba(static_cast<size_t>(kBufferW) * kBufferH);
+
+// 0x00RRGGBB words are bytes B, G, R, 0 in memory; the canvas wants R, G,
+// B, A: red and blue swapped and every pixel opaque. Four pixels to a
+// 128-bit shuffle, or two to a 64-bit word without SIMD (the frame's pixel
+// count divides by four).
+void swapToRgba(const uint32_t* in, uint32_t* out, size_t count) {
+#if defined(__wasm_simd128__)
+  const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+  for (size_t i = 0; i < count; i += 4) {
+    const v128_t v = wasm_v128_load(in + i);
+    const v128_t swapped = wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    wasm_v128_store(out + i, wasm_v128_or(swapped, opaque));
+  }
+#else
+  for (size_t i = 0; i < count; i += 2) {
+    uint64_t v;
+    std::memcpy(&v, in + i, sizeof v);
+    v = 0xFF000000FF000000ull | ((v & 0x000000FF000000FFull) << 16) | (v & 0x0000FF000000FF00ull) |
+        ((v >> 16) & 0x000000FF000000FFull);
+    std::memcpy(out + i, &v, sizeof v);
+  }
+#endif
+}
 
 EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* icon, const uint8_t* alpha,
                             int size), {
@@ -41,11 +67,14 @@ EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* ico
   canvas.width = w;
   canvas.height = h;
   const ctx = canvas.getContext('2d', {alpha: false});
-  if (!ctx) return 0;
+  if (!ctx) {
+    Module.feltwickFail('Feltwick needs a canvas to draw in, which this browser does not give.');
+    return 0;
+  }
   Module.feltwickCanvas = canvas;
   Module.feltwickContext = ctx;
   Module.feltwickImage = null;
-  Module.feltwickLayout = "";
+  Module.feltwickPage.canvasKey = "";
   if (!Module.feltwickStats) {
     // Running totals for the page's own measurements, ms; the first frame
     // is timed from the start of the page's load.
@@ -78,16 +107,20 @@ EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* ico
   return 1;
 });
 
-EM_JS(void, jsShowCanvas, (), { Module.feltwickCanvas.style.visibility = 'visible'; });
+EM_JS(void, jsShowCanvas, (), {
+  Module.feltwickCanvas.style.visibility = 'visible';
+  Module.feltwickPage.shown();
+});
 
 EM_JS(void, jsClientSize, (int* w, int* h), {
-  HEAP32[w >> 2] = document.hidden ? 0 : window.innerWidth;
-  HEAP32[h >> 2] = document.hidden ? 0 : window.innerHeight;
+  const size = Module.feltwickPage.clientSize();
+  HEAP32[w >> 2] = size[0];
+  HEAP32[h >> 2] = size[1];
 });
 
 // pixels: bufferW x bufferH bytes R, G, B, A.
 EM_JS(void, jsPresent, (const uint32_t* pixels, int bufferW, int bufferH, int offX, int offY, int dw,
-                        int dh), {
+                        int dh, float scale), {
   const s = Module.feltwickStats;
   const ctx = Module.feltwickContext;
   // A view of the wasm memory; made again when the memory has grown.
@@ -101,21 +134,8 @@ EM_JS(void, jsPresent, (const uint32_t* pixels, int bufferW, int bufferH, int of
   const start = performance.now();
   ctx.putImageData(img, 0, 0);
   s.putMs += performance.now() - start;
-  // The box in CSS px, its corners on whole device pixels.
-  const dpr = window.devicePixelRatio || 1;
-  const snap = (v) => Math.round(v * dpr) / dpr;
-  const x = snap(offX), y = snap(offY), w = snap(dw), h = snap(dh);
-  const whole = Math.round(w * dpr) % bufferW === 0 && Math.round(h * dpr) % bufferH === 0;
-  const layout = x + ',' + y + ',' + w + ',' + h + ',' + whole;
-  if (layout !== Module.feltwickLayout) {
-    const st = Module.feltwickCanvas.style;
-    st.left = x + 'px';
-    st.top = y + 'px';
-    st.width = w + 'px';
-    st.height = h + 'px';
-    st.imageRendering = whole ? 'pixelated' : 'auto';
-    Module.feltwickLayout = layout;
-  }
+  const whole = dw % bufferW === 0 && dh % bufferH === 0;
+  Module.feltwickPage.placeCanvas(Module.feltwickCanvas, offX, offY, dw, dh, scale, whole);
   s.presents += 1;
   if (s.firstFrameMs < 0) s.firstFrameMs = performance.now();
 });
@@ -162,23 +182,11 @@ void platformClientSize(int* w, int* h) {
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   if (plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
   const double start = emscripten_get_now();
-  // 0x00RRGGBB words are bytes B, G, R, 0 in memory: swap red and blue and
-  // make every pixel opaque, two pixels to a 64-bit word (the frame's pixel
-  // count is even).
-  const size_t pairs = rgba.size() / 2;
-  unsigned char* out = reinterpret_cast<unsigned char*>(rgba.data());
-  const unsigned char* in = reinterpret_cast<const unsigned char*>(pixels);
-  for (size_t i = 0; i < pairs; ++i) {
-    uint64_t v;
-    std::memcpy(&v, in + 8 * i, sizeof v);
-    v = 0xFF000000FF000000ull | ((v & 0x000000FF000000FFull) << 16) |
-        (v & 0x0000FF000000FF00ull) | ((v >> 16) & 0x000000FF000000FFull);
-    std::memcpy(out + 8 * i, &v, sizeof v);
-  }
+  swapToRgba(pixels, rgba.data(), rgba.size());
   if (plan.oneToOne) {
-    jsPresent(rgba.data(), kBufferW, kBufferH, 0, 0, kBufferW, kBufferH);
+    jsPresent(rgba.data(), kBufferW, kBufferH, 0, 0, kBufferW, kBufferH, 1.0f);
   } else {
-    jsPresent(rgba.data(), kBufferW, kBufferH, plan.offX, plan.offY, plan.dw, plan.dh);
+    jsPresent(rgba.data(), kBufferW, kBufferH, plan.offX, plan.offY, plan.dw, plan.dh, plan.scale);
   }
   jsNotePresent(emscripten_get_now() - start);
 }

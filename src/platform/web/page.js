@@ -1,0 +1,437 @@
+// The page around the game (loaded before the game's own code): where the
+// game's client area lies on the screen, the pointer and the touch controls.
+//
+// The client area is the visible viewport inside the safe-area insets,
+// less the touch controls when they show. Its units are device pixels, so
+// a finger on a dense phone screen maps to the table as finely as the
+// screen shows it. Pointer events serve the mouse (as the desktop's mouse),
+// a finger and a pen alike; one finger plays at a time.
+Module.feltwickPage = (function () {
+  // What the queue's event types and key codes mean (web_events.cpp).
+  const Ev = {KeyDown: 0, KeyUp: 1, Move: 2, LeftDown: 3, LeftUp: 4, RightDown: 5, FocusLost: 6, Placed: 7,
+              Fine: 8};
+  const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13};
+  const kW = 1100;
+  const kH = 740;
+  const kSideColumn = 112;  // CSS px, the narrowest column of buttons beside the table
+  const kTapSlop = 10;      // CSS px a finger may stray and still tap
+  const kSpinTravel = 40;   // CSS px of finger travel for one unit of spin at most
+  const kFingerGrab = 22;   // CSS px, the least grab radius of the spin ball for a finger
+
+  const page = {
+    area: {x: 0, y: 0, w: 0, h: 0},  // the client area, CSS px
+    dpr: 1,
+    plan: {offX: 0, offY: 0, scale: 1},  // the last present, device px
+    spin: null,           // the spin widget (set by install)
+    view: null,           // what the game last said its controls show
+    touchSeen: false,
+    fine: false,
+    shooter: null,        // the pointer holding the shoot button
+  };
+  const $ = (id) => document.getElementById(id);
+  const queue = (type, a, b) => _feltwickWebQueue(type, a, b, 0, 0);
+
+  // ---- Layout ---------------------------------------------------------------
+
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  const controlsShown = () => page.touchSeen || (coarse !== null && coarse.matches);
+
+  function insets() {
+    const cs = getComputedStyle($('safe'));
+    const px = (v) => parseFloat(v) || 0;
+    return {t: px(cs.paddingTop), r: px(cs.paddingRight), b: px(cs.paddingBottom), l: px(cs.paddingLeft)};
+  }
+
+  function place(el, x, y, w, h) {
+    el.style.left = x + 'px';
+    el.style.top = y + 'px';
+    el.style.width = w + 'px';
+    el.style.height = h === null ? '' : h + 'px';
+  }
+
+  page.layout = function () {
+    const vv = window.visualViewport;
+    const vw = vv ? vv.width : window.innerWidth;
+    const vh = vv ? vv.height : window.innerHeight;
+    const s = insets();
+    const avail = {x: s.l, y: s.t, w: Math.max(0, vw - s.l - s.r), h: Math.max(0, vh - s.t - s.b)};
+    const body = document.body;
+    page.dpr = window.devicePixelRatio || 1;
+    if (!controlsShown()) {
+      body.classList.remove('bottom', 'side');
+      page.area = avail;
+      return;
+    }
+    // The strip below the table, as high as its buttons wrap at this width,
+    // or a column each side: whichever leaves the bigger table.
+    const pads = $('pads');
+    body.classList.remove('side');
+    body.classList.add('bottom');
+    $('hint').hidden = avail.w >= avail.h;
+    place(pads, avail.x, 0, avail.w, null);
+    const strip = pads.offsetHeight;
+    const fit = (w, h) => Math.min(w / kW, h / kH);
+    const below = fit(avail.w, avail.h - strip);
+    const beside = fit(avail.w - 2 * kSideColumn, avail.h);
+    if (beside > below) {
+      body.classList.remove('bottom');
+      body.classList.add('side');
+      const column = (avail.w - Math.floor(beside * kW)) / 2;
+      place($('pad-a'), avail.x, avail.y, column, avail.h);
+      place($('pad-b'), avail.x + avail.w - column, avail.y, column, avail.h);
+      page.area = {x: avail.x + column, y: avail.y, w: avail.w - 2 * column, h: avail.h};
+    } else {
+      // The table and the strip together, centred: the buttons right below
+      // the table, where a thumb finds them.
+      const h = Math.max(0, Math.min(avail.h - strip, below * kH));
+      const y = avail.y + Math.max(0, avail.h - strip - h) / 2;
+      page.area = {x: avail.x, y: y, w: avail.w, h: h};
+      place(pads, avail.x, y + h, avail.w, strip);
+    }
+  };
+
+  // The client area in device px, whole and never past the visible screen.
+  page.clientSize = function () {
+    if (document.hidden) return [0, 0];
+    return [Math.floor(page.area.w * page.dpr), Math.floor(page.area.h * page.dpr)];
+  };
+
+  // A present at (offX, offY, dw, dh) of the client area, device px: the
+  // canvas's box in CSS px. Returns whether it moved.
+  page.placeCanvas = function (canvas, offX, offY, dw, dh, scale, whole) {
+    page.plan = {offX: offX, offY: offY, scale: scale};
+    page.placed = [canvas, offX, offY, dw, dh, scale, whole];
+    const d = page.dpr;
+    const key = [page.area.x, page.area.y, offX, offY, dw, dh, d, whole].join(',');
+    if (key === page.canvasKey) return;
+    page.canvasKey = key;
+    const st = canvas.style;
+    st.left = page.area.x + offX / d + 'px';
+    st.top = page.area.y + offY / d + 'px';
+    st.width = dw / d + 'px';
+    st.height = dh / d + 'px';
+    st.imageRendering = whole ? 'pixelated' : 'auto';
+  };
+
+  // A point of the page in client-area device px.
+  const client = (e) => [Math.round((e.clientX - page.area.x) * page.dpr),
+                         Math.round((e.clientY - page.area.y) * page.dpr)];
+  // Back-buffer px to client-area device px (rounded up, so that the game's
+  // truncation maps it back to the same pixel) and back, by the last present.
+  const toClient = (bx, by) => [Math.ceil(page.plan.offX + bx * page.plan.scale),
+                                Math.ceil(page.plan.offY + by * page.plan.scale)];
+  const toBuffer = (cx, cy) => [(cx - page.plan.offX) / page.plan.scale, (cy - page.plan.offY) / page.plan.scale];
+
+  // ---- Pointers ----------------------------------------------------------------
+
+  // The finger (or pen) that plays: {id, kind: 'table' | 'spin' | 'idle', ...}.
+  let finger = null;
+
+  function onSpinBall(e) {
+    const v = page.view;
+    if (!v || !v.inGame || v.frameOver || v.helpVisible) return false;
+    const [bx, by] = toBuffer(...client(e));
+    const grab = Math.max(page.spin.grab, kFingerGrab * page.dpr / page.plan.scale);
+    const dx = bx - page.spin.x;
+    const dy = by - page.spin.y;
+    return dx * dx + dy * dy < grab * grab;
+  }
+
+  // The spin dot moves with the finger from where it was, never faster
+  // than one unit of spin per kSpinTravel CSS px, so a small table on a
+  // phone still gives fine spin.
+  function spinPoint(f, e) {
+    const perCss = Math.min(page.dpr / page.plan.scale, page.spin.radius / kSpinTravel);
+    const bx = f.dotX + (e.clientX - f.x0) * perCss;
+    const by = f.dotY + (e.clientY - f.y0) * perCss;
+    return toClient(bx, by);
+  }
+
+  function fingerDown(e) {
+    if (!page.touchSeen) {
+      page.touchSeen = true;
+      page.relayout();
+    }
+    if (finger || page.shooter !== null) return;  // a second finger does not play
+    finger = {id: e.pointerId, x0: e.clientX, y0: e.clientY, far: false, kind: 'table'};
+    try {
+      e.target.setPointerCapture(e.pointerId);
+    } catch (err) {
+    }
+    if (!page.gesture()) {
+      finger.kind = 'idle';  // it started a new run, and does only that
+    } else if (onSpinBall(e)) {
+      finger.kind = 'spin';
+      const v = page.view;
+      finger.dotX = page.spin.x + v.spinSide * page.spin.radius;
+      finger.dotY = page.spin.y - v.spinTop * page.spin.radius;
+      queue(Ev.LeftDown, ...toClient(finger.dotX, finger.dotY));
+    } else {
+      queue(Ev.Placed, ...client(e));
+    }
+  }
+
+  function fingerMove(e) {
+    if (!finger || e.pointerId !== finger.id) return;
+    if (Math.hypot(e.clientX - finger.x0, e.clientY - finger.y0) > kTapSlop) finger.far = true;
+    if (finger.kind === 'spin') queue(Ev.Move, ...spinPoint(finger, e));
+    else if (finger.kind === 'table') queue(Ev.Move, ...client(e));
+  }
+
+  // A tap is a click where it lifted (a menu row, the cue ball's place in
+  // the D); a drag has aimed already and clicks nothing. A cancelled touch
+  // plays nothing.
+  function fingerUp(e, cancelled) {
+    if (!finger || e.pointerId !== finger.id) return;
+    const f = finger;
+    finger = null;
+    if (f.kind === 'spin') {
+      if (cancelled) queue(Ev.RightDown, 0, 0);
+      queue(Ev.LeftUp, ...spinPoint(f, e));
+    } else if (f.kind === 'table' && !cancelled && !f.far) {
+      const p = client(e);
+      queue(Ev.LeftDown, ...p);
+      queue(Ev.LeftUp, ...p);
+    }
+  }
+
+  // The mouse as on the desktop: moves aim, the left button charges, the
+  // right one cancels. A button pressed while another is held arrives as a
+  // move with that button.
+  function mouseButton(e, down) {
+    const p = client(e);
+    if (e.button === 0) queue(down ? Ev.LeftDown : Ev.LeftUp, ...p);
+    else if (e.button === 2 && down) queue(Ev.RightDown, 0, 0);
+  }
+
+  function installPointers() {
+    const onControls = (e) => e.target instanceof Element && e.target.closest('#pads');
+    window.addEventListener('pointerdown', (e) => {
+      if (onControls(e)) return;
+      e.preventDefault();
+      if (e.pointerType !== 'mouse') {
+        fingerDown(e);
+        return;
+      }
+      try {
+        document.documentElement.setPointerCapture(e.pointerId);
+      } catch (err) {
+      }
+      _feltwickWebQueue(Ev.Move, ...client(e), e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0);
+      mouseButton(e, true);
+      page.gesture();
+    }, {passive: false});
+    window.addEventListener('pointermove', (e) => {
+      if (e.pointerType !== 'mouse') {
+        fingerMove(e);
+        return;
+      }
+      _feltwickWebQueue(Ev.Move, ...client(e), e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0);
+      if (e.button === 0 || e.button === 2) mouseButton(e, (e.buttons & (e.button === 0 ? 1 : 2)) !== 0);
+    });
+    window.addEventListener('pointerup', (e) => {
+      if (e.pointerType !== 'mouse') fingerUp(e, false);
+      else mouseButton(e, false);
+    });
+    window.addEventListener('pointercancel', (e) => {
+      if (e.pointerType !== 'mouse') fingerUp(e, true);
+    });
+    // No text selection, long-press menu, double-tap zoom or scrolling.
+    for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart']) {
+      window.addEventListener(type, (e) => e.preventDefault());
+    }
+    for (const type of ['wheel', 'touchstart', 'touchmove']) {
+      window.addEventListener(type, (e) => {
+        if (type !== 'wheel' && onControls(e)) return;
+        e.preventDefault();
+      }, {passive: false});
+    }
+  }
+
+  // ---- Keys ------------------------------------------------------------------------
+
+  function codeOf(e) {
+    switch (e.code) {
+      case 'Digit1': case 'Numpad1': return 1;
+      case 'Digit2': case 'Numpad2': return 2;
+      case 'Digit3': case 'Numpad3': return 3;
+      case 'Digit4': case 'Numpad4': return 4;
+      default: break;
+    }
+    switch (e.key) {
+      case 'Escape': return Code.escape;
+      case 'Enter': return Code.enter;
+      case ' ': return Code.space;
+      case 'Shift': return 14;
+      case 'Control': return 15;
+      case 'ArrowLeft': return 16;
+      case 'ArrowRight': return 17;
+      default: break;
+    }
+    // Letters by the character they type, so they follow the layout.
+    return Code[(e.key || '').toLowerCase()] || 0;
+  }
+
+  function installKeys() {
+    const send = (type, a, b, e) => _feltwickWebQueue(type, a, b, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0);
+    window.addEventListener('keydown', (e) => {
+      // Keys with Alt or the system key belong to the browser and the desktop.
+      if (e.altKey || e.metaKey) return;
+      const code = codeOf(e);
+      if (code !== 0) e.preventDefault();
+      send(Ev.KeyDown, code, e.repeat ? 0 : 1, e);
+      page.gesture();
+    });
+    window.addEventListener('keyup', (e) => {
+      if (e.altKey || e.metaKey) return;
+      const code = codeOf(e);
+      if (code !== 0) e.preventDefault();
+      send(Ev.KeyUp, code, 0, e);
+    });
+    window.addEventListener('blur', () => queue(Ev.FocusLost, 0, 0));
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) queue(Ev.FocusLost, 0, 0);
+    });
+    window.addEventListener('pagehide', () => _feltwickWebPageClosing());
+  }
+
+  // ---- The touch controls ---------------------------------------------------------
+
+  function press(code) {
+    queue(Ev.KeyDown, code, 1);
+    queue(Ev.KeyUp, code, 0);
+  }
+
+  function installButtons() {
+    for (const b of document.querySelectorAll('#pads button[data-key]')) {
+      b.addEventListener('click', () => {
+        if (page.gesture()) press(Code[b.dataset.key]);
+      });
+    }
+    $('b-fine').addEventListener('click', () => {
+      page.fine = !page.fine;
+      queue(Ev.Fine, page.fine ? 1 : 0, 0);
+      $('b-fine').setAttribute('aria-pressed', String(page.fine));
+    });
+    // Held, it charges as Space does; let go, it strikes; let go off the
+    // button (or a cancelled touch), the charge is dropped.
+    const shoot = $('b-shoot');
+    const off = (e) => {
+      const r = shoot.getBoundingClientRect();
+      return e.clientX < r.left || e.clientX > r.right || e.clientY < r.top || e.clientY > r.bottom;
+    };
+    shoot.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      if (page.shooter !== null || finger || !page.gesture()) return;
+      page.shooter = e.pointerId;
+      try {
+        shoot.setPointerCapture(e.pointerId);
+      } catch (err) {
+      }
+      queue(Ev.KeyDown, Code.space, 1);
+      shoot.classList.add('charging');
+    });
+    shoot.addEventListener('pointermove', (e) => {
+      if (e.pointerId === page.shooter) shoot.classList.toggle('off', off(e));
+    });
+    const release = (e, cancelled) => {
+      if (e.pointerId !== page.shooter) return;
+      page.shooter = null;
+      if (cancelled || off(e)) queue(Ev.RightDown, 0, 0);
+      queue(Ev.KeyUp, Code.space, 0);
+      shoot.classList.remove('charging', 'off');
+    };
+    shoot.addEventListener('pointerup', (e) => release(e, false));
+    shoot.addEventListener('pointercancel', (e) => release(e, true));
+    const full = $('b-full');
+    const root = document.documentElement;
+    if (document.fullscreenEnabled && root.requestFullscreen) {
+      full.hidden = false;
+      full.addEventListener('click', () => {
+        if (document.fullscreenElement) {
+          document.exitFullscreen().catch(() => {});
+        } else {
+          root.requestFullscreen({navigationUI: 'hide'}).then(() => {
+            if (screen.orientation && screen.orientation.lock) {
+              screen.orientation.lock('landscape').catch(() => {});
+            }
+          }, () => {});
+        }
+      });
+      document.addEventListener('fullscreenchange', () => {
+        full.setAttribute('aria-pressed', String(!!document.fullscreenElement));
+      });
+    }
+  }
+
+  // What the game says after an iteration: which buttons do something now
+  // and the switches' states.
+  page.showControls = function (v) {
+    page.view = v;
+    const playing = v.inGame && !v.frameOver && !v.helpVisible;
+    const set = (id, enabled, text) => {
+      const b = $(id);
+      b.disabled = !enabled;
+      if (text !== undefined && b.textContent !== text) b.textContent = text;
+    };
+    set('b-guide', playing, 'Guide: ' + ['off', 'line', 'full'][v.guideMode]);
+    set('b-sound', playing, 'Sound: ' + (v.soundEnabled ? 'on' : 'off'));
+    $('b-guide').setAttribute('aria-pressed', String(v.guideMode !== 0));
+    $('b-sound').setAttribute('aria-pressed', String(v.soundEnabled));
+    set('b-spin', playing);
+    set('b-help', v.inGame);
+    $('b-help').setAttribute('aria-pressed', String(v.helpVisible));
+    // Concede and leave give their places to next frame and menu once the
+    // frame is over.
+    $('b-concede').hidden = v.frameOver;
+    $('b-leave').hidden = v.frameOver;
+    $('b-next').hidden = !v.frameOver;
+    $('b-menu').hidden = !v.frameOver;
+    set('b-concede', playing && v.humanAiming);
+    set('b-leave', v.inGame);
+    set('b-next', v.frameOver && !v.helpVisible);
+    set('b-menu', v.frameOver && !v.helpVisible);
+    set('b-fine', v.inGame);
+    set('b-shoot', v.humanAiming || v.charging);
+  };
+
+  // ---- Start, end and failure -------------------------------------------------------
+
+  // A key, click or touch: true when the game may take it, false when it
+  // started a new run instead (which it then does alone).
+  page.gesture = function () {
+    if (Module.feltwickAudioGesture) Module.feltwickAudioGesture();
+    return _feltwickWebGesture() !== 0;
+  };
+
+  page.shown = function () { $('status').hidden = true; };
+
+  page.ended = function () {
+    const s = $('status');
+    s.textContent = 'Feltwick has stopped. Press a key, click or tap to play again.';
+    s.hidden = false;
+  };
+
+  page.install = function (spinX, spinY, spinRadius, spinGrab) {
+    page.spin = {x: spinX, y: spinY, radius: spinRadius, grab: spinGrab};
+    if (page.installed) return;
+    page.installed = true;
+    installKeys();
+    installPointers();
+    installButtons();
+    // A client area of the same size elsewhere is not presented again: the
+    // canvas moves with it here.
+    const relayout = () => {
+      page.layout();
+      if (page.placed) page.placeCanvas(...page.placed);
+    };
+    page.relayout = relayout;
+    window.addEventListener('resize', relayout);
+    window.addEventListener('orientationchange', relayout);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', relayout);
+    if (coarse && coarse.addEventListener) coarse.addEventListener('change', relayout);
+    page.layout();
+  };
+
+  return page;
+})();
