@@ -46,7 +46,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
                    $<TARGET_FILE:web_reference_frames>)
   # The site carries the licences of the game and of the faces built into it.
   add_test(NAME WebSite.Licences
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/web/licences_test.sh ${FELTWICK_WEB_DIR}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/web/licences_test.sh ${FELTWICK_WEB_DIR}/site
                    ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_VERSION})
   set_tests_properties(WebBrowser.Play PROPERTIES SKIP_RETURN_CODE ${skip_code} TIMEOUT 600)
   set_tests_properties(WebCoreSuite.Core WebCoreSuite.InputFuzz PROPERTIES TIMEOUT 900)

@@ -2,7 +2,7 @@
 # file it caches, so each build caches under a name of its own.
 #   cmake -DSITE=DIR -DTEMPLATE=sw.js.in -P WebWorker.cmake
 set(digests "")
-foreach(name index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png)
+foreach(name index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png licences.txt)
   file(MD5 ${SITE}/${name} digest)
   string(APPEND digests ${digest})
 endforeach()

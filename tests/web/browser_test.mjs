@@ -694,7 +694,8 @@ function pngSize(file) {
 
 async function siteChecks() {
   const files = fs.readdirSync(webDir).sort();
-  const want = ['icon-192.png', 'icon-512.png', 'index.html', 'index.js', 'index.wasm', 'manifest.webmanifest', 'sw.js'];
+  const want = ['icon-192.png', 'icon-512.png', 'index.html', 'index.js', 'index.wasm', 'licences.txt',
+                'manifest.webmanifest', 'sw.js'];
   check(JSON.stringify(files) === JSON.stringify(want), 'the site folder holds the site and nothing else',
         files.join(' '));
 
