@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The symbol check on a small tree of objects, one fault planted per layer:
+# each fault named, nothing allowed named, and the exit status of a tree
+# with faults, of one without, and of an object outside the layers.
+#
+# Usage: run.sh CHECK_SCRIPT OBJECT... (the objects of tests/symbol_check/src).
+set -uo pipefail
+
+check=$1
+shift
+# CMake hands the objects as one ;-separated list.
+objects=()
+for arg in "$@"; do
+  IFS=';' read -ra list <<<"$arg"
+  objects+=("${list[@]}")
+done
+set -- "${objects[@]}"
+fail=0
+expect() {
+  echo "FAIL: $1" >&2
+  fail=1
+}
+
+out=$(bash "$check" "$@" 2>&1)
+status=$?
+[ $status = 1 ] || expect "a tree with faults exits $status, not 1"
+for line in \
+  "src/state/reaches_up.cpp.o: refers to 'drawFixturePanel()', defined in render" \
+  "src/render/panel.cpp.o: refers to 'fixtureStep()', defined in physics" \
+  "src/audio/sound.cpp.o: refers to the live record 'game'" \
+  "src/rules/rng.cpp.o: defines the live record 'rng'"; do
+  grep -qF -- "$line" <<<"$out" || expect "not reported: $line"
+done
+for allowed in "src/physics/" "src/app/"; do
+  if grep -qF -- "$allowed" <<<"$out"; then expect "reported what is allowed: $allowed"; fi
+done
+[ "$(grep -c . <<<"$out")" = 4 ] || expect "four faults, reported: $out"
+
+clean=()
+for obj in "$@"; do
+  case "$obj" in */src/physics/* | */src/app/*) clean+=("$obj") ;; esac
+done
+bash "$check" "${clean[@]}" >/dev/null 2>&1
+status=$?
+[ $status = 0 ] || expect "a tree without faults exits $status, not 0"
+
+bash "$check" "$check" >/dev/null 2>&1
+status=$?
+[ $status = 2 ] || expect "an object outside the layers exits $status, not 2"
+
+[ $fail = 0 ] && echo "the symbol check names every planted fault"
+exit $fail

@@ -1,0 +1,7 @@
+// Render calling physics, sideways: the check must name it.
+int fixtureStep();
+void drawFixturePanel();
+int renderFixture();
+
+void drawFixturePanel() {}
+int renderFixture() { return fixtureStep(); }

@@ -1,0 +1,3 @@
+// A live record defined below app/: the check must name it.
+extern int rng;
+int rng = 0;
