@@ -117,9 +117,11 @@ TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
   EXPECT_EQ(game.balls[5].vx, 300.0f);
 }
 
-// What decides a new frame: any field of game, and every field of app that
-// a frame may show; the computer's timer, the look-ahead copy, the step
-// accumulator, the noise state and the quit request do not.
+// What decides a new frame: the records it is drawn from, game and
+// app.view, compared whole. A row for every field of the view and for the
+// game's fields the frame draws, each of which alone asks for a new frame;
+// and a row for every other field of app, none of which does.
+static_assert(sizeof(View) == 28, "a new field of View needs its row below");
 TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
   struct Case {
     const char* name;
@@ -128,16 +130,57 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
   };
   const Case cases[] = {
       {"nothing", [] {}, false},
-      {"the computer's timer", [] { app.computer.computerTimer += 0.015f; }, false},
-      {"the look-ahead", [] { app.computer.lookahead.balls[3].x += 1.0f; }, false},
-      {"the step accumulator", [] { app.stepAccumulator += kStep; }, false},
-      {"the quit request", [] { app.quitRequested = true; }, false},
-      {"a ball", [] { game.balls[3].x += 0.001f; }, true},
-      {"the aim", [] { game.aimAngle += 0.0001f; }, true},
-      {"the power", [] { app.view.power += 0.01f; }, true},
-      {"the mouse", [] { app.view.mouseX += 1; }, true},
+      // The view, field by field.
       {"the menu hover", [] { app.view.menuHover = 2; }, true},
+      {"the mouse's x", [] { app.view.mouseX += 1; }, true},
+      {"the mouse's y", [] { app.view.mouseY += 1; }, true},
+      {"the charge's power", [] { app.view.power += 0.01f; }, true},
+      {"the guide mode", [] { app.view.guideMode = 1; }, true},
+      {"the sound switch", [] { app.view.soundEnabled = 0; }, true},
+      {"in a match", [] { app.view.inGame = true; }, true},
+      {"the help", [] { app.view.helpVisible = true; }, true},
+      {"charging", [] { app.view.charging = true; }, true},
+      {"the human to act", [] { app.view.humanToAct = true; }, true},
+      // The game.
+      {"a ball's x", [] { game.balls[3].x += 0.001f; }, true},
+      {"a ball's y", [] { game.balls[3].y += 0.001f; }, true},
+      {"a ball on the table", [] { game.balls[0].onTable = 1; }, true},
+      {"the state", [] { game.state = Aiming; }, true},
+      {"the player to play", [] { game.currentPlayer = 1; }, true},
+      {"a player's level", [] { game.playerLevel[1] = 2; }, true},
+      {"a score", [] { game.score[1] = 4; }, true},
+      {"the break", [] { game.currentBreak = 5; }, true},
+      {"a best break", [] { game.bestBreak[0] = 9; }, true},
+      {"frames won", [] { game.framesWon[1] = 1; }, true},
+      {"reds left", [] { game.redsLeft = 14; }, true},
+      {"a colour on", [] { game.colourOn = 1; }, true},
+      {"the colour index", [] { game.colourIndex = 3; }, true},
+      {"the aim", [] { game.aimAngle += 0.0001f; }, true},
+      {"the computer's power bar", [] { game.computerPower = 0.5f; }, true},
+      {"side spin", [] { game.spinSide = 0.25f; }, true},
+      {"top spin", [] { game.spinTop = -0.25f; }, true},
+      {"the message", [] { game.message[0] = 'F'; }, true},
+      {"the message's colour", [] { game.messageIsFoul = 1; }, true},
+      {"the winner", [] { game.winner = 1; }, true},
+      // The game is compared whole: what no frame draws of it counts too.
+      {"the shot record", [] { game.shot.firstHit = 4; }, true},
       {"a sound cue", [] { game.soundPocket = 1; }, true},
+      // The rest of app: no frame draws any of it.
+      {"the computer's phase", [] { app.computer.computerPhase = BuildPower; }, false},
+      {"the computer's timer", [] { app.computer.computerTimer += 0.015f; }, false},
+      {"the computer's planned angle", [] { app.computer.plannedAngle = 1.0f; }, false},
+      {"the computer's planned power", [] { app.computer.plannedPower = 0.5f; }, false},
+      {"the computer's aim start", [] { app.computer.aimStartAngle = 1.0f; }, false},
+      {"the computer's cue turn", [] { app.computer.aimTurn = 0.5f; }, false},
+      {"the look-ahead", [] { app.computer.lookahead.balls[3].x += 1.0f; }, false},
+      {"the quit request", [] { app.quitRequested = true; }, false},
+      {"the last mouse angle", [] { app.lastMouseAngle = 1.0f; }, false},
+      {"the spin drag", [] { app.spinDragging = true; }, false},
+      {"the next breaker", [] { app.nextBreaker = 1; }, false},
+      {"the step accumulator", [] { app.stepAccumulator += kStep; }, false},
+      {"the step memory", [] { app.liveStep.started = 1; app.liveStep.xs[2] = 9.0f; }, false},
+      {"the present's scale", [] { app.viewScale = 2.0f; }, false},
+      {"the present's offset", [] { app.viewOffsetX = 3.0f; app.viewOffsetY = 4.0f; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -223,4 +223,45 @@ TEST_F(RenderFramePixels, RandomFramesInARowAsPinned) {
   }
 }
 
+// A frame is drawn from the records it is handed, not from the live ones:
+// drawn from a record of its own (the aiming frame the benchmark times)
+// while the live records hold another game (FRAME OVER with help open, the
+// other player's turn, a ball moved), it has the pinned pixels of that
+// record, the same as drawing it as the live one, and leaves the live
+// records as they were. Drawing the live game first also makes the HUD band
+// kept from that frame the wrong one for the next.
+TEST_F(RenderFramePixels, AFrameIsDrawnFromTheRecordsHandedIn) {
+  ASSERT_TRUE(useText(false));
+  scenes::aimingScene();
+  const Game mine = game;
+  const View mineView = app.view;
+  uint64_t pinned = 0;
+  for (const Pinned& p : kPinned) {
+    if (std::strcmp(p.name, "bench_aiming") == 0) pinned = p.plain;
+  }
+
+  scenes::helpOverFrameOverScene();
+  game.currentPlayer = 1;
+  game.balls[5].x += 40.0f;
+  app.view.guideMode = 0;
+  renderFrame(game, app.view);
+  const uint64_t liveFrame = frameDigest();
+  const Game live = game;
+  const View liveView = app.view;
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    renderFrame(mine, mineView);
+    EXPECT_EQ(frameDigest(), pinned);
+  }
+  EXPECT_NE(liveFrame, pinned);
+  EXPECT_EQ(std::memcmp(&game, &live, sizeof game), 0) << "the live game is left alone";
+  EXPECT_EQ(std::memcmp(&app.view, &liveView, sizeof liveView), 0) << "the live view too";
+
+  game = mine;
+  app.view = mineView;
+  renderFrame(game, app.view);
+  EXPECT_EQ(frameDigest(), pinned);
+}
+
 }  // namespace
