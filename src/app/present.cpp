@@ -16,6 +16,9 @@ struct Presented {
 };
 Presented presented;
 
+static_assert(sizeof(FrameInputs) == sizeof(Game) + sizeof(View),
+              "FrameInputs has no padding, so memcmp compares its fields");
+
 // The records the frame on screen was drawn from.
 struct ShownFrame {
   bool valid;
@@ -75,13 +78,7 @@ void presentFrame(bool frameChanged) {
   presented = {true, w, h};
 }
 
-FrameInputs liveFrameInputs() {
-  FrameInputs in;
-  // Byte for byte, so that the copy is the record exactly.
-  std::memcpy(static_cast<void*>(&in.game), &game, sizeof game);
-  std::memcpy(static_cast<void*>(&in.view), &app.view, sizeof app.view);
-  return in;
-}
+FrameInputs liveFrameInputs() { return FrameInputs{game, app.view}; }
 
 bool frameInputsDiffer(const FrameInputs& a, const FrameInputs& b) {
   return std::memcmp(&a, &b, sizeof a) != 0;

@@ -85,6 +85,10 @@ struct Game {
   int32_t soundStrike;        // 1: the cue struck
   int32_t soundFoul;          // 1: the referee judged a foul
 };
+// Every field 32-bit (the message a multiple of four bytes), so no padding:
+// two games compare byte for byte, as the main loop's redraw test does. A new
+// field keeps to that and moves this size on.
+static_assert(sizeof(ShotRecord) == 116 && sizeof(Game) == 1032, "Game has no padding");
 
 // What the screens and the speakers read of the application: render and
 // audio are handed this part of App and nothing else of it. Laid out
