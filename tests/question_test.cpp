@@ -1,7 +1,8 @@
 // The question the game asks in its own window when the platform has no box
-// of its own: it answers to keys and clicks, it is drawn over the last frame
-// and repainted while open, and nothing done while it is open reaches the
-// game, during or after it.
+// of its own, as iterations of the main loop: it answers to keys and
+// clicks, it is drawn over the last frame and repainted while open, the
+// game stands still meanwhile, and nothing done while it is open reaches
+// the game, during or after it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -150,7 +151,8 @@ TEST_F(QuestionTest, AHeldKeyNeitherAnswersNorAsksAgain) {
 }
 
 // The answers, by key and by click in a window scaled by 1.5 with bars
-// above and below; a press let go off its button answers nothing.
+// above and below, each acted on (Yes leaves the frame for the menu); a
+// press let go off its button answers nothing.
 TEST_F(QuestionTest, KeysAndClicksAnswer) {
   // Back-buffer centres of the buttons and their client points at 1.5.
   constexpr int kYesX = 660 * 3 / 2, kNoX = 776 * 3 / 2, kButtonY = 430 * 3 / 2 + 185;
@@ -194,15 +196,21 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
     renderFrame(game, app.view);
     present();
     const std::vector<uint32_t> before(backBuffer, backBuffer + kTableW * kTableH);
+    openQuestion("Feltwick", kLeaveText, QuestionAction::LeaveFrame);
+    // One iteration shows the question, the next takes the answer.
+    runIteration();
+    EXPECT_TRUE(questionBox.open);
+    EXPECT_NE(std::memcmp(before.data(), backBuffer, kSurfaceBytes), 0) << "the panel is drawn";
     int answers = 0;
     headless::queueEvent([&] {
       ++answers;
       c.act();
     });
-    const bool yes = askInWindow("Feltwick", kLeaveText);
-    EXPECT_EQ(yes, c.yes);
+    const bool goOn = runIteration();
+    EXPECT_EQ(goOn, std::string(c.name) != "the window closed");
     EXPECT_EQ(answers, 1) << "one pump was enough";
     EXPECT_FALSE(questionBox.open);
+    EXPECT_EQ(app.view.inGame, !c.yes) << "Yes leaves the frame, No stays";
     EXPECT_EQ(std::memcmp(before.data(), backBuffer, kSurfaceBytes), 0)
         << "the frame under the question is put back";
     EXPECT_TRUE(frameInputsChanged()) << "the next iteration shows the frame again";
@@ -210,14 +218,21 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
 }
 
 // The panel is drawn over the last frame, with the hovered button lit, and
-// presented again at a new window size while it is open.
+// presented again at a new window size while it is open; the game stands
+// still meanwhile.
 TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
   aiming();
+  // A shot rolling: a ball that would move if the game ran.
+  game.state = Rolling;
+  game.balls[1].vx = 100.0f;
   renderFrame(game, app.view);
   present();
   const std::vector<uint32_t> frame(backBuffer, backBuffer + kTableW * kTableH);
+  const Game still = game;
   std::vector<uint32_t> shown, hovered;
   std::vector<PresentPlan> plans;
+  openQuestion("Feltwick", kLeaveText, QuestionAction::LeaveFrame);
+  runIteration();
   script({
       [&] {
         shown.assign(backBuffer, backBuffer + kTableW * kTableH);
@@ -232,7 +247,13 @@ TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
         onKeyDown(Key::N, true);
       },
   });
-  EXPECT_FALSE(askInWindow("Feltwick", kLeaveText));
+  for (int i = 0; i < 10 && questionBox.open; ++i) {
+    headless::advanceTime(0.02);
+    runIteration();
+  }
+  EXPECT_FALSE(questionBox.open);
+  EXPECT_TRUE(app.view.inGame);
+  EXPECT_EQ(std::memcmp(&still, &game, sizeof game), 0) << "nothing moved while it was open";
 
   std::memcpy(backBuffer, frame.data(), kSurfaceBytes);
   drawQuestionPanel("Feltwick", kLeaveText, kNoButton, kNoButton);

@@ -45,11 +45,15 @@ void dropHeldActions() {
 // A question box takes the keyboard focus, as any modal window does: a
 // charge in progress is dropped and a spin drag ends, whatever the answer,
 // so a Space released while the box was open plays no shot. Without a box
-// of the platform's own the game asks in its window.
-bool ask(const char* question) {
+// of the platform's own the game asks in its window, and a Yes acts once
+// it is given.
+void ask(const char* question, QuestionAction onYes) {
   dropHeldActions();
-  if (platformHasNativeQuestionBox()) return platformAskYesNo(kTitle, question);
-  return askInWindow(kTitle, question);
+  if (!platformHasNativeQuestionBox()) {
+    openQuestion(kTitle, question, onYes);
+  } else if (platformAskYesNo(kTitle, question)) {
+    doQuestionAction(onYes);
+  }
 }
 
 // The key state the question box keeps; Other stands for many keys and is
@@ -151,9 +155,7 @@ void playKey(Key key) {
       app.view.guideMode = (app.view.guideMode + 1) % 3;
       break;
     case Key::C:
-      if (game.state == Aiming && humanToPlay() && ask("Concede this frame?")) {
-        concedeFrame();
-      }
+      if (game.state == Aiming && humanToPlay()) ask("Concede this frame?", QuestionAction::Concede);
       break;
     case Key::S:
       app.view.soundEnabled = !app.view.soundEnabled;
@@ -198,8 +200,8 @@ void onKeyDown(Key key, bool firstPress) {
       app.view.charging = false;
     } else if (game.state == FrameOver) {
       returnToMenu();
-    } else if (ask("Leave this frame and return to the main menu?")) {
-      returnToMenu();
+    } else {
+      ask("Leave this frame and return to the main menu?", QuestionAction::LeaveFrame);
     }
     return;
   }
@@ -309,5 +311,6 @@ ControlsView controlsView() {
   v.soundEnabled = app.view.soundEnabled != 0;
   v.spinSide = game.spinSide;
   v.spinTop = game.spinTop;
+  v.questionOpen = questionBox.open;
   return v;
 }

@@ -63,5 +63,6 @@ struct ControlsView {
   bool soundEnabled;
   float spinSide;     // the spin setting, as the widget shows it
   float spinTop;
+  bool questionOpen;  // a Yes/No question drawn in the window waits for its answer
 };
 ControlsView controlsView();

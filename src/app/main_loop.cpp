@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "app/input.h"
+#include "app/question.h"
 #include "audio/sound.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -146,6 +147,11 @@ bool runIteration() {
   const double now = platformSeconds();
   const float t = capFrameTime(now - frameStart);
   frameStart = now;
+  // A question in the window holds the game still and is all it shows.
+  if (questionBox.open) {
+    runQuestion();
+    return !app.quitRequested;
+  }
   if (app.view.inGame) updateGame(t);
   // The frame is a function of the records: while they stand still, the
   // one on screen is already right and costs nothing to keep.

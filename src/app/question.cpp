@@ -1,5 +1,5 @@
-// The question box the game draws itself: its modal loop and the input it
-// takes while open.
+// The question box the game draws itself: its iterations of the main loop
+// and the input it takes while open.
 #include "app/question.h"
 
 #include <cstring>
@@ -59,36 +59,44 @@ void questionButtonUp(int x, int y) {
   questionBox.pressed = kNoButton;
 }
 
-bool askInWindow(const char* title, const char* text) {
+void openQuestion(const char* title, const char* text, QuestionAction onYes) {
   QuestionBox& q = questionBox;
   q.open = true;
   q.title = title;
   q.text = text;
+  q.onYes = onYes;
   q.answer = -1;
   q.hover = kNoButton;
   q.pressed = kNoButton;
+  q.drawnHover = -1;
+  q.drawnPressed = -1;
   std::memcpy(q.held, q.down, sizeof q.held);
   std::memcpy(frameUnder, backBuffer, sizeof frameUnder);
+}
 
-  int drawnHover = -1;
-  int drawnPressed = -1;
-  while (q.answer < 0 && !app.quitRequested) {
-    const double start = platformSeconds();
-    const bool changed = q.hover != drawnHover || q.pressed != drawnPressed;
+void runQuestion() {
+  QuestionBox& q = questionBox;
+  if (app.quitRequested) answer(false);
+  if (q.answer < 0) {
+    const bool changed = q.hover != q.drawnHover || q.pressed != q.drawnPressed;
     if (changed) {
       std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
       drawQuestionPanel(q.title, q.text, q.hover, q.pressed);
-      drawnHover = q.hover;
-      drawnPressed = q.pressed;
+      q.drawnHover = q.hover;
+      q.drawnPressed = q.pressed;
     }
     presentFrame(changed);
-    platformPumpEvents();
-    const int sleepMs = frameSleepMs((platformSeconds() - start) * 1000.0);
-    if (q.answer < 0 && sleepMs > 0) platformSleepMs(sleepMs);
+    return;
   }
-
   std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
   q.open = false;
   forgetShownFrame();
-  return q.answer == 1;
+  if (q.answer == 1) doQuestionAction(q.onYes);
+}
+
+void doQuestionAction(QuestionAction action) {
+  switch (action) {
+    case QuestionAction::LeaveFrame: returnToMenu(); break;
+    case QuestionAction::Concede: concedeFrame(); break;
+  }
 }

@@ -1,35 +1,51 @@
 // The Yes/No question the game asks in its own window when the platform has
 // no box of its own, and the key state that keeps it modal.
 //
-// While the question is open the input calls of app/input.h go to it alone:
-// nothing the player does then reaches the game, during or after it. A key
-// that was down when it opened counts as held, not as a new press, until it
-// is released, so holding the key that asked never answers or asks again.
+// The question is a state of the one main loop, not a loop of its own, so
+// a backend that may not block (the web page's animation frames) runs it
+// like any other: while it is open each iteration shows it and the game
+// stands still, and the input calls of app/input.h go to it alone: nothing
+// the player does then reaches the game, during or after it. A key that
+// was down when it opened counts as held, not as a new press, until it is
+// released, so holding the key that asked never answers or asks again.
 #pragma once
 
 #include "app/input.h"
 
 constexpr int kKeyCount = static_cast<int>(Key::Y) + 1;
 
+// What a Yes does.
+enum class QuestionAction { LeaveFrame, Concede };
+
 struct QuestionBox {
   bool open;               // the question is on screen
   const char* title;       // caption, and the text asked
   const char* text;
+  QuestionAction onYes;
   int answer;              // -1 while open, 0 No, 1 Yes
   int hover;               // QuestionButton under the mouse
   int pressed;             // QuestionButton the left button went down on
+  int drawnHover;          // the panel as last drawn; -1 before the first
+  int drawnPressed;
   bool down[kKeyCount];    // every key as the input calls left it (Other not kept)
   bool held[kKeyCount];    // down when the last question opened, not released since
 };
 
 extern QuestionBox questionBox;
 
-// Asks in the game window and returns once answered: true on Yes. The last
-// frame stays behind the panel; events are pumped, the panel redrawn and
-// presented and the loop paced through the platform seam. A close request
-// answers No (the main loop then ends). Afterwards the next frame is
-// rendered and presented whatever changed.
-bool askInWindow(const char* title, const char* text);
+// Opens the question over the frame last rendered; the iterations from
+// now on show it until it is answered.
+void openQuestion(const char* title, const char* text, QuestionAction onYes);
+
+// The main loop's iteration while the question is open, after the events:
+// a close request answers No (the loop then ends). Unanswered, the panel is
+// drawn over the frame when its look changed, and presented. Answered, the
+// frame under it is put back, the question closes and a Yes does its
+// action; the next iteration renders and presents whatever changed.
+void runQuestion();
+
+// The action of a Yes, asked in the game's box or the platform's.
+void doQuestionAction(QuestionAction action);
 
 // The input calls while the question is open (from app/input.cpp).
 void questionKeyDown(Key key, bool firstPress);

@@ -76,8 +76,9 @@ bool platformKeyHeld(HeldKey key);
 // ---- Modal Yes/No question ------------------------------------------------------
 
 // Whether the platform has a modal question box of its own. Without one the
-// game draws the question in its window and runs the modal loop itself
-// (through the functions of this seam); platformAskYesNo is then not called.
+// game draws the question in its window, as a state of its main loop (the
+// iterations show it and take its answer while the game stands still);
+// platformAskYesNo is then not called.
 bool platformHasNativeQuestionBox();
 
 // Asks a Yes/No question in the platform's modal box with a question icon.

@@ -161,7 +161,6 @@ const browser = await puppeteer.launch({
 
 const consoleErrors = [];
 const dialogs = [];
-const answers = [];  // how the next browser dialogs are answered
 
 const px = (f, x, y) => f.words[y * W + x];
 const rgb = (v) => [(v >> 16) & 255, (v >> 8) & 255, v & 255];
@@ -183,11 +182,14 @@ const inPanel = (f) => {
   }
   return true;
 };
-// The drawn question: the dark panel across the middle of the frame.
-const questionShown = (f) => {
-  const [r, g, bl] = rgb(px(f, 550, 330));
-  return r < 60 && g < 60 && bl < 60 && !menuRow(f);
+// The drawn question: the panel's gold edges left and right, dark inside.
+const gold = (v) => {
+  const [r, g, bl] = rgb(v);
+  return r > 200 && g > 160 && bl < 130;
 };
+const questionShown = (f) => gold(px(f, 250, 370)) && gold(px(f, 849, 370)) && rgb(px(f, 260, 320))[1] < 60;
+const yesButton = [660, 430];
+const noButton = [776, 430];
 // The red dot of the spin widget: its centre in back-buffer px, or null.
 function spinDot(f) {
   let n = 0, sx = 0, sy = 0;
@@ -266,8 +268,7 @@ function watch(page) {
   page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
   page.on('dialog', async (d) => {
     dialogs.push(d.message());
-    if (answers.shift()) await d.accept();
-    else await d.dismiss();
+    await d.dismiss();
   });
 }
 
@@ -276,7 +277,7 @@ function watch(page) {
 async function desktop() {
   const page = await browser.newPage();
   watch(page);
-  const { grab, nextFrames, waitFor, until, stats, boot } = driver(page);
+  const { grab, nextFrames, waitFor, until, stats, view, boot } = driver(page);
   check(await boot(), 'the page boots to its first frame');
   check(await page.evaluate(() => document.getElementById('status').hidden),
         'the loading message goes once the game shows');
@@ -350,16 +351,20 @@ async function desktop() {
   await page.keyboard.press('h');
   await waitFor('H again closes the help', (f) => !inPanel(f));
 
-  // Esc asks whether to leave: No stays, Yes is the menu again.
-  answers.push(false);
+  // Esc asks in the game's own box whether to leave: N stays, a click on
+  // Yes is the menu again.
   await page.keyboard.press('Escape');
-  await nextFrames(5);
-  await waitFor('Esc and No: the match goes on', (f) => !menuRow(f));
-  answers.push(true);
+  await waitFor('Esc in a match asks in the drawn box', questionShown);
+  await page.keyboard.press('n');
+  await waitFor('N answers No: the match goes on', (f) => !questionShown(f) && !menuRow(f));
+  check((await view()).inGame && !(await view()).questionOpen, 'after No the match goes on');
   await page.keyboard.press('Escape');
-  await waitFor('Esc and Yes return to the menu', menuRow);
-  check(dialogs.length === 2 && dialogs[0].includes('main menu'), 'Esc in a match asks a Yes/No question',
-        JSON.stringify(dialogs));
+  await waitFor('Esc asks again', questionShown);
+  await page.mouse.move(...yesButton);
+  await page.mouse.down();
+  await page.mouse.up();
+  await waitFor('a click on Yes returns to the menu', menuRow);
+  check(dialogs.length === 0, 'the browser shows no dialog of its own', JSON.stringify(dialogs));
 
   // Esc in the menu ends the run: the loop stops and the frame stays.
   // Returns the iterations run so far, -1 if the loop did not stop.
@@ -642,14 +647,21 @@ async function touchPlay() {
   await button('b-help');
   await waitFor('touch: Help again closes it', (f) => !inPanel(f));
 
-  // Concede: No plays on, Yes gives the frame away.
-  const answer = async (yes) => { answers.push(yes); };
-  await answer(false);
+  // Concede: a tap on No plays on, a tap on Yes gives the frame away.
+  const asked = async (what) => {
+    await waitFor(what, questionShown);
+    check(await page.evaluate(() => [...document.querySelectorAll('#pads button')]
+      .filter((b) => !['b-fine', 'b-full'].includes(b.id) && b.offsetParent !== null).every((b) => b.disabled)),
+          `${what}: the buttons wait for the answer`);
+  };
   await button('b-concede');
-  await nextFrames(5);
+  await asked('touch: Concede asks in the drawn box');
+  await tap(...noButton);
+  await waitFor('touch: a tap on No closes the question', (f) => !questionShown(f));
   check(!(await view()).frameOver, 'touch: No leaves the frame going on');
-  await answer(true);
   await button('b-concede');
+  await asked('touch: Concede asks again');
+  await tap(...yesButton);
   check(await until(() => Module.feltwickPage.view.frameOver), 'touch: a tap on Yes ends the frame: FRAME OVER');
   check(await page.evaluate(() => !document.getElementById('b-next').hidden && document.getElementById('b-concede').hidden),
         'touch: at FRAME OVER the buttons offer the next frame and the menu');
@@ -657,12 +669,14 @@ async function touchPlay() {
   // Next frame, then leave it: No stays, Yes is the menu.
   await button('b-next');
   check(await until(() => !Module.feltwickPage.view.frameOver), 'touch: Next frame racks a new frame');
-  await answer(false);
   await button('b-leave');
-  await nextFrames(5);
+  await asked('touch: Leave frame asks in the drawn box');
+  await tap(...noButton);
+  await waitFor('touch: No stays in the frame', (f) => !questionShown(f));
   check((await view()).inGame, 'touch: still in the match after No');
-  await answer(true);
   await button('b-leave');
+  await asked('touch: Leave frame asks again');
+  await tap(...yesButton);
   check(await until(() => !Module.feltwickPage.view.inGame), 'touch: Yes leaves for the menu');
 
   // A second frame to its end by conceding, then Menu.
@@ -670,8 +684,9 @@ async function touchPlay() {
   await until(() => Module.feltwickPage.view.inGame);
   await tap(...spot);
   await aiming();
-  await answer(true);
   await button('b-concede');
+  await waitFor('touch: Concede asks', questionShown);
+  await tap(...yesButton);
   await until(() => Module.feltwickPage.view.frameOver);
   await button('b-menu');
   check(await until(() => !Module.feltwickPage.view.inGame), 'touch: Menu at FRAME OVER shows the menu');

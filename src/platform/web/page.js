@@ -10,7 +10,7 @@ Module.feltwickPage = (function () {
   // What the queue's event types and key codes mean (web_events.cpp).
   const Ev = {KeyDown: 0, KeyUp: 1, Move: 2, LeftDown: 3, LeftUp: 4, RightDown: 5, FocusLost: 6, Placed: 7,
               Fine: 8};
-  const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13};
+  const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13, n: 18, y: 19};
   const kW = 1100;
   const kH = 740;
   const kSideColumn = 112;  // CSS px, the narrowest column of buttons beside the table
@@ -129,7 +129,7 @@ Module.feltwickPage = (function () {
 
   function onSpinBall(e) {
     const v = page.view;
-    if (!v || !v.inGame || v.frameOver || v.helpVisible) return false;
+    if (!v || !v.inGame || v.frameOver || v.helpVisible || v.questionOpen) return false;
     const [bx, by] = toBuffer(...client(e));
     const grab = Math.max(page.spin.grab, kFingerGrab * page.dpr / page.plan.scale);
     const dx = bx - page.spin.x;
@@ -368,7 +368,9 @@ Module.feltwickPage = (function () {
   // and the switches' states.
   page.showControls = function (v) {
     page.view = v;
-    const playing = v.inGame && !v.frameOver && !v.helpVisible;
+    // While a question waits, it alone is answered (on the table).
+    const open = !v.questionOpen;
+    const playing = open && v.inGame && !v.frameOver && !v.helpVisible;
     const set = (id, enabled, text) => {
       const b = $(id);
       b.disabled = !enabled;
@@ -379,7 +381,7 @@ Module.feltwickPage = (function () {
     $('b-guide').setAttribute('aria-pressed', String(v.guideMode !== 0));
     $('b-sound').setAttribute('aria-pressed', String(v.soundEnabled));
     set('b-spin', playing);
-    set('b-help', v.inGame);
+    set('b-help', open && v.inGame);
     $('b-help').setAttribute('aria-pressed', String(v.helpVisible));
     // Concede and leave give their places to next frame and menu once the
     // frame is over.
@@ -388,11 +390,11 @@ Module.feltwickPage = (function () {
     $('b-next').hidden = !v.frameOver;
     $('b-menu').hidden = !v.frameOver;
     set('b-concede', playing && v.humanAiming);
-    set('b-leave', v.inGame);
-    set('b-next', v.frameOver && !v.helpVisible);
-    set('b-menu', v.frameOver && !v.helpVisible);
+    set('b-leave', open && v.inGame);
+    set('b-next', open && v.frameOver && !v.helpVisible);
+    set('b-menu', open && v.frameOver && !v.helpVisible);
     set('b-fine', v.inGame);
-    set('b-shoot', v.humanAiming || v.charging);
+    set('b-shoot', open && (v.humanAiming || v.charging));
   };
 
   // ---- Start, end and failure -------------------------------------------------------

@@ -36,6 +36,7 @@ enum KeyCode : int {
   CodeEscape, CodeEnter, CodeSpace,
   CodeA, CodeC, CodeH, CodeM, CodeS, CodeX,
   CodeShift, CodeCtrl, CodeLeft, CodeRight,
+  CodeN, CodeY,
 };
 
 struct PageEvent {
@@ -63,6 +64,8 @@ Key keyFor(int code) {
     case CodeM: return Key::M;
     case CodeS: return Key::S;
     case CodeX: return Key::X;
+    case CodeN: return Key::N;
+    case CodeY: return Key::Y;
     default: return Key::Other;
   }
 }

@@ -1,7 +1,7 @@
 // The page as the game's window: the back buffer shown in a 1100 x 740
 // canvas, scaled to fit the page's client area (page.js) with black bars,
-// text drawn into the back buffer with the game's own faces, the Yes/No
-// questions and the clock.
+// text drawn into the back buffer with the game's own faces, and the
+// clock.
 //
 // The canvas holds the game's own pixels (putImageData, alpha forced
 // opaque); the browser scales the canvas element. The client area is
@@ -142,10 +142,6 @@ EM_JS(void, jsPresent, (const uint32_t* pixels, int bufferW, int bufferH, int of
 
 EM_JS(void, jsNotePresent, (double ms), { Module.feltwickStats.presentMs += ms; });
 
-EM_JS(int, jsConfirm, (const char* title, const char* text), {
-  return window.confirm(UTF8ToString(title) + '\n\n' + UTF8ToString(text)) ? 1 : 0;
-});
-
 }  // namespace
 
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconPixels,
@@ -195,10 +191,13 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
 // over it is dragged outside: nothing to capture.
 void platformCaptureMouse(bool) {}
 
-// The browser's own modal question; it blocks until answered, which the
-// game's drawn question could not do inside an animation frame. OK is Yes.
-bool platformHasNativeQuestionBox() { return true; }
-bool platformAskYesNo(const char* title, const char* text) { return jsConfirm(title, text) != 0; }
+// The game asks in its own drawn box, answered by key, click or tap: the
+// browser's own confirm() would stop the animation frames and suit no
+// touch screen.
+bool platformHasNativeQuestionBox() { return false; }
+
+// Never called while platformHasNativeQuestionBox is false.
+bool platformAskYesNo(const char*, const char*) { return false; }
 
 void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
                       int font, uint32_t colour, const char* text) {
