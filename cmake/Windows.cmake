@@ -50,6 +50,16 @@ add_library(feltwick_win32 OBJECT ${WIN32_SOURCES})
 target_link_libraries(feltwick_win32 PUBLIC feltwick_core gdi32 user32 winmm)
 target_compile_definitions(feltwick_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
+# The version resource takes the project's version as four numbers.
+set(FELTWICK_VERSION_COMMAS "")
+foreach(part MAJOR MINOR PATCH TWEAK)
+  set(number "${PROJECT_VERSION_${part}}")
+  if(number STREQUAL "")
+    set(number 0)
+  endif()
+  list(APPEND FELTWICK_VERSION_COMMAS ${number})
+endforeach()
+list(JOIN FELTWICK_VERSION_COMMAS "," FELTWICK_VERSION_COMMAS)
 set(FELTWICK_RC ${PROJECT_BINARY_DIR}/generated/feltwick.rc)
 configure_file(${PROJECT_SOURCE_DIR}/src/platform/win32/feltwick.rc.in ${FELTWICK_RC} @ONLY)
 set_source_files_properties(${FELTWICK_RC} PROPERTIES

@@ -2,7 +2,8 @@
 // transparency: as a PNG for the desktop entry, or as a Windows .ico for
 // the exe's icon resource.
 //   feltwick_icon [SIZE] OUT.png | OUT.ico
-// (SIZE in pixels, the window icon's 64 when left out).
+// (SIZE in pixels: for a PNG the window icon's 64 when left out; an .ico
+// without it holds every size Windows draws an icon at, 16 to 256.)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,26 +28,33 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
   put16(out, v >> 16);
 }
 
-// One 32-bit image in an icon directory: a bitmap header of twice the height
-// (colour rows, then the mask rows), both bottom row first; the 1-bit mask
-// marks fully transparent pixels for the system's old drawing paths.
-std::vector<uint8_t> icoFile(const uint32_t* pixels, const uint8_t* alpha, int size) {
+// Each size painted for its own size, not scaled from another: the
+// title bar's 16 px and the taskbar's 24 px stay sharp.
+constexpr int kIcoSizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+
+struct Image {
+  int size;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB
+  std::vector<uint8_t> alpha;
+};
+
+Image painted(int size) {
+  Image image{size, std::vector<uint32_t>(static_cast<size_t>(size) * size),
+              std::vector<uint8_t>(static_cast<size_t>(size) * size)};
+  paintIcon(size, image.pixels.data(), image.alpha.data());
+  return image;
+}
+
+// One 32-bit image as an icon file stores it: a bitmap header of twice
+// the height (colour rows, then the mask rows), both bottom row first; the
+// 1-bit mask marks fully transparent pixels for the system's old drawing
+// paths.
+std::vector<uint8_t> icoImage(const Image& image) {
+  const int size = image.size;
   const uint32_t colourBytes = static_cast<uint32_t>(size * size * 4);
   const int maskRowBytes = (size + 31) / 32 * 4;
   const uint32_t maskBytes = static_cast<uint32_t>(maskRowBytes * size);
-  const uint32_t imageBytes = 40 + colourBytes + maskBytes;
   std::vector<uint8_t> out;
-  put16(out, 0);  // reserved
-  put16(out, 1);  // an icon
-  put16(out, 1);  // one image
-  out.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size));
-  out.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size));
-  out.push_back(0);  // no palette
-  out.push_back(0);
-  put16(out, 1);   // planes
-  put16(out, 32);  // bits per pixel
-  put32(out, imageBytes);
-  put32(out, 6 + 16);  // the image follows the directory
   put32(out, 40);
   put32(out, static_cast<uint32_t>(size));
   put32(out, static_cast<uint32_t>(size * 2));
@@ -57,25 +65,50 @@ std::vector<uint8_t> icoFile(const uint32_t* pixels, const uint8_t* alpha, int s
   for (int k = 0; k < 4; ++k) put32(out, 0);
   for (int y = size - 1; y >= 0; --y) {
     for (int x = 0; x < size; ++x) {
-      const uint32_t p = pixels[y * size + x];
+      const uint32_t p = image.pixels[y * size + x];
       out.push_back(static_cast<uint8_t>(p));
       out.push_back(static_cast<uint8_t>(p >> 8));
       out.push_back(static_cast<uint8_t>(p >> 16));
-      out.push_back(alpha[y * size + x]);
+      out.push_back(image.alpha[y * size + x]);
     }
   }
   for (int y = size - 1; y >= 0; --y) {
     std::vector<uint8_t> row(static_cast<size_t>(maskRowBytes), 0);
     for (int x = 0; x < size; ++x) {
-      if (alpha[y * size + x] == 0) row[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+      if (image.alpha[y * size + x] == 0) row[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
     }
     out.insert(out.end(), row.begin(), row.end());
   }
   return out;
 }
 
-bool writeIco(const char* path, const uint32_t* pixels, const uint8_t* alpha, int size) {
-  const std::vector<uint8_t> bytes = icoFile(pixels, alpha, size);
+// An icon directory of the images, then the images in its order.
+std::vector<uint8_t> icoFile(const std::vector<Image>& images) {
+  std::vector<std::vector<uint8_t>> data;
+  for (const Image& image : images) data.push_back(icoImage(image));
+  std::vector<uint8_t> out;
+  put16(out, 0);  // reserved
+  put16(out, 1);  // an icon
+  put16(out, static_cast<unsigned>(images.size()));
+  uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    const int size = images[i].size;
+    out.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size));
+    out.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size));
+    out.push_back(0);  // no palette
+    out.push_back(0);
+    put16(out, 1);   // planes
+    put16(out, 32);  // bits per pixel
+    put32(out, static_cast<uint32_t>(data[i].size()));
+    put32(out, offset);
+    offset += static_cast<uint32_t>(data[i].size());
+  }
+  for (const std::vector<uint8_t>& d : data) out.insert(out.end(), d.begin(), d.end());
+  return out;
+}
+
+bool writeIco(const char* path, const std::vector<Image>& images) {
+  const std::vector<uint8_t> bytes = icoFile(images);
   FILE* f = std::fopen(path, "wb");
   if (f == nullptr) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -97,11 +130,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* out = argv[argc - 1];
-  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
-  std::vector<uint8_t> alpha(static_cast<size_t>(size) * size);
-  paintIcon(size, pixels.data(), alpha.data());
   if (endsWith(out, ".ico")) {
-    if (!writeIco(out, pixels.data(), alpha.data(), size)) {
+    std::vector<Image> images;
+    if (argc == 3) {
+      images.push_back(painted(size));
+    } else {
+      for (int s : kIcoSizes) images.push_back(painted(s));
+    }
+    if (!writeIco(out, images)) {
       std::fprintf(stderr, "feltwick_icon: cannot write %s\n", out);
       return 1;
     }
@@ -111,6 +147,9 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "feltwick_icon: built without libpng\n");
   return 1;
 #else
+  const Image painting = painted(size);
+  const std::vector<uint32_t>& pixels = painting.pixels;
+  const std::vector<uint8_t>& alpha = painting.alpha;
   std::vector<uint8_t> rgba(pixels.size() * 4);
   for (size_t i = 0; i < pixels.size(); ++i) {
     rgba[i * 4 + 0] = static_cast<uint8_t>(pixels[i] >> 16);

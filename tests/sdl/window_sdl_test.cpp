@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/platform.h"
+#include "platform/fit/fit.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -236,7 +237,7 @@ TEST(DesktopScale, FirstWindowKeepsTheAspectWithinTheRoom) {
   };
   for (const Case& c : cases) {
     int w = 0, h = 0;
-    sdl::firstWindowSize(c.scale, c.roomW, c.roomH, &w, &h);
+    fitClientArea(kTableW, kTableH, c.scale, c.roomW, c.roomH, &w, &h);
     EXPECT_EQ(w, c.w) << c.scale << " in " << c.roomW << " x " << c.roomH;
     EXPECT_EQ(h, c.h) << c.scale << " in " << c.roomW << " x " << c.roomH;
   }

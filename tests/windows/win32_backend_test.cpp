@@ -1,6 +1,8 @@
-// The Win32 backend itself, on Windows (or Wine): the window and its DIB
-// section, text through GDI into the back buffer, and the wave-out voices
-// with or without a sound device.
+// The Win32 backend itself, on Windows (or Wine): the window at its
+// monitor's scale with its smallest size, full screen and back, the DIB
+// section, text through GDI into the back buffer (fitted to its box
+// whatever face the system substitutes), and the wave-out voices with or
+// without a sound device.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +14,7 @@
 
 #include "app/game.h"
 #include "audio/sound.h"
+#include "render/render.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 
@@ -23,16 +26,96 @@ struct Win32Window : ::testing::Test {
   }
 };
 
-TEST_F(Win32Window, ClientAreaAndBackBufferAreTheTableSize) {
+RECT clientRect() {
+  RECT r{};
+  GetClientRect(win32::window(), &r);
+  return r;
+}
+
+RECT workArea() {
+  MONITORINFO m{};
+  m.cbSize = sizeof m;
+  GetMonitorInfoA(MonitorFromWindow(win32::window(), MONITOR_DEFAULTTOPRIMARY), &m);
+  return m.rcWork;
+}
+
+// At 96 dpi the table's size; at more, that size times the scale, or as
+// much of it as the monitor's work area holds, in proportion.
+TEST_F(Win32Window, ClientAreaFollowsTheScaleAndTheBackBufferIsTheTableSize) {
   int w = 0;
   int h = 0;
   platformClientSize(&w, &h);
-  EXPECT_EQ(w, kTableW);
-  EXPECT_EQ(h, kTableH);
+  const UINT dpi = win32::windowDpi(win32::window());
+  const int wantW = MulDiv(kTableW, static_cast<int>(dpi), 96);
+  const int wantH = MulDiv(kTableH, static_cast<int>(dpi), 96);
+  RECT outer{};
+  GetWindowRect(win32::window(), &outer);
+  const RECT work = workArea();
+  std::printf("%u dpi: client %d x %d, window %ld x %ld, work area %ld x %ld\n", dpi, w, h,
+              outer.right - outer.left, outer.bottom - outer.top, work.right - work.left,
+              work.bottom - work.top);
+  EXPECT_GE(outer.left, work.left);
+  EXPECT_GE(outer.top, work.top);
+  EXPECT_LE(outer.right, work.right);
+  EXPECT_LE(outer.bottom, work.bottom);
+  if (w == wantW) {
+    EXPECT_EQ(h, wantH);
+  } else {
+    // Clamped: one side as long as the work area allows, the aspect kept.
+    EXPECT_LT(w, wantW);
+    EXPECT_NEAR(static_cast<double>(w) * kTableH / kTableW, h, 1.0);
+    EXPECT_TRUE(outer.right - outer.left >= work.right - work.left - 1 ||
+                outer.bottom - outer.top >= work.bottom - work.top - 1);
+  }
   const uint32_t* bits = platformBackBufferMemory();
   ASSERT_NE(bits, nullptr);
   // Black at creation, and the whole buffer is writable memory.
   for (int i = 0; i < kTableW * kTableH; ++i) ASSERT_EQ(bits[i], 0u) << i;
+}
+
+// Made as small as can be asked, the client area stays 550 x 370 scaled.
+TEST_F(Win32Window, CannotBeMadeSmallerThanTheScaledMinimum) {
+  HWND window = win32::window();
+  RECT before{};
+  GetWindowRect(window, &before);
+  SetWindowPos(window, nullptr, 0, 0, 120, 90, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  const RECT small = clientRect();
+  const UINT dpi = win32::windowDpi(window);
+  EXPECT_EQ(small.right - small.left, MulDiv(550, static_cast<int>(dpi), 96));
+  EXPECT_EQ(small.bottom - small.top, MulDiv(370, static_cast<int>(dpi), 96));
+  SetWindowPos(window, nullptr, before.left, before.top, before.right - before.left,
+               before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Full screen covers the monitor without a frame; the second toggle gives
+// the window back where and as large as it was.
+TEST_F(Win32Window, FullScreenAndBack) {
+  HWND window = win32::window();
+  ShowWindow(window, SW_SHOWNORMAL);
+  RECT before{};
+  GetWindowRect(window, &before);
+  win32::toggleFullscreen();
+  EXPECT_TRUE(win32::fullscreen());
+  MONITORINFO m{};
+  m.cbSize = sizeof m;
+  GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &m);
+  RECT full{};
+  GetWindowRect(window, &full);
+  const RECT client = clientRect();
+  EXPECT_EQ(full.left, m.rcMonitor.left);
+  EXPECT_EQ(full.top, m.rcMonitor.top);
+  EXPECT_EQ(client.right, m.rcMonitor.right - m.rcMonitor.left) << "no frame";
+  EXPECT_EQ(client.bottom, m.rcMonitor.bottom - m.rcMonitor.top) << "no frame";
+  win32::toggleFullscreen();
+  EXPECT_FALSE(win32::fullscreen());
+  RECT after{};
+  GetWindowRect(window, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_NE(GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION, 0) << "the frame is back";
+  ShowWindow(window, SW_HIDE);
 }
 
 struct Box {
@@ -110,6 +193,62 @@ TEST_F(Win32Window, TextLeavesTheRestOfTheBufferAlone) {
     }
   }
   EXPECT_GT(changedInside, 0);
+}
+
+// A line too wide for its box, but not by more than a quarter, is drawn
+// narrowed to fit whole: drawn left and right in the box it is the same ink
+// shifted, all of it inside the box; the line in a box wide enough is wider.
+TEST_F(Win32Window, ALineTooWideIsNarrowedToFitItsBox) {
+  constexpr int kTop = 300, kBottom = 340;
+  const char* kLine = "Aim with the mouse, hold the left button to charge, release to shoot";
+  uint32_t* bits = platformBackBufferMemory();
+  ASSERT_NE(bits, nullptr);
+  auto ink = [&](int left, int right, int align, bool* topByte) {
+    std::fill(bits, bits + kTableW * kTableH, 0u);
+    platformDrawText(bits, left, kTop, right, kBottom, align, 1, 0xFFFFFFu, kLine);
+    return inked(bits, topByte);
+  };
+  bool topByte = false;
+  const Box natural = ink(0, kTableW, 0, &topByte);
+  ASSERT_GT(natural.count, 100);
+  const int naturalW = natural.maxX - natural.minX + 1;
+  const int left = 100, right = left + naturalW * 88 / 100;
+  const int cutBefore = win32::linesCut();
+  const Box l = ink(left, right, 0, &topByte);
+  const std::vector<uint32_t> leftInk(bits, bits + kTableW * kTableH);
+  const Box r = ink(left, right, 2, &topByte);
+  EXPECT_EQ(win32::linesCut(), cutBefore);
+  EXPECT_GE(l.minX, left);
+  EXPECT_LT(r.maxX, right);
+  EXPECT_LT(l.maxX - l.minX, naturalW - naturalW / 20) << "not narrowed";
+  const int shift = r.minX - l.minX;
+  ASSERT_EQ(r.maxX - l.maxX, shift) << "cut at one end";
+  int differ = 0;
+  for (int y = kTop; y < kBottom; ++y) {
+    for (int x = l.minX; x <= l.maxX; ++x) {
+      differ += leftInk[y * kTableW + x] != bits[y * kTableW + x + shift];
+    }
+  }
+  EXPECT_EQ(differ, 0);
+
+  // Far too wide: narrowed as far as text goes and then clipped at the box.
+  const Box clipped = ink(left, left + naturalW / 2, 0, &topByte);
+  EXPECT_EQ(win32::linesCut(), cutBefore + 1);
+  EXPECT_LT(clipped.maxX, left + naturalW / 2);
+}
+
+// Every line of the help panel, whatever face stands in for the game's,
+// fits its box: none is clipped.
+TEST_F(Win32Window, EveryHelpLineFitsItsBox) {
+  resetGlobals();
+  paintTableBackground();
+  app.view.helpVisible = true;
+  const int before = win32::linesCut();
+  renderFrame(game, app.view);
+  EXPECT_EQ(win32::linesCut(), before);
+  app.view.inGame = true;
+  renderFrame(game, app.view);
+  EXPECT_EQ(win32::linesCut(), before);
 }
 
 int16_t* testTone() {

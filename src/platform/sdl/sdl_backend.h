@@ -27,10 +27,6 @@ float xftDpi();
 // Kept between 1 and 4, in quarter steps.
 float desktopScale(const char* gdkScale, float xftDpi, float displayDpi);
 
-// The first window's client size at a desktop scale: 1100 x 740 times it,
-// made smaller with the aspect kept until it fits within roomW x roomH.
-void firstWindowSize(float scale, int roomW, int roomH, int* w, int* h);
-
 // The window lost what it showed (uncovered, resized, restored): the next
 // present copies the whole frame again.
 void invalidateWindow();

@@ -23,6 +23,7 @@
 #endif
 
 #include "platform/platform.h"
+#include "platform/fit/fit.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/shrink/shrink.h"
 #include "platform/text/text.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int kBufferW = kTableW;  // back buffer, px
 constexpr int kBufferH = kTableH;
-constexpr int kMinClientW = kTableW / 2;  // smallest client area at 100 %, px
-constexpr int kMinClientH = kTableH / 2;
 // What a window manager's frame takes at 100 %, px: a title bar above, a
 // border on the other three sides.
 constexpr float kTitleBar = 36.0f;
@@ -135,8 +134,9 @@ bool handleDisplayLoss() {
 
 // The first window at the desktop's scale, within the usable area of its
 // display (a window manager's frame allowed for), centred there; its
-// smallest size follows the scale, never above the first size.
-void fitFirstWindow(SDL_Window* window) {
+// smallest size, half the size at 100 %, follows the scale, never above the
+// first size.
+void fitFirstWindow(SDL_Window* window, int baseW, int baseH) {
   const int display = SDL_GetWindowDisplayIndex(window);
   float hdpi = 0.0f;
   if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) != 0) hdpi = 0.0f;
@@ -149,9 +149,9 @@ void fitFirstWindow(SDL_Window* window) {
     room = {room.x + border, room.y + title, room.w - 2 * border, room.h - title - border};
   }
   int w = 0, h = 0;
-  sdl::firstWindowSize(scale, room.w, room.h, &w, &h);
-  const int minW = static_cast<int>(static_cast<float>(kMinClientW) * scale);
-  const int minH = static_cast<int>(static_cast<float>(kMinClientH) * scale);
+  fitClientArea(baseW, baseH, scale, room.w, room.h, &w, &h);
+  const int minW = static_cast<int>(static_cast<float>(baseW / 2) * scale);
+  const int minH = static_cast<int>(static_cast<float>(baseH / 2) * scale);
   SDL_SetWindowMinimumSize(window, minW < w ? minW : w, minH < h ? minH : h);
   SDL_SetWindowSize(window, w, h);
   SDL_SetWindowPosition(window, room.x + (room.w - w) / 2, room.y + (room.h - h) / 2);
@@ -312,20 +312,6 @@ float desktopScale(const char* gdkScale, float xftDpi, float displayDpi) {
   return scale < 1.0f ? 1.0f : scale > 4.0f ? 4.0f : scale;
 }
 
-void firstWindowSize(float scale, int roomW, int roomH, int* w, int* h) {
-  *w = static_cast<int>(static_cast<float>(kBufferW) * scale + 0.5f);
-  *h = static_cast<int>(static_cast<float>(kBufferH) * scale + 0.5f);
-  if (roomW <= 0 || roomH <= 0) return;
-  if (*w > roomW) {
-    *w = roomW;
-    *h = roomW * kBufferH / kBufferW;
-  }
-  if (*h > roomH) {
-    *h = roomH;
-    *w = roomH * kBufferW / kBufferH;
-  }
-}
-
 uint64_t countsToNs(uint64_t counts, uint64_t frequency) {
   if (frequency == 0) return 0;
   const uint64_t whole = counts / frequency;
@@ -389,7 +375,7 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   if (window == nullptr) return fail("cannot create the game window: %s", SDL_GetError());
   ws().window = window;
   SDL_SetWindowMaximumSize(window, sdl::kMaxClientW, sdl::kMaxClientH);
-  fitFirstWindow(window);
+  fitFirstWindow(window, w, h);
   setIcon(window, iconPixels, iconAlpha, iconSize);
   // The table, the balls and the keys all work without text, which is
   // better than no game at all.

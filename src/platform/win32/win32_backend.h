@@ -17,6 +17,26 @@ constexpr int kBufferH = kTableH;
 // The one game window, or null before platformCreateWindow succeeded.
 HWND window();
 
+// The resolution the window is shown at (its monitor's on systems that tell
+// it per monitor), 96 at 100 %; the system's own for a null window.
+UINT windowDpi(HWND window);
+
+// The outer size of a window of this style around a client area, at dpi.
+SIZE outerSize(int clientW, int clientH, DWORD style, UINT dpi);
+
+// The smallest outer size of the game window: a client area of 550 x 370
+// at 96 dpi, scaled to the window's resolution.
+SIZE minimumOuterSize(HWND window);
+
+// Borderless full screen on the window's monitor, and back to where and as
+// large as the window was (F11, Alt+Enter).
+void toggleFullscreen();
+bool fullscreen();
+
+// Lines of text drawn so far that were still wider than their box after
+// being narrowed as far as text is narrowed, and so were clipped.
+int linesCut();
+
 // The window procedure (events file); registered with the window class.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -32,12 +32,22 @@ Key keyFor(WPARAM vk) {
 // Bit 30 of a key message: the key was already down (an auto-repeat).
 bool firstPress(LPARAM lp) { return (lp & (1L << 30)) == 0; }
 
+// Bit 29 of a system key message: Alt is held.
+bool withAlt(LPARAM lp) { return (lp & (1L << 29)) != 0; }
+
+// Sent when the window moves to a monitor of another scale (or the scale
+// changes), with the rectangle the system suggests.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 }  // namespace
 
 namespace win32 {
 
 // Keys with Alt arrive as system keys and go to the default handling: they
-// are the window system's shortcuts, not the game's.
+// are the window system's shortcuts, not the game's, but for Alt+Enter,
+// which with F11 toggles full screen.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CLOSE:
@@ -57,8 +67,39 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYDOWN:
+      if (wp == VK_F11) {
+        if (firstPress(lp)) win32::toggleFullscreen();
+        return 0;
+      }
       onKeyDown(keyFor(wp), firstPress(lp));
       return 0;
+    case WM_SYSKEYDOWN:
+      if (wp == VK_RETURN && withAlt(lp)) {
+        if (firstPress(lp)) win32::toggleFullscreen();
+        return 0;
+      }
+      return DefWindowProcA(hwnd, msg, wp, lp);
+    case WM_SYSCHAR:
+      // Alt+Enter was handled as a key; its character would only beep.
+      if (wp == '\r') return 0;
+      return DefWindowProcA(hwnd, msg, wp, lp);
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+      const SIZE least = win32::minimumOuterSize(hwnd);
+      info->ptMinTrackSize.x = least.cx;
+      info->ptMinTrackSize.y = least.cy;
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // The back buffer keeps its size; the window takes the system's
+      // rectangle, so it covers as much of the new monitor as before.
+      if (!win32::fullscreen()) {
+        const RECT* r = reinterpret_cast<const RECT*>(lp);
+        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
+    }
     case WM_KEYUP:
       onKeyUp(keyFor(wp));
       return 0;

@@ -1,11 +1,14 @@
-// The window and presentation on Win32 and GDI: one resizable window, the
+// The window and presentation on Win32 and GDI: one resizable window sized
+// by its monitor's scale, with borderless full screen on its monitor; the
 // back buffer as a top-down 32-bit DIB section selected into a memory DC
 // (the game writes the section's pixels directly), the five fonts with
-// text drawn through that DC, and the copy to the window: BitBlt 1:1, or
-// a halftone StretchBlt into the letterboxed rectangle with black bars.
+// text drawn through that DC and narrowed to fit its box, and the copy to
+// the window: BitBlt 1:1, or a halftone StretchBlt into the letterboxed
+// rectangle with black bars.
 #include <cstdio>
 #include <cstring>
 
+#include "platform/fit/fit.h"
 #include "platform/platform.h"
 #include "platform/text/font_sizes.h"
 #include "platform/win32/win32_backend.h"
@@ -14,6 +17,28 @@ namespace {
 
 constexpr const char* kClassName = "FeltwickWnd";
 constexpr const char* kFace = "Segoe UI";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr int kMinClientW = win32::kBufferW / 2;  // smallest client area at 96 dpi, px
+constexpr int kMinClientH = win32::kBufferH / 2;
+
+// A face the system substitutes may run wider than the one the layout was
+// made for: a line too wide for its box is drawn narrower, down to this
+// share of its width; only what is still wider is clipped.
+constexpr float kMinSqueeze = 0.75f;
+// Narrowed fonts kept, by font and width.
+constexpr int kNarrowFonts = 48;
+
+struct NarrowFont {
+  int font = -1;
+  int width = 0;  // average character width asked for
+  HFONT handle = nullptr;
+  uint32_t lastUse = 0;
+};
+
+struct Fullscreen {
+  bool on = false;
+  WINDOWPLACEMENT before{};  // where the window was, to go back there
+};
 
 struct WindowState {
   HWND window = nullptr;
@@ -21,6 +46,11 @@ struct WindowState {
   HBITMAP section = nullptr;
   uint32_t* bits = nullptr;  // the section's pixels, 0x00RRGGBB
   HFONT fonts[kFontCount] = {};
+  int averageWidth[kFontCount] = {};  // of each font as the system made it
+  NarrowFont narrow[kNarrowFonts];
+  uint32_t narrowClock = 0;
+  int linesCut = 0;
+  Fullscreen fullscreen;
   win32::PresentStats stats;
 };
 
@@ -28,6 +58,68 @@ WindowState ws;
 
 HICON iconResource() {
   return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+}
+
+// The per-monitor calls of newer systems, where they exist; the system's
+// one resolution otherwise.
+using DpiForWindow = UINT(WINAPI*)(HWND);
+using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+template <typename Call>
+Call user32(const char* name) {
+  HMODULE module = GetModuleHandleA("user32.dll");
+  FARPROC found = module != nullptr ? GetProcAddress(module, name) : nullptr;
+  // Through the one function type that converts to any other.
+  return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(found));
+}
+
+}  // namespace
+
+namespace win32 {
+
+UINT windowDpi(HWND window) {
+  static const auto forWindow = user32<DpiForWindow>("GetDpiForWindow");
+  if (forWindow != nullptr && window != nullptr) {
+    const UINT dpi = forWindow(window);
+    if (dpi != 0) return dpi;
+  }
+  HDC dc = GetDC(nullptr);
+  const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 96;
+  if (dc != nullptr) ReleaseDC(nullptr, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96u;
+}
+
+SIZE outerSize(int clientW, int clientH, DWORD style, UINT dpi) {
+  static const auto adjust = user32<AdjustForDpi>("AdjustWindowRectExForDpi");
+  RECT r{0, 0, clientW, clientH};
+  if (adjust == nullptr || !adjust(&r, style, FALSE, 0, dpi)) AdjustWindowRectEx(&r, style, FALSE, 0);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace win32
+
+namespace {
+
+int scaled(int px, UINT dpi) { return MulDiv(px, static_cast<int>(dpi), 96); }
+
+// The first window at its monitor's scale, within the monitor's work area
+// with its frame, in proportion, centred there.
+void placeFirstWindow(HWND window, int w, int h) {
+  const UINT dpi = win32::windowDpi(window);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const SIZE frame = win32::outerSize(0, 0, kStyle, dpi);
+  int cw = 0, ch = 0;
+  fitClientArea(w, h, static_cast<float>(dpi) / 96.0f, work.right - work.left - frame.cx,
+                work.bottom - work.top - frame.cy, &cw, &ch);
+  const SIZE outer = win32::outerSize(cw, ch, kStyle, dpi);
+  const int spareX = work.right - work.left - outer.cx;
+  const int spareY = work.bottom - work.top - outer.cy;
+  const int x = work.left + (spareX > 0 ? spareX / 2 : 0);
+  const int y = work.top + (spareY > 0 ? spareY / 2 : 0);
+  SetWindowPos(window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool registerClass() {
@@ -81,14 +173,68 @@ bool createBackBuffer(HWND window) {
   return true;
 }
 
+HFONT makeFont(int font, int width) {
+  // A negative height asks for that em height in pixels; a width other
+  // than 0 asks for that average character width.
+  return CreateFontA(-kFontSizes[font].emPx, width, 0, 0, kFontSizes[font].weight, FALSE, FALSE,
+                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, kFace);
+}
+
 void createFonts() {
   for (int i = 0; i < kFontCount; ++i) {
-    // A negative height asks for that em height in pixels.
-    ws.fonts[i] = CreateFontA(-kFontSizes[i].emPx, 0, 0, 0, kFontSizes[i].weight, FALSE, FALSE,
-                              FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, kFace);
+    ws.fonts[i] = makeFont(i, 0);
+    TEXTMETRICA metrics{};
+    SelectObject(ws.memoryDc, ws.fonts[i]);
+    ws.averageWidth[i] = GetTextMetricsA(ws.memoryDc, &metrics) ? metrics.tmAveCharWidth : 0;
   }
   SetBkMode(ws.memoryDc, TRANSPARENT);
+}
+
+// font at the average character width given, made once and kept; the
+// least used of the kept ones gives way.
+HFONT narrowFont(int font, int width) {
+  NarrowFont* pick = &ws.narrow[0];
+  for (NarrowFont& n : ws.narrow) {
+    if (n.font == font && n.width == width) {
+      n.lastUse = ++ws.narrowClock;
+      return n.handle;
+    }
+    if (n.lastUse < pick->lastUse) pick = &n;
+  }
+  if (pick->handle != nullptr) DeleteObject(pick->handle);
+  *pick = NarrowFont{font, width, makeFont(font, width), ++ws.narrowClock};
+  return pick->handle;
+}
+
+int textWidth(const char* text, int length) {
+  SIZE size{};
+  return GetTextExtentPoint32A(ws.memoryDc, text, length, &size) ? size.cx : 0;
+}
+
+// Selects font for text in a box room pixels wide: the font itself when
+// the line fits, else the font narrowed until it does, down to kMinSqueeze
+// of the line's width. False when even that is too wide.
+bool selectFitting(int font, const char* text, int room) {
+  SelectObject(ws.memoryDc, ws.fonts[font]);
+  const int length = static_cast<int>(std::strlen(text));
+  const int natural = textWidth(text, length);
+  const int average = ws.averageWidth[font];
+  if (natural <= room || average <= 0 || room <= 0) return natural <= room;
+  const float least = static_cast<float>(natural) * kMinSqueeze;
+  // Widths follow the average character width only roughly: start where
+  // the share says and narrow a step at a time.
+  int width = static_cast<int>(static_cast<float>(average) * static_cast<float>(room) /
+                               static_cast<float>(natural));
+  const int narrowest = static_cast<int>(static_cast<float>(average) * kMinSqueeze + 0.5f);
+  if (width < narrowest) width = narrowest;
+  for (; width >= narrowest && width > 0; --width) {
+    SelectObject(ws.memoryDc, narrowFont(font, width));
+    const int w = textWidth(text, length);
+    if (w <= room) return true;
+    if (static_cast<float>(w) < least) break;
+  }
+  return false;
 }
 
 void fillBlack(HDC dc, int left, int top, int right, int bottom) {
@@ -122,21 +268,57 @@ PresentStats& presentStats() { return ws.stats; }
 
 }  // namespace win32
 
+namespace win32 {
+
+SIZE minimumOuterSize(HWND window) {
+  const UINT dpi = windowDpi(window);
+  return outerSize(scaled(kMinClientW, dpi), scaled(kMinClientH, dpi), kStyle, dpi);
+}
+
+// Borderless over the whole monitor the window is on, and back to the
+// place, size and state it had.
+void toggleFullscreen() {
+  HWND window = ws.window;
+  if (window == nullptr) return;
+  Fullscreen& fs = ws.fullscreen;
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  if (!fs.on) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    fs.before.length = sizeof fs.before;
+    if (!GetWindowPlacement(window, &fs.before) ||
+        !GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      return;
+    }
+    fs.on = true;
+    const RECT& r = monitor.rcMonitor;
+    SetWindowLongPtrA(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(kStyle)) | WS_POPUP);
+    SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    return;
+  }
+  fs.on = false;
+  SetWindowLongPtrA(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | kStyle);
+  SetWindowPlacement(window, &fs.before);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+}
+
+bool fullscreen() { return ws.fullscreen.on; }
+
+int linesCut() { return ws.linesCut; }
+
+}  // namespace win32
+
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t*, const uint8_t*, int) {
   // The icon is the exe's resource 1, painted by the same code at build time.
   if (!registerClass()) return fail("cannot register the game window's class");
-  const DWORD style = WS_OVERLAPPEDWINDOW;
-  RECT outer{0, 0, w, h};
-  AdjustWindowRect(&outer, style, FALSE);
-  const int ow = outer.right - outer.left;
-  const int oh = outer.bottom - outer.top;
-  int x = (GetSystemMetrics(SM_CXSCREEN) - ow) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - oh) / 2;
-  if (x <= 0) x = 0;
-  if (y <= 0) y = 0;
-  ws.window = CreateWindowExA(0, kClassName, title, style, x, y, ow, oh, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+  // Made hidden at the system's size, then placed at its monitor's scale.
+  const SIZE outer = win32::outerSize(w, h, kStyle, win32::windowDpi(nullptr));
+  ws.window = CreateWindowExA(0, kClassName, title, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx,
+                              outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (ws.window == nullptr) return fail("cannot create the game window");
+  placeFirstWindow(ws.window, w, h);
   if (!createBackBuffer(ws.window)) {
     DestroyWindow(ws.window);
     ws.window = nullptr;
@@ -207,7 +389,7 @@ void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom
   if (pixels != ws.bits) copyRows(ws.bits, pixels, area);
   UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   format |= align == 0 ? DT_LEFT : align == 1 ? DT_CENTER : DT_RIGHT;
-  SelectObject(ws.memoryDc, ws.fonts[font]);
+  if (!selectFitting(font, text, right - left)) ++ws.linesCut;
   // COLORREF is 0x00BBGGRR.
   SetTextColor(ws.memoryDc, RGB((colour >> 16) & 255u, (colour >> 8) & 255u, colour & 255u));
   RECT r{left, top, right, bottom};
