@@ -1,7 +1,9 @@
 // The Windows build under Wine, on an X server and in a Wine prefix that
 // this run makes for itself: the core's suite cross-built for Windows, the
-// exe's imports, the voices without a sound device, the real feltwick.exe
-// played for one shot, and the loop's pacing (reported, not judged).
+// exe's imports, icons and version, the backend at three display scales and
+// with the face Wine substitutes, the voices without a sound device, the
+// real feltwick.exe played for one shot and shown at 150 % and 200 %, and
+// the loop's pacing (reported, not judged).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -92,6 +94,29 @@ struct WineSession {
   }
 
   std::string log(const std::string& name) const { return readFile(dir + "/" + name); }
+
+  // The display scale every program started from now on sees (LogPixels).
+  bool setDpi(int dpi) const {
+    return run({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+               "reg.log", 60000) == 0 &&
+           run({"wineserver", "-w"}, "wineserver.log", 60000) == 0;
+  }
+
+  // Segoe UI drawn with Open Sans, or with the face Wine itself substitutes
+  // (deleting the replacement fails when there is none: no matter).
+  bool replaceSegoeUi(bool withOpenSans) const {
+    const std::string key = "HKCU\\Software\\Wine\\Fonts\\Replacements";
+    if (withOpenSans) {
+      if (run({"wine", "reg", "add", key, "/v", "Segoe UI", "/d", "Open Sans", "/f"}, "reg.log",
+              60000) != 0) {
+        return false;
+      }
+    } else {
+      run({"wine", "reg", "delete", key, "/v", "Segoe UI", "/f"}, "reg.log", 60000);
+    }
+    return run({"wineserver", "-w"}, "wineserver.log", 60000) == 0;
+  }
 
   void setUp() {
     if (!xvfb::executable("/usr/bin/Xvfb")) {
@@ -226,6 +251,63 @@ TEST_F(WineTest, BackendPassesWithAndWithoutASoundDevice) {
   const std::string silent = session.log("win32-silent.log");
   EXPECT_NE(silent.find("[       OK ] Win32Voices.StaySilentWithoutADevice"), std::string::npos)
       << silent;
+}
+
+// The icon at every size Windows draws one at, and the version resource.
+TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
+  if (!xvfb::executable("/usr/bin/wrestool") || !xvfb::executable("/usr/bin/icotool")) {
+    GTEST_SKIP() << "wrestool and icotool (icoutils) are needed";
+  }
+  const std::string exe = kBuild + "/feltwick.exe";
+  const std::string ico = session.dir + "/feltwick.ico";
+  ASSERT_EQ(session.run({"wrestool", "-x", "--type=14", "--name=1", "-o", ico, exe}, "wrestool.log",
+                        60000),
+            0)
+      << session.log("wrestool.log");
+  ASSERT_EQ(session.run({"icotool", "-l", ico}, "icotool.log", 60000), 0);
+  std::istringstream icons(session.log("icotool.log"));
+  std::vector<int> sizes;
+  for (std::string line; std::getline(icons, line);) {
+    const size_t at = line.find("--width=");
+    if (at != std::string::npos) sizes.push_back(std::atoi(line.c_str() + at + 8));
+    EXPECT_NE(line.find("--bit-depth=32"), std::string::npos) << line;
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+
+  const std::string version = session.dir + "/version.bin";
+  ASSERT_EQ(session.run({"wrestool", "-x", "--raw", "--type=16", "--name=1", "-o", version, exe},
+                        "wrestool.log", 60000),
+            0);
+  // The resource's strings are UTF-16: drop the zero bytes to read them.
+  std::string text;
+  for (char c : readFile(version)) {
+    if (c != '\0') text += c;
+  }
+  EXPECT_NE(text.find("ProductVersion" FELTWICK_VERSION), std::string::npos) << text;
+  EXPECT_NE(text.find("FileVersion" FELTWICK_VERSION), std::string::npos) << text;
+  EXPECT_NE(text.find("ProductNameFeltwick"), std::string::npos) << text;
+}
+
+// The backend's window and text at 144 and 192 dpi, and at 96 with the
+// face Wine substitutes for Segoe UI (wider than the game's): the window
+// at its scale, its smallest size, full screen, and every line in its box.
+TEST_F(WineTest, BackendAtEveryScaleAndWithTheSubstituteFace) {
+  const std::string exe = kBuild + "/feltwick_win32_tests.exe";
+  struct Case {
+    int dpi;
+    bool openSans;
+  };
+  for (const Case c : {Case{144, true}, Case{192, true}, Case{96, false}, Case{192, false}}) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi" + (c.openSans ? "" : ", Wine's own face"));
+    ASSERT_TRUE(session.setDpi(c.dpi));
+    ASSERT_TRUE(session.replaceSegoeUi(c.openSans));
+    EXPECT_EQ(session.run({"wine", exe, "--gtest_color=no", "--gtest_filter=Win32Window.*"},
+                          "win32-scaled.log", 300000),
+              0)
+        << session.log("win32-scaled.log");
+  }
+  EXPECT_TRUE(session.setDpi(96));
+  EXPECT_TRUE(session.replaceSegoeUi(true));
 }
 
 // ---- The game in its window -----------------------------------------------
@@ -390,6 +472,136 @@ TEST_F(GameUnderWine, PlayAShotAndCloseTheWindow) {
   // Alt+F4, the window's close command, ends the program normally.
   xdo("key alt+F4");
   EXPECT_EQ(xvfb::waitExit(program, 30000), 0) << session.log("game.log");
+}
+
+// Where the expected frame is flat over a 5 x 5 neighbourhood and not
+// text, the window (w x h from the client area's corner, the image at offY
+// below it, scaled by scale) shows that colour within 3; why tells the
+// first place it does not.
+bool showsScaled(const Pixels& shot, int w, int h, int offY, float scale, const Expected& frame,
+                 std::string* why) {
+  const Pixels& expected = frame.pixels;
+  if (shot.size() != static_cast<size_t>(w) * h) return false;
+  for (int y = offY; y < h - offY; y += 11) {
+    for (int cx = 0; cx < w; cx += 11) {
+      const int bx = static_cast<int>(static_cast<float>(cx) / scale);
+      const int by = static_cast<int>(static_cast<float>(y - offY) / scale);
+      if (bx < 2 || by < 2 || bx >= kTableW - 2 || by >= kTableH - 2) continue;
+      const uint32_t want = expected[by * kTableW + bx];
+      bool flat = true;
+      for (int dy = -2; dy <= 2 && flat; ++dy) {
+        for (int dx = -2; dx <= 2 && flat; ++dx) {
+          const int i = (by + dy) * kTableW + bx + dx;
+          flat = expected[i] == want && !frame.text[i];
+        }
+      }
+      if (!flat) continue;
+      const uint32_t got = shot[static_cast<size_t>(y) * w + cx];
+      for (int sh = 0; sh <= 16; sh += 8) {
+        const int d = static_cast<int>((got >> sh) & 255u) - static_cast<int>((want >> sh) & 255u);
+        if (d > 3 || d < -3) {
+          char buf[96];
+          std::snprintf(buf, sizeof buf, "at (%d, %d): window %06x, expected %06x", cx, y, got, want);
+          *why = buf;
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// At 150 % the game opens at 1650 x 1110 and the frame fills it; a click on
+// the scaled menu row lands on it; F11 covers the screen and Alt+Enter
+// gives the window back where it was. At 200 % the window, 2200 x 1480
+// asked, is held to the 1800 x 1600 screen, in proportion.
+TEST_F(WineTest, TheGameAtOneAndAHalfAndTwiceTheScale) {
+  ASSERT_TRUE(xvfb::executable("/usr/bin/xdotool")) << "xdotool is needed";
+  Display* x = XOpenDisplay(session.server.display.c_str());
+  ASSERT_NE(x, nullptr);
+  const std::string display = "DISPLAY=" + session.server.display + " xdotool ";
+  for (int dpi : {144, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    ASSERT_TRUE(session.setDpi(dpi));
+    pid_t program = session.spawn({"wine", kBuild + "/feltwick.exe"}, "game-scaled.log");
+    const Window window = xvfb::findWindow(x, "Feltwick", 0, 0, 0, 60000);
+    ASSERT_NE(window, 0u) << session.log("game-scaled.log");
+    XWindowAttributes attrs;
+    ASSERT_NE(XGetWindowAttributes(x, window, &attrs), 0);
+    Window child = 0;
+    int screenX = 0, screenY = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &screenX, &screenY, &child);
+    EXPECT_GE(screenX, 0);
+    EXPECT_GE(screenY, 0);
+    EXPECT_LE(screenX + attrs.width, 1800);
+    EXPECT_LE(screenY + attrs.height, 1600);
+    if (dpi == 192) {
+      // Held to the screen: wider than at 150 %, as wide as the screen less
+      // Wine's frame.
+      EXPECT_GT(attrs.width, 1700);
+      kill(program, SIGKILL);
+      waitpid(program, nullptr, 0);
+      session.run({"wineserver", "-w"}, "wineserver.log", 60000);
+      continue;
+    }
+    constexpr int kW = 1650, kH = 1110;
+    const int left = (attrs.width - kW) / 2;
+    const int top = attrs.height - kH - left;
+    ASSERT_GE(left, 0) << attrs.width;
+    ASSERT_GE(top, 0) << attrs.height;
+
+    resetGlobals();
+    headless::reset();
+    paintTableBackground();
+    auto awaitShown = [&](std::string* why) {
+      const Expected expected = renderedFrame();
+      const auto end = xvfb::Clock::now() + std::chrono::seconds(10);
+      do {
+        if (showsScaled(xvfb::screenshot(x, window, kW, kH, left, top), kW, kH, 0, 1.5f, expected,
+                        why)) {
+          return true;
+        }
+        xvfb::pause(30);
+      } while (xvfb::Clock::now() < end);
+      return false;
+    };
+    const std::string move = "mousemove --window " + std::to_string(window) + " ";
+    std::string why;
+    // The menu, the mouse over no row; then over Hard, scaled: back-buffer
+    // (500, 430) is client (750, 645).
+    ASSERT_EQ(std::system((display + "windowfocus --sync " + std::to_string(window) + " " + move +
+                           std::to_string(left + 30) + " " + std::to_string(top + 30))
+                              .c_str()),
+              0);
+    onMouseMove(20, 20);
+    EXPECT_TRUE(awaitShown(&why)) << "menu: " << why;
+    ASSERT_EQ(std::system((display + move + std::to_string(left + 750) + " " +
+                           std::to_string(top + 645) + " click 1")
+                              .c_str()),
+              0);
+    onMouseMove(500, 430);
+    onLeftButtonDown(500, 430);
+    onLeftButtonUp(500, 430);
+    ASSERT_TRUE(app.view.inGame);
+    ASSERT_EQ(game.playerLevel[1], 3);
+    updateGame(0.0f);
+    EXPECT_TRUE(awaitShown(&why)) << "the match against Hard: " << why;
+
+    // F11: the whole screen, no frame; Alt+Enter: back where it was.
+    ASSERT_EQ(std::system((display + "key F11").c_str()), 0);
+    EXPECT_EQ(xvfb::findWindow(x, "Feltwick", 1800, 1600, 0, 10000), window) << "not full screen";
+    ASSERT_EQ(std::system((display + "keydown alt key Return keyup alt").c_str()), 0);
+    EXPECT_EQ(xvfb::findWindow(x, "Feltwick", attrs.width, attrs.height, 0, 10000), window)
+        << "not back to its size";
+    int backX = 0, backY = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &backX, &backY, &child);
+    EXPECT_EQ(backX, screenX);
+    EXPECT_EQ(backY, screenY);
+    ASSERT_EQ(std::system((display + "key alt+F4").c_str()), 0);
+    EXPECT_EQ(xvfb::waitExit(program, 30000), 0) << session.log("game-scaled.log");
+  }
+  XCloseDisplay(x);
+  EXPECT_TRUE(session.setDpi(96));
 }
 
 // The loop's iterations per second and the cost of one present while a
