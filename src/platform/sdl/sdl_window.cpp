@@ -284,6 +284,22 @@ bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixel
   return true;
 }
 
+// With FELTWICK_DEBUG=1, says once how frames reach the window.
+void tellPresentPath(const SDL_Surface* dst) {
+  static bool told = false;
+  const char* debug = SDL_getenv("FELTWICK_DEBUG");
+  if (told || debug == nullptr || std::strcmp(debug, "1") != 0) return;
+  told = true;
+  const bool ownCopy = dst->format->format == SDL_PIXELFORMAT_RGB888;
+#if defined(__SSE2__)
+  const char* stretch = ownCopy ? "the changed blocks stretched here with SSE2" : "SDL's stretch";
+#else
+  const char* stretch = ownCopy ? "the changed blocks stretched here" : "SDL's stretch";
+#endif
+  std::fprintf(stderr, "Feltwick: frames go to the %s video driver's window surface (%s), %s\n",
+               SDL_GetCurrentVideoDriver(), SDL_GetPixelFormatName(dst->format->format), stretch);
+}
+
 void fillBlack(SDL_Surface* dst, int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   SDL_Rect r{x, y, w, h};
@@ -436,6 +452,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   }
   s.failedW = -1;
   s.failedH = -1;
+  tellPresentPath(dst);
   SDL_Surface* src = sourceFor(pixels);
   if (src == nullptr) return;
   const bool sameDensity = dst->w == plan.clientW && dst->h == plan.clientH;
