@@ -8,10 +8,12 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/input.h"
@@ -193,6 +195,53 @@ TEST_F(SdlWindowTest, AnExposeFloodPresentsOnce) {
   EXPECT_EQ(sdl::presentStats().presents.load(), before + 3);
   EXPECT_EQ(app.view.menuHover, 2);
   resize(kTableW, kTableH);
+}
+
+// Frames through a renderer, which scales them (SDL's software renderer
+// stands in for a GPU here): 1:1 they are the back buffer exactly, a
+// later change included; scaled, the bars are black and the image is in
+// its place.
+TEST_F(SdlWindowTest, ARendererShowsTheFramesItScales) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(sdl::window(), -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  ASSERT_TRUE(sdl::presentWithRenderer(renderer));
+  auto readBack = [&](int w, int h) {
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4), 0);
+    for (uint32_t& p : out) p &= 0x00FFFFFFu;
+    return out;
+  };
+  paintPattern();
+  resize(kTableW, kTableH);
+  present();
+  EXPECT_TRUE(std::equal(backBuffer, backBuffer + kTableW * kTableH, readBack(kTableW, kTableH).begin()));
+  for (int x = 0; x < kTableW; ++x) backBuffer[400 * kTableW + x] ^= 0x00FF00u;
+  present();
+  EXPECT_TRUE(std::equal(backBuffer, backBuffer + kTableW * kTableH, readBack(kTableW, kTableH).begin()))
+      << "a changed row reaches the screen";
+
+  resize(2200, 740);
+  present();
+  const std::vector<uint32_t> wide = readBack(2200, 740);
+  for (int y = 0; y < kTableH; y += 37) {
+    EXPECT_EQ(wide[y * 2200 + 10], 0u) << "left bar";
+    EXPECT_EQ(wide[y * 2200 + 2190], 0u) << "right bar";
+    EXPECT_EQ(wide[y * 2200 + 550 + 300], backBuffer[y * kTableW + 300]) << "row " << y;
+  }
+  resize(1650, 1480);
+  present();
+  const std::vector<uint32_t> tall = readBack(1650, 1480);
+  EXPECT_EQ(tall[100 * 1650 + 800], 0u) << "top bar";
+  EXPECT_EQ(tall[1400 * 1650 + 800], 0u) << "bottom bar";
+  EXPECT_NE(tall[(185 + 555) * 1650 + 825], 0u) << "the image";
+
+  EXPECT_TRUE(sdl::presentWithRenderer(nullptr));
+  SDL_DestroyRenderer(renderer);
+  resize(kTableW, kTableH);
+  present();
+  SDL_Surface* s = surface();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(surfacePixel(s, 300, 400), backBuffer[400 * kTableW + 300]) << "the surface again";
 }
 
 // A window SDL will not make is reported with SDL's own reason.

@@ -18,6 +18,18 @@ SDL_Window* window();
 // window full screen); true where that cannot be asked.
 bool windowManagerRuns();
 
+// Whether the X server renders directly for its clients (DRI3): without it
+// any GL renderer is a software one. False where that cannot be asked.
+bool serverRendersDirectly();
+
+// Frames go through renderer, which scales them, from now on (null: back
+// to the window surface); false when it gives no texture. The window picks
+// an accelerated renderer itself when there is one; the tests hand it SDL's
+// software one to check that way on a display without a GPU.
+bool presentWithRenderer(SDL_Renderer* renderer);
+// The renderer frames go through, or null for the window surface.
+SDL_Renderer* renderer();
+
 // The desktop's text resolution as its X resources state it (Xft.dpi), or
 // 0 where none is stated.
 float xftDpi();

@@ -4,9 +4,11 @@
 // table gets the whole frame, shrunk by averaging areas); the window icon
 // and text drawn into the back buffer.
 //
-// The window surface is used rather than an SDL renderer: on X11 it is a
-// shared-memory image put, which costs about the same with or without a GPU,
-// while the GL renderer on a software rasterizer costs most of a frame.
+// Where the X server renders directly for its clients (DRI3) and SDL's
+// renderer there runs on the graphics hardware, frames go to a texture and
+// the hardware scales them. Otherwise the window surface is used: on X11 a
+// shared-memory image put, which costs about the same with or without a
+// GPU, while the GL renderer on a software rasterizer costs most of a frame.
 #include <SDL.h>
 
 #include <cerrno>
@@ -62,6 +64,11 @@ struct WindowState {
   // again (each try costs a failed allocation) until the size changes.
   int failedW = -1;
   int failedH = -1;
+  // The accelerated renderer and the back buffer's texture on it, when
+  // frames go that way; how they go, for FELTWICK_DEBUG.
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  char path[256] = "";
   sdl::PresentStats stats;
 };
 
@@ -155,6 +162,91 @@ void fitFirstWindow(SDL_Window* window, int baseW, int baseH) {
   SDL_SetWindowMinimumSize(window, minW < w ? minW : w, minH < h ? minH : h);
   SDL_SetWindowSize(window, w, h);
   SDL_SetWindowPosition(window, room.x + (room.w - w) / 2, room.y + (room.h - h) / 2);
+}
+
+// Whether the GL implementation's name is that of a rasteriser that runs
+// on the processor.
+bool softwareRasteriser(const char* name) {
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software", "software"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
+// The name of the GL implementation behind the current context, or "".
+const char* glRendererName() {
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get != nullptr ? get(kGlRenderer) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Hands presentation to renderer (null: back to the window surface);
+// false when no texture can be had on it.
+bool adoptRenderer(SDL_Renderer* renderer) {
+  WindowState& s = ws();
+  if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
+  s.texture = nullptr;
+  s.renderer = nullptr;
+  s.fullCopy = true;
+  if (renderer == nullptr) return true;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_STREAMING, kBufferW, kBufferH);
+  if (texture == nullptr) return false;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  s.renderer = renderer;
+  s.texture = texture;
+  return true;
+}
+
+// Chooses how frames reach the window, before it is first shown (a GL
+// renderer on a window made without GL makes SDL create the window again).
+void choosePresentPath(SDL_Window* window) {
+  WindowState& s = ws();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* why = nullptr;
+  char detail[160] = "";
+  if (std::strcmp(driver, "x11") != 0) {
+    why = "only X11 is asked for its renderer";
+  } else if (!sdl::serverRendersDirectly()) {
+    why = "the X server renders nothing directly for its clients (no DRI3)";
+  } else if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool gl = std::strncmp(info.name, "opengl", 6) == 0;
+    const char* gpu = gl ? glRendererName() : info.name;
+    if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (gl && softwareRasteriser(gpu))) {
+      std::snprintf(detail, sizeof detail, "the %s renderer runs on the processor (%s)", info.name, gpu);
+      SDL_DestroyRenderer(renderer);
+    } else if (adoptRenderer(renderer)) {
+      std::snprintf(s.path, sizeof s.path, "the accelerated %s renderer on %s, which scales them",
+                    info.name, gpu);
+      return;
+    } else {
+      std::snprintf(detail, sizeof detail, "no texture on the %s renderer: %s", info.name, SDL_GetError());
+      SDL_DestroyRenderer(renderer);
+    }
+    why = detail;
+  } else {
+    std::snprintf(detail, sizeof detail, "no accelerated renderer: %s", SDL_GetError());
+    why = detail;
+  }
+#if defined(__SSE2__)
+  const char* stretch = "stretched here, the changed blocks only, with SSE2";
+#else
+  const char* stretch = "stretched here, the changed blocks only";
+#endif
+  std::snprintf(s.path, sizeof s.path, "the %s window surface, %s: %s", driver, stretch, why);
+}
+
+// With FELTWICK_DEBUG=1, says once how frames reach the window.
+void tellPresentPath() {
+  static bool told = false;
+  const char* debug = SDL_getenv("FELTWICK_DEBUG");
+  if (told || debug == nullptr || std::strcmp(debug, "1") != 0) return;
+  told = true;
+  std::fprintf(stderr, "Feltwick: frames go to %s\n", ws().path);
 }
 
 // Probing the drivers with no display at all only adds their complaints.
@@ -284,26 +376,42 @@ bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixel
   return true;
 }
 
-// With FELTWICK_DEBUG=1, says once how frames reach the window.
-void tellPresentPath(const SDL_Surface* dst) {
-  static bool told = false;
-  const char* debug = SDL_getenv("FELTWICK_DEBUG");
-  if (told || debug == nullptr || std::strcmp(debug, "1") != 0) return;
-  told = true;
-  const bool ownCopy = dst->format->format == SDL_PIXELFORMAT_RGB888;
-#if defined(__SSE2__)
-  const char* stretch = ownCopy ? "the changed blocks stretched here with SSE2" : "SDL's stretch";
-#else
-  const char* stretch = ownCopy ? "the changed blocks stretched here" : "SDL's stretch";
-#endif
-  std::fprintf(stderr, "Feltwick: frames go to the %s video driver's window surface (%s), %s\n",
-               SDL_GetCurrentVideoDriver(), SDL_GetPixelFormatName(dst->format->format), stretch);
-}
-
 void fillBlack(SDL_Surface* dst, int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   SDL_Rect r{x, y, w, h};
   SDL_FillRect(dst, &r, SDL_MapRGB(dst->format, 0, 0, 0));
+}
+
+// The rows of the back buffer that changed go up to the texture; the
+// renderer draws it into the image rectangle (in its own pixels, which may
+// be more than the window's) over black, scaling it linearly.
+void presentWithRenderer(const uint32_t* pixels, const PresentPlan& plan) {
+  WindowState& s = ws();
+  markChangedRows(pixels, s.fullCopy);
+  s.fullCopy = false;
+  int first = -1, last = -1;
+  for (int y = 0; y < kBufferH; ++y) {
+    if (s.rowBlocks[y] == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first >= 0) {
+    const SDL_Rect rows{0, first, kBufferW, last - first + 1};
+    SDL_UpdateTexture(s.texture, &rows, s.stretched.data() + static_cast<size_t>(first) * kBufferW,
+                      kBufferW * static_cast<int>(sizeof(uint32_t)));
+  }
+  int outW = plan.clientW, outH = plan.clientH;
+  SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+  const double kx = static_cast<double>(outW) / plan.clientW;
+  const double ky = static_cast<double>(outH) / plan.clientH;
+  const SDL_Rect image = plan.oneToOne && outW == plan.clientW && outH == plan.clientH
+                             ? SDL_Rect{0, 0, kBufferW, kBufferH}
+                             : SDL_Rect{static_cast<int>(plan.offX * kx), static_cast<int>(plan.offY * ky),
+                                        static_cast<int>(plan.dw * kx), static_cast<int>(plan.dh * ky)};
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &image);
+  SDL_RenderPresent(s.renderer);
 }
 
 }  // namespace
@@ -311,6 +419,8 @@ void fillBlack(SDL_Surface* dst, int x, int y, int w, int h) {
 namespace sdl {
 
 SDL_Window* window() { return ws().window; }
+bool presentWithRenderer(SDL_Renderer* renderer) { return adoptRenderer(renderer); }
+SDL_Renderer* renderer() { return ws().renderer; }
 void invalidateWindow() { ws().fullCopy = true; }
 PresentStats& presentStats() { return ws().stats; }
 
@@ -392,6 +502,7 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   ws().window = window;
   SDL_SetWindowMaximumSize(window, sdl::kMaxClientW, sdl::kMaxClientH);
   fitFirstWindow(window, w, h);
+  choosePresentPath(window);
   setIcon(window, iconPixels, iconAlpha, iconSize);
   // The table, the balls and the keys all work without text, which is
   // better than no game at all.
@@ -433,7 +544,16 @@ void platformClientSize(int* w, int* h) {
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   WindowState& s = ws();
   if (s.window == nullptr || plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
+  tellPresentPath();
   const uint64_t start = SDL_GetPerformanceCounter();
+  if (s.renderer != nullptr) {
+    presentWithRenderer(pixels, plan);
+    s.stats.presents.fetch_add(1, std::memory_order_relaxed);
+    s.stats.presentNs.fetch_add(
+        sdl::countsToNs(SDL_GetPerformanceCounter() - start, SDL_GetPerformanceFrequency()),
+        std::memory_order_relaxed);
+    return;
+  }
   int windowW = 0;
   int windowH = 0;
   SDL_GetWindowSize(s.window, &windowW, &windowH);
@@ -452,7 +572,6 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   }
   s.failedW = -1;
   s.failedH = -1;
-  tellPresentPath(dst);
   SDL_Surface* src = sourceFor(pixels);
   if (src == nullptr) return;
   const bool sameDensity = dst->w == plan.clientW && dst->h == plan.clientH;

@@ -1,5 +1,6 @@
 // The questions the desktop backend asks X itself: whether a window manager
-// runs, and the desktop's own text resolution. Xlib's macros stay in this
+// runs, whether the server renders directly for its clients, and the
+// desktop's own text resolution. Xlib's macros stay in this
 // file.
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -40,6 +41,21 @@ bool windowManagerRuns() {
   return found;
 #else
   return true;
+#endif
+}
+
+bool serverRendersDirectly() {
+#if defined(FELTWICK_HAVE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window() == nullptr || !SDL_GetWindowWMInfo(window(), &info) ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  int opcode = 0, event = 0, error = 0;
+  return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) != 0;
+#else
+  return false;
 #endif
 }
 
