@@ -572,6 +572,29 @@ async function touchPlay() {
   check(modes.join('|') === 'Guide: off|Guide: line|Guide: full|Guide: off',
         'touch: the guide button steps the guide and shows it', modes.join('|'));
 
+  // A second finger does not play: the cue stays where the first aims.
+  {
+    const [ax, ay] = await onPage(spot[0] + 120, spot[1] - 60);
+    const first = await page.touchscreen.touchStart(ax, ay);
+    await nextFrames(3);
+    const aimed = await grab();
+    const [bx, by] = await onPage(spot[0] + 100, spot[1] + 150);
+    const second = await page.touchscreen.touchStart(bx, by);
+    for (let i = 1; i <= 6; ++i) {
+      await second.move(bx - 20 * i, by - 10 * i);
+      await nextFrames(1);
+    }
+    await second.end();
+    await nextFrames(3);
+    let turned = 0;
+    const now = await grab();
+    for (let i = 0; i < W * H; ++i) if (now.words[i] !== aimed.words[i]) ++turned;
+    check(turned === 0, 'touch: a second finger moving on the table turns nothing', `${turned} pixels changed`);
+    await first.end();
+    await nextFrames(3);
+    check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the first finger lifted plays no shot');
+  }
+
   // Aim by drag: up from the cue ball, towards the top cushion.
   await drag([spot[0] + 150, spot[1] + 40], [spot[0], spot[1] - 150]);
   // Spin: a drag from the spin ball upwards sets top spin; the cue stays.
@@ -597,6 +620,22 @@ async function touchPlay() {
   await button('b-spin');
   await until(() => Module.feltwickPage.view.spinTop === 0);
   check((await view()).spinTop === 0, 'touch: Centre spin centres it');
+
+  // A touch the browser cancels (a system gesture) while Shoot is held: no shot.
+  {
+    const r = await page.evaluate(() => {
+      const q = document.getElementById('b-shoot').getBoundingClientRect();
+      return [q.x + q.width / 2, q.y + q.height / 2];
+    });
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: r[0], y: r[1] }] });
+    await waitFor('touch: Shoot held fills the bar', (f) => px(f, 200, 690) !== barBefore);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await cdp.detach();
+    await waitFor('touch: a cancelled touch drops the charge', (f) => px(f, 170, 690) === barBefore);
+    await nextFrames(5);
+    check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the cancelled touch plays no shot');
+  }
 
   // Shoot held and let go off the button: no shot.
   await shoot(200, true);
@@ -651,8 +690,8 @@ async function touchPlay() {
   const asked = async (what) => {
     await waitFor(what, questionShown);
     check(await page.evaluate(() => [...document.querySelectorAll('#pads button')]
-      .filter((b) => !['b-fine', 'b-full'].includes(b.id) && b.offsetParent !== null).every((b) => b.disabled)),
-          `${what}: the buttons wait for the answer`);
+      .filter((b) => !['b-fine', 'b-full', 'b-yes', 'b-no'].includes(b.id) && b.offsetParent !== null)
+      .every((b) => b.disabled)), `${what}: the other buttons wait for the answer`);
   };
   await button('b-concede');
   await asked('touch: Concede asks in the drawn box');
@@ -686,8 +725,13 @@ async function touchPlay() {
   await aiming();
   await button('b-concede');
   await waitFor('touch: Concede asks', questionShown);
-  await tap(...yesButton);
-  await until(() => Module.feltwickPage.view.frameOver);
+  await button('b-no');
+  await waitFor('touch: the strip\'s No answers too', (f) => !questionShown(f));
+  check(!(await view()).frameOver, 'touch: the frame goes on after the strip\'s No');
+  await button('b-concede');
+  await waitFor('touch: Concede asks once more', questionShown);
+  await button('b-yes');
+  check(await until(() => Module.feltwickPage.view.frameOver), 'touch: the strip\'s Yes concedes');
   await button('b-menu');
   check(await until(() => !Module.feltwickPage.view.inGame), 'touch: Menu at FRAME OVER shows the menu');
 

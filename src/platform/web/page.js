@@ -384,11 +384,15 @@ Module.feltwickPage = (function () {
     set('b-help', open && v.inGame);
     $('b-help').setAttribute('aria-pressed', String(v.helpVisible));
     // Concede and leave give their places to next frame and menu once the
-    // frame is over.
-    $('b-concede').hidden = v.frameOver;
-    $('b-leave').hidden = v.frameOver;
-    $('b-next').hidden = !v.frameOver;
-    $('b-menu').hidden = !v.frameOver;
+    // frame is over, and to Yes and No (bigger than the drawn box's, for a
+    // finger) while a question waits.
+    const over = v.frameOver && open;
+    $('b-concede').hidden = over || !open;
+    $('b-leave').hidden = over || !open;
+    $('b-next').hidden = !over;
+    $('b-menu').hidden = !over;
+    $('b-yes').hidden = open;
+    $('b-no').hidden = open;
     set('b-concede', playing && v.humanAiming);
     set('b-leave', open && v.inGame);
     set('b-next', open && v.frameOver && !v.helpVisible);
