@@ -735,6 +735,16 @@ async function touchPlay() {
   await button('b-menu');
   check(await until(() => !Module.feltwickPage.view.inGame), 'touch: Menu at FRAME OVER shows the menu');
 
+  // A run ended (Esc in the menu): the page says so, and a tap starts a
+  // new run that stays in the menu, whatever row it fell on.
+  await page.keyboard.press('Escape');
+  check(await until(() => !document.getElementById('status').hidden), 'touch: the page says the run has ended');
+  const ran = (await d.stats()).iterations;
+  await tap(550, 316);
+  check(await until((n) => Module.feltwickStats.iterations > n + 5, ran), 'touch: a tap starts a new run');
+  check(await page.evaluate(() => document.getElementById('status').hidden) && !(await view()).inGame,
+        'touch: the tap only restarts: the menu, no match');
+
   // Full screen where the browser offers it.
   const canFull = await page.evaluate(() => document.fullscreenEnabled);
   const fullShown = await page.evaluate(() => !document.getElementById('b-full').hidden);

@@ -97,7 +97,7 @@ Module.feltwickPage = (function () {
   };
 
   // A present at (offX, offY, dw, dh) of the client area, device px: the
-  // canvas's box in CSS px. Returns whether it moved.
+  // canvas's box in CSS px, its style touched only when it changed.
   page.placeCanvas = function (canvas, offX, offY, dw, dh, scale, whole) {
     page.plan = {offX: offX, offY: offY, scale: scale};
     page.placed = [canvas, offX, offY, dw, dh, scale, whole];

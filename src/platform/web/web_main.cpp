@@ -11,7 +11,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-
 #include "app/input.h"
 #include "platform/web/web_backend.h"
 
