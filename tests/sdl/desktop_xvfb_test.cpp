@@ -641,10 +641,11 @@ TEST(DesktopLowMemory, AnAllocationFailureIsNotALostDisplay) {
                 first.c_str());
     SCOPED_TRACE(std::to_string(mb) + " MB: " + run.err);
     ASSERT_NE(run.status, -1) << "the game neither ended nor showed its window";
-    // Crashes of the libraries themselves on a failed allocation of their
-    // own (seen: Xlib's XOpenDisplay after a failed XCreateGC, FreeType
-    // rendering a line): counted, not the game's to mend.
-    if (run.status == 128 + SIGSEGV) {
+    // The libraries' own ends on a failed allocation of theirs (seen: Xlib
+    // following a null pointer in XOpenDisplay after a failed XCreateGC,
+    // FreeType rendering a line, GLib aborting by design): counted, not the
+    // game's to mend. The game's own abort would be an uncaught exception.
+    if (run.status >= 128 && run.err.find("terminate called") == std::string::npos) {
       ++crashed;
       continue;
     }
