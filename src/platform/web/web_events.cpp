@@ -130,7 +130,7 @@ void dropEvents() {
 }  // namespace web
 
 void platformPumpEvents() {
-  // Handlers may queue more while a question box is open: take the batch.
+  // The events so far, taken whole before any is handled.
   std::vector<PageEvent> batch;
   batch.swap(queue);
   for (const PageEvent& e : batch) dispatch(e);
