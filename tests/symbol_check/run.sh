@@ -3,25 +3,21 @@
 # each fault named, nothing allowed named, and the exit status of a tree
 # with faults, of one without, and of an object outside the layers.
 #
-# Usage: run.sh CHECK_SCRIPT OBJECT... (the objects of tests/symbol_check/src).
+# Usage: run.sh CHECK_SCRIPT ALL CLEAN: ALL the objects of
+# tests/symbol_check/src, CLEAN those of its physics and app folders (each
+# as CMake hands a list: ;-separated, which the check takes as it is).
 set -uo pipefail
 
 check=$1
-shift
-# CMake hands the objects as one ;-separated list.
-objects=()
-for arg in "$@"; do
-  IFS=';' read -ra list <<<"$arg"
-  objects+=("${list[@]}")
-done
-set -- "${objects[@]}"
+all=$2
+clean=$3
 fail=0
 expect() {
   echo "FAIL: $1" >&2
   fail=1
 }
 
-out=$(bash "$check" "$@" 2>&1)
+out=$(bash "$check" "$all" 2>&1)
 status=$?
 [ $status = 1 ] || expect "a tree with faults exits $status, not 1"
 for line in \
@@ -36,11 +32,7 @@ for allowed in "src/physics/" "src/app/"; do
 done
 [ "$(grep -c . <<<"$out")" = 4 ] || expect "four faults, reported: $out"
 
-clean=()
-for obj in "$@"; do
-  case "$obj" in */src/physics/* | */src/app/*) clean+=("$obj") ;; esac
-done
-bash "$check" "${clean[@]}" >/dev/null 2>&1
+bash "$check" "$clean" >/dev/null 2>&1
 status=$?
 [ $status = 0 ] || expect "a tree without faults exits $status, not 0"
 
