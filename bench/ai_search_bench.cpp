@@ -98,7 +98,8 @@ void BM_DecisionGameSearch(benchmark::State& state) {
   // The layout is a worst case only if the search really fell back.
   game = start;
   rng.state = kState;
-  state.counters["fell_back"] = searchRandomShots(game, app.computer.lookahead, rng).ball < 0 ? 1.0 : 0.0;
+  const ShotPlan shot = searchRandomShots(game, app.computer.lookahead, rng);
+  state.counters["fell_back"] = shot.ball < 0 ? 1.0 : 0.0;
 }
 BENCHMARK(BM_DecisionGameSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -32,8 +32,8 @@ struct App {
 };
 
 // The live records: the game in play, the application around it and the
-// game's one random generator. Only app/ (the main loop, the input, the
-// match flow) and the backends name them; every layer below is handed them.
+// game's one random generator. In the game only app/ (the main loop, the
+// input, the match flow) names them; every layer below is handed them.
 extern Game game;
 extern App app;
 extern Rng rng;

@@ -107,7 +107,9 @@ void drawButton(int x0, int x1, const char* label, bool hover, bool pressed) {
   drawText(x0, kButtonY0, x1, kButtonY1, kCentre, kMedium, kWhite, label);
 }
 
-bool panelActive(const Game& g, int player) { return player == g.currentPlayer && g.state != FrameOver; }
+bool panelActive(const Game& g, int player) {
+  return player == g.currentPlayer && g.state != FrameOver;
+}
 
 // The panel's box: its tint, frame and the active player's marker.
 void drawPlayerPanelBox(const Game& g, int player, int x0) {
@@ -159,7 +161,9 @@ void drawBallOnRow(const Game& g) {
   const int n = reds ? 1 : on.count;
   int first = on.first;
   // A colour index below the yellow's cannot come from play; show the yellow.
-  if (!reds) first = first < kFirstColour ? kFirstColour : (first > kBlackBall ? kBlackBall : first);
+  if (!reds) {
+    first = first < kFirstColour ? kFirstColour : (first > kBlackBall ? kBlackBall : first);
+  }
   for (int k = 0; k < n; ++k) {
     const Rgb& c = kBallColours[first + k];
     drawShadedBall(backBuffer, static_cast<float>(562 - 12 * n + 24 * k), 80.0f, 8.0f, c.r, c.g,

@@ -218,5 +218,6 @@ void renderFrame(const Game& g, const View& v) {
   std::memcpy(backBuffer + skip, tableBackground + skip, kSurfaceBytes - skip * sizeof(uint32_t));
   drawTableScene(g, v);
   drawHudWithBand(g, v, bandInPlace, bandClear);
-  if (g.state == FrameOver || v.helpVisible) drawOverlayPanels(g, g.state == FrameOver, v.helpVisible);
+  if (g.state == FrameOver || v.helpVisible)
+    drawOverlayPanels(g, g.state == FrameOver, v.helpVisible);
 }

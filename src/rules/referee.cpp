@@ -139,7 +139,8 @@ ShotVerdict decideFair(const Game& g, const Tally& t) {
   v.points = value;
   v.frameDecided = shot.colourOnBefore == 0 && g.colourIndex + 1 >= kColoursCleared;
   std::snprintf(v.message, kMessageSize, "%s potted the %s (+%d) - break %d",
-                playerDisplayName(g, striker).text, kBallNames[value], value, g.currentBreak + value);
+                playerDisplayName(g, striker).text, kBallNames[value], value,
+                g.currentBreak + value);
   return v;
 }
 
