@@ -42,7 +42,16 @@ PacingMark mark() {
 PacingMark marks[8];
 std::atomic<bool> finished{false};
 
-LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
+// A back-buffer point in the client area as the game maps it (scaled to
+// fit, centred): the window opens at its monitor's scale.
+LPARAM at(int x, int y) {
+  RECT r{0, 0, 1100, 740};
+  GetClientRect(win32::window(), &r);
+  const double s = std::fmin(r.right / 1100.0, r.bottom / 740.0);
+  const int offX = (r.right - static_cast<int>(s * 1100.0)) / 2;
+  const int offY = (r.bottom - static_cast<int>(s * 740.0)) / 2;
+  return MAKELPARAM(offX + static_cast<int>(x * s), offY + static_cast<int>(y * s));
+}
 
 void post(UINT msg, WPARAM wp, LPARAM lp) { PostMessageA(win32::window(), msg, wp, lp); }
 
@@ -113,6 +122,9 @@ int main() {
     std::fprintf(stderr, "pacing: the cue ball was not placed (state %d)\n", game.state);
     return 1;
   }
+  RECT client{};
+  GetClientRect(win32::window(), &client);
+  std::printf("window %ld x %ld\n", client.right, client.bottom);
   reportPacing("menu", marks[0], marks[1]);
   reportPacing("aiming", marks[2], marks[3]);
   reportPacing("aim, still", marks[4], marks[5]);

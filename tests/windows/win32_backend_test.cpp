@@ -87,6 +87,25 @@ TEST_F(Win32Window, CannotBeMadeSmallerThanTheScaledMinimum) {
                before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A move to a monitor of another scale: the window takes the rectangle the
+// system suggests.
+TEST_F(Win32Window, AChangeOfScaleTakesTheSuggestedRectangle) {
+  HWND window = win32::window();
+  RECT before{};
+  GetWindowRect(window, &before);
+  RECT suggested{40, 30, 40 + 1400, 30 + 960};
+  SendMessageA(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(120, 120),
+               reinterpret_cast<LPARAM>(&suggested));
+  RECT after{};
+  GetWindowRect(window, &after);
+  EXPECT_EQ(after.left, suggested.left);
+  EXPECT_EQ(after.top, suggested.top);
+  EXPECT_EQ(after.right, suggested.right);
+  EXPECT_EQ(after.bottom, suggested.bottom);
+  SetWindowPos(window, nullptr, before.left, before.top, before.right - before.left,
+               before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Full screen covers the monitor without a frame; the second toggle gives
 // the window back where and as large as it was.
 TEST_F(Win32Window, FullScreenAndBack) {
