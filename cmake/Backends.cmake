@@ -21,7 +21,7 @@ if(NOT TARGET feltwick_text)
   return()
 endif()
 add_library(feltwick_sdl OBJECT ${SDL_SOURCES})
-target_link_libraries(feltwick_sdl PUBLIC feltwick_core feltwick_text feltwick_shrink PkgConfig::SDL2)
+target_link_libraries(feltwick_sdl PUBLIC feltwick_core feltwick_text feltwick_shrink feltwick_stretch PkgConfig::SDL2)
 # Xlib only to ask whether a window manager runs (full screen without one).
 pkg_check_modules(X11 IMPORTED_TARGET x11)
 if(X11_FOUND)

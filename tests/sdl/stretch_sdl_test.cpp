@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/stretch/stretch.h"
 
 namespace {
 
@@ -46,12 +46,12 @@ std::vector<uint32_t> sdlStretch(std::vector<uint32_t>& src, int w, int h) {
 // Pixels of w x h images a and b that differ, each inside one of rects.
 ::testing::AssertionResult changesCovered(const std::vector<uint32_t>& a,
                                           const std::vector<uint32_t>& b, int w, int h,
-                                          const std::vector<SDL_Rect>& rects) {
+                                          const std::vector<stretch::Rect>& rects) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (a[y * w + x] == b[y * w + x]) continue;
       bool inside = false;
-      for (const SDL_Rect& r : rects) {
+      for (const stretch::Rect& r : rects) {
         inside = inside || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
       }
       if (!inside) return ::testing::AssertionFailure() << "(" << x << ", " << y << ") not sent";
@@ -60,9 +60,9 @@ std::vector<uint32_t> sdlStretch(std::vector<uint32_t>& src, int w, int h) {
   return ::testing::AssertionSuccess();
 }
 
-long area(const std::vector<SDL_Rect>& rects) {
+long area(const std::vector<stretch::Rect>& rects) {
   long n = 0;
-  for (const SDL_Rect& r : rects) n += static_cast<long>(r.w) * r.h;
+  for (const stretch::Rect& r : rects) n += static_cast<long>(r.w) * r.h;
   return n;
 }
 
@@ -78,19 +78,19 @@ TEST(WindowStretch, SameAsSdlAndChangedBlocksOnly) {
   };
   const Patch patches[] = {{0, 0, 3, 1}, {500, 377, 40, 2}, {1090, 739, 10, 1}, {31, 100, 2, 60}};
   for (bool wide : {true, false}) {
-    sdl::setWideStretch(wide);
+    stretch::setWide(wide);
     for (const auto& size : sizes) {
       const int w = size[0], h = size[1];
       SCOPED_TRACE(testing::Message() << w << " x " << h << (wide ? ", wide" : ", plain"));
       std::vector<uint32_t> src = noise(static_cast<uint32_t>(w));
       std::vector<uint32_t> shown(kW * kH, 0u);
       uint64_t blocks[kH];
-      ASSERT_TRUE(sdl::markChangedBlocks(src.data(), shown.data(), kW, true, blocks));
+      ASSERT_TRUE(stretch::markChangedBlocks(src.data(), shown.data(), kW, true, blocks));
       ASSERT_EQ(shown, src);
-      const sdl::StretchPlan plan = sdl::planStretch(w, h);
+      const stretch::Plan plan = stretch::planStretch(w, h);
       std::vector<uint32_t> mine(static_cast<size_t>(w) * h, 0xDEADu);
-      std::vector<SDL_Rect> rects;
-      sdl::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
+      std::vector<stretch::Rect> rects;
+      stretch::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
       const std::vector<uint32_t> before = sdlStretch(src, w, h);
       ASSERT_EQ(mine, before);
       EXPECT_EQ(area(rects), static_cast<long>(w) * h);
@@ -99,16 +99,16 @@ TEST(WindowStretch, SameAsSdlAndChangedBlocksOnly) {
         for (int y = p.y; y < p.y + p.h; ++y)
           for (int x = p.x; x < p.x + p.w; ++x) src[y * kW + x] ^= 0x804020u;
       }
-      ASSERT_TRUE(sdl::markChangedBlocks(src.data(), shown.data(), kW, false, blocks));
+      ASSERT_TRUE(stretch::markChangedBlocks(src.data(), shown.data(), kW, false, blocks));
       ASSERT_EQ(shown, src) << "the copy follows the frame";
-      sdl::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
+      stretch::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
       const std::vector<uint32_t> after = sdlStretch(src, w, h);
       ASSERT_EQ(mine, after);
       EXPECT_TRUE(changesCovered(before, after, w, h, rects));
       EXPECT_LT(area(rects), static_cast<long>(w) * h / 20) << "only what is next to the patches";
     }
   }
-  sdl::setWideStretch(true);
+  stretch::setWide(true);
 }
 
 // A 1:1 copy: the changed blocks are copied and sent, nothing else, and an
@@ -117,18 +117,18 @@ TEST(WindowStretch, OneToOneSendsTheChangedBlocks) {
   std::vector<uint32_t> frame = noise(3);
   std::vector<uint32_t> shown(static_cast<size_t>(kW + 6) * kH, 0u);  // a wider pitch
   uint64_t blocks[kH];
-  ASSERT_TRUE(sdl::markChangedBlocks(frame.data(), shown.data(), kW + 6, true, blocks));
-  EXPECT_FALSE(sdl::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
+  ASSERT_TRUE(stretch::markChangedBlocks(frame.data(), shown.data(), kW + 6, true, blocks));
+  EXPECT_FALSE(stretch::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
   frame[5 * kW + 1099] ^= 1u;
   frame[600 * kW + 64] ^= 1u;
-  ASSERT_TRUE(sdl::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
+  ASSERT_TRUE(stretch::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
   for (int y = 0; y < kH; ++y) {
     ASSERT_TRUE(std::equal(frame.begin() + y * kW, frame.begin() + (y + 1) * kW,
                            shown.begin() + y * (kW + 6)))
         << "row " << y;
   }
-  std::vector<SDL_Rect> rects;
-  sdl::changedBlockRects(blocks, &rects);
+  std::vector<stretch::Rect> rects;
+  stretch::changedBlockRects(blocks, &rects);
   ASSERT_EQ(rects.size(), 2u);
   EXPECT_EQ(rects[0].x, 1088);  // the last, short block
   EXPECT_EQ(rects[0].w, 12);
@@ -136,7 +136,7 @@ TEST(WindowStretch, OneToOneSendsTheChangedBlocks) {
   EXPECT_EQ(rects[1].x, 64);
   EXPECT_EQ(rects[1].w, 32);
   EXPECT_EQ(rects[1].y, 592);
-  EXPECT_EQ(rects[1].h, sdl::kBandRows);
+  EXPECT_EQ(rects[1].h, stretch::kBandRows);
 }
 
 }  // namespace

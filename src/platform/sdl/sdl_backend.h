@@ -70,47 +70,4 @@ bool audioOutputFormat(SDL_AudioSpec* format);
 void lockVoices();
 void unlockVoices();
 
-// What changed between two frames, in blocks of 32 pixels of a row: bit b
-// of a row's word stands for pixels [32 b, 32 b + 32).
-constexpr int kBlockW = 32;
-constexpr int kBlocksPerRow = (1100 + kBlockW - 1) / kBlockW;
-constexpr uint64_t kAllBlocks = (1ull << kBlocksPerRow) - 1;
-// Rows sent to the window together: one rectangle per run of changed
-// blocks in each band of this many rows.
-constexpr int kBandRows = 16;
-
-// Marks in rowBlocks (one word per row of the 1100 x 740 frame) the blocks
-// of frame that differ from shown (rows shownPitch pixels apart; all of
-// them when full) and copies those blocks into shown. True when any did.
-bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch, bool full,
-                       uint64_t* rowBlocks);
-
-// The window rectangles of a 1:1 copy that the marked blocks cover.
-void changedBlockRects(const uint64_t* rowBlocks, std::vector<SDL_Rect>* rects);
-
-// A linear stretch of the 1100 x 740 back buffer to dstW x dstH: each pixel
-// blends the 2 x 2 source pixels around its centre with 7-bit weights, in
-// the fixed point of SDL_SoftStretchLinear (same pixels), so a destination
-// pixel depends on two source rows and two source columns only.
-struct StretchPlan {
-  int dstW = 0, dstH = 0;
-  std::vector<int> col, colWeight;          // per column: left source column, weight of the right (0..128)
-  std::vector<int> colPair;                 // per column: 128 - weight, and weight << 16
-  std::vector<int> row, rowNext, rowWeight; // per row: upper and lower source row, weight of the lower
-  // Per block: the destination columns made from its source columns.
-  int blockFirst[kBlocksPerRow] = {};
-  int blockEnd[kBlocksPerRow] = {};
-};
-StretchPlan planStretch(int dstW, int dstH);
-
-// Stretches into dst (rows dstPitch pixels apart) the destination pixels of
-// plan made from the source blocks marked in rowBlocks; rects gets the
-// window rectangles written.
-void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const StretchPlan& plan,
-                          uint32_t* dst, int dstPitch, std::vector<SDL_Rect>* rects);
-
-// Whether the stretch may use the processor's wide instructions (the
-// default); the tests turn it off to compare with the plain loops.
-void setWideStretch(bool allowed);
-
 }  // namespace sdl

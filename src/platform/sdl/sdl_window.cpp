@@ -28,6 +28,7 @@
 #include "platform/fit/fit.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/shrink/shrink.h"
+#include "platform/stretch/stretch.h"
 #include "platform/text/text.h"
 #include "state/table.h"
 
@@ -56,8 +57,9 @@ struct WindowState {
   // The blocks of each row the present under way finds changed, and the
   // window rectangles it sends.
   uint64_t rowBlocks[kBufferH] = {};
-  std::vector<SDL_Rect> rects;
-  sdl::StretchPlan plan;
+  std::vector<stretch::Rect> rects;
+  std::vector<SDL_Rect> sent;  // the same, as SDL takes them
+  stretch::Plan plan;
   PresentPlan lastPlan{};
   bool lastScaled = false;  // the last present was not a 1:1 copy
   // The window size at which the surface could not be had: not asked for
@@ -313,7 +315,7 @@ void markChangedRows(const uint32_t* pixels, bool full) {
     s.stretched.resize(static_cast<size_t>(kBufferW) * kBufferH);
     full = true;
   }
-  sdl::markChangedBlocks(pixels, s.stretched.data(), kBufferW, full, s.rowBlocks);
+  stretch::markChangedBlocks(pixels, s.stretched.data(), kBufferW, full, s.rowBlocks);
 }
 
 // The whole back buffer into rect of dst: averaged over areas when it
@@ -336,14 +338,14 @@ bool stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full) 
   }
   if (dst->format->format == SDL_PIXELFORMAT_RGB888) {
     if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return true;
-    if (s.plan.dstW != rect->w || s.plan.dstH != rect->h) s.plan = sdl::planStretch(rect->w, rect->h);
+    if (s.plan.dstW != rect->w || s.plan.dstH != rect->h) s.plan = stretch::planStretch(rect->w, rect->h);
     markChangedRows(static_cast<const uint32_t*>(src->pixels), full);
     auto* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
                                            static_cast<size_t>(rect->y) * dst->pitch) + rect->x;
-    sdl::stretchChangedBlocks(s.stretched.data(), s.rowBlocks, s.plan, at, dst->pitch / 4,
+    stretch::stretchChangedBlocks(s.stretched.data(), s.rowBlocks, s.plan, at, dst->pitch / 4,
                               &s.rects);
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-    for (SDL_Rect& r : s.rects) {
+    for (stretch::Rect& r : s.rects) {
       r.x += rect->x;
       r.y += rect->y;
     }
@@ -356,6 +358,14 @@ bool stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full) 
   return false;
 }
 
+// Sends the rectangles of s.rects from the surface to the window.
+void sendRects(SDL_Window* window) {
+  WindowState& s = ws();
+  s.sent.clear();
+  for (const stretch::Rect& r : s.rects) s.sent.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+  SDL_UpdateWindowSurfaceRects(window, s.sent.data(), static_cast<int>(s.sent.size()));
+}
+
 // Copies the blocks that differ from what the surface already shows and
 // sends only those to the window: an unchanged menu costs one compare
 // instead of a copy to the display. Returns false when the surface is not
@@ -366,12 +376,12 @@ bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixel
   if (dst->format->format != SDL_PIXELFORMAT_RGB888) return false;
   if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
   WindowState& s = ws();
-  const bool any = sdl::markChangedBlocks(pixels, static_cast<uint32_t*>(dst->pixels),
+  const bool any = stretch::markChangedBlocks(pixels, static_cast<uint32_t*>(dst->pixels),
                                           static_cast<size_t>(dst->pitch) / 4, full, s.rowBlocks);
   if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
   if (any) {
-    sdl::changedBlockRects(s.rowBlocks, &s.rects);
-    SDL_UpdateWindowSurfaceRects(window, s.rects.data(), static_cast<int>(s.rects.size()));
+    stretch::changedBlockRects(s.rowBlocks, &s.rects);
+    sendRects(window);
   }
   return true;
 }
@@ -610,7 +620,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
     if (layoutChanged || !inParts) {
       SDL_UpdateWindowSurface(s.window);
     } else if (!s.rects.empty()) {
-      SDL_UpdateWindowSurfaceRects(s.window, s.rects.data(), static_cast<int>(s.rects.size()));
+      sendRects(s.window);
     }
   }
   s.lastScaled = !direct;

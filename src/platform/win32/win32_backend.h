@@ -37,6 +37,10 @@ bool fullscreen();
 // being narrowed as far as text is narrowed, and so were clipped.
 int linesCut();
 
+// The window lost what it showed (uncovered): the next present draws all
+// of it again.
+void invalidateWindow();
+
 // The window procedure (events file); registered with the window class.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -3,13 +3,18 @@
 // back buffer as a top-down 32-bit DIB section selected into a memory DC
 // (the game writes the section's pixels directly), the five fonts with
 // text drawn through that DC and narrowed to fit its box, and the copy to
-// the window: BitBlt 1:1, or a halftone StretchBlt into the letterboxed
-// rectangle with black bars.
+// the window: BitBlt 1:1; for a larger window a linear stretch of only what
+// changed into a section of the image's size, whose changed rectangles are
+// copied (GDI's halftone stretch of the whole frame costs tens of
+// milliseconds there); a halftone StretchBlt into the letterboxed rectangle
+// for a smaller one. Black bars beside the image.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/fit/fit.h"
 #include "platform/platform.h"
+#include "platform/stretch/stretch.h"
 #include "platform/text/font_sizes.h"
 #include "platform/win32/win32_backend.h"
 
@@ -51,6 +56,21 @@ struct WindowState {
   uint32_t narrowClock = 0;
   int linesCut = 0;
   Fullscreen fullscreen;
+  // A window larger than the table: the stretched image in a section of
+  // its own, the back buffer as last stretched and what changed since.
+  HDC scaledDc = nullptr;
+  HGDIOBJ scaledDcBitmap = nullptr;  // the one the DC came with
+  HBITMAP scaledSection = nullptr;
+  uint32_t* scaledBits = nullptr;
+  stretch::Plan plan;
+  std::vector<uint32_t> stretched;
+  uint64_t rowBlocks[win32::kBufferH] = {};
+  std::vector<stretch::Rect> rects;
+  // The window shows the last stretched image, with its bars, at the last
+  // client size unless this is set (first present, uncovered, another way
+  // of presenting).
+  bool redrawAll = true;
+  int lastClientW = 0, lastClientH = 0;
   win32::PresentStats stats;
 };
 
@@ -259,11 +279,78 @@ void copyRows(uint32_t* to, const uint32_t* from, const RECT& r) {
   }
 }
 
+// A section of w x h pixels for the stretched image, in a memory DC of its
+// own, kept while the size stays.
+bool scaledSectionOf(HDC windowDc, int w, int h) {
+  if (ws.scaledBits != nullptr && ws.plan.dstW == w && ws.plan.dstH == h) return true;
+  if (ws.scaledDc == nullptr) ws.scaledDc = CreateCompatibleDC(windowDc);
+  if (ws.scaledDc == nullptr) return false;
+  if (ws.scaledSection != nullptr) {
+    SelectObject(ws.scaledDc, ws.scaledDcBitmap);  // let go of the old section first
+    DeleteObject(ws.scaledSection);
+  }
+  ws.scaledSection = nullptr;
+  ws.scaledBits = nullptr;
+  ws.plan = stretch::Plan{};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ws.scaledSection = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (ws.scaledSection == nullptr || bits == nullptr) return false;
+  const HGDIOBJ previous = SelectObject(ws.scaledDc, ws.scaledSection);
+  if (ws.scaledDcBitmap == nullptr) ws.scaledDcBitmap = previous;
+  ws.scaledBits = static_cast<uint32_t*>(bits);
+  ws.plan = stretch::planStretch(w, h);
+  return true;
+}
+
+void fillBars(HDC dc, const PresentPlan& plan) {
+  if (plan.barsX) {
+    fillBlack(dc, 0, 0, plan.offX, plan.clientH);
+    fillBlack(dc, plan.offX + plan.dw, 0, plan.clientW, plan.clientH);
+  }
+  if (plan.barsY) {
+    fillBlack(dc, 0, 0, plan.clientW, plan.offY);
+    fillBlack(dc, 0, plan.offY + plan.dh, plan.clientW, plan.clientH);
+  }
+}
+
+// The stretched image into a larger window: after a change of size or an
+// uncovering the whole of it with its bars, otherwise only the rectangles
+// made from the blocks that changed. False when no section can be had.
+bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
+  const bool sized = ws.scaledBits != nullptr && ws.plan.dstW == plan.dw && ws.plan.dstH == plan.dh;
+  if (!scaledSectionOf(dc, plan.dw, plan.dh)) return false;
+  const bool all = ws.redrawAll || !sized || ws.stretched.empty() ||
+                   ws.lastClientW != plan.clientW || ws.lastClientH != plan.clientH;
+  ws.lastClientW = plan.clientW;
+  ws.lastClientH = plan.clientH;
+  if (ws.stretched.empty()) ws.stretched.resize(static_cast<size_t>(win32::kBufferW) * win32::kBufferH);
+  stretch::markChangedBlocks(pixels, ws.stretched.data(), win32::kBufferW, all, ws.rowBlocks);
+  stretch::stretchChangedBlocks(ws.stretched.data(), ws.rowBlocks, ws.plan, ws.scaledBits, plan.dw,
+                                &ws.rects);
+  if (all) {
+    fillBars(dc, plan);
+    BitBlt(dc, plan.offX, plan.offY, plan.dw, plan.dh, ws.scaledDc, 0, 0, SRCCOPY);
+    return true;
+  }
+  for (const stretch::Rect& r : ws.rects) {
+    BitBlt(dc, plan.offX + r.x, plan.offY + r.y, r.w, r.h, ws.scaledDc, r.x, r.y, SRCCOPY);
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace win32 {
 
 HWND window() { return ws.window; }
+void invalidateWindow() { ws.redrawAll = true; }
 PresentStats& presentStats() { return ws.stats; }
 
 }  // namespace win32
@@ -358,19 +445,17 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   HDC dc = GetDC(ws.window);
   if (plan.oneToOne) {
     BitBlt(dc, 0, 0, win32::kBufferW, win32::kBufferH, ws.memoryDc, 0, 0, SRCCOPY);
+    ws.redrawAll = true;
+  } else if ((plan.dw >= win32::kBufferW || plan.dh >= win32::kBufferH) &&
+             presentStretched(dc, pixels, plan)) {
+    ws.redrawAll = false;
   } else {
-    if (plan.barsX) {
-      fillBlack(dc, 0, 0, plan.offX, plan.clientH);
-      fillBlack(dc, plan.offX + plan.dw, 0, plan.clientW, plan.clientH);
-    }
-    if (plan.barsY) {
-      fillBlack(dc, 0, 0, plan.clientW, plan.offY);
-      fillBlack(dc, 0, plan.offY + plan.dh, plan.clientW, plan.clientH);
-    }
+    fillBars(dc, plan);
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);  // required after choosing halftone
     StretchBlt(dc, plan.offX, plan.offY, plan.dw, plan.dh, ws.memoryDc, 0, 0, win32::kBufferW,
                win32::kBufferH, SRCCOPY);
+    ws.redrawAll = true;
   }
   ReleaseDC(ws.window, dc);
   LARGE_INTEGER end;

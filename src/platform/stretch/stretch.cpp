@@ -2,11 +2,10 @@
 // row differ from the last frame shown, and the linear stretch of only the
 // window pixels made from them, so that a frame in which a cue and a guide
 // line moved costs about those lines.
-#include <SDL.h>
+#include "platform/stretch/stretch.h"
 
 #include <cstring>
 
-#include "platform/sdl/sdl_backend.h"
 #include "state/table.h"
 
 #if defined(__SSE2__)
@@ -18,8 +17,8 @@ namespace {
 constexpr int kSrcW = kTableW;  // back buffer, px
 constexpr int kSrcH = kTableH;
 constexpr int kOne = 128;    // weights are 7-bit fixed point
-constexpr int kBlock = sdl::kBlockW;
-constexpr int kBlocks = sdl::kBlocksPerRow;
+constexpr int kBlock = stretch::kBlockW;
+constexpr int kBlocks = stretch::kBlocksPerRow;
 static_assert(kBlocks <= 64, "a row's blocks are the bits of one word");
 
 bool wideStretch = true;
@@ -76,7 +75,7 @@ void blendColumns(const uint32_t* upper, const uint32_t* lower, int weight, int 
 }
 
 // The horizontal blend of those sums into destination pixels [from, to).
-void blendRow(const uint16_t* sums, const sdl::StretchPlan& plan, int from, int to, uint32_t* out) {
+void blendRow(const uint16_t* sums, const stretch::Plan& plan, int from, int to, uint32_t* out) {
   int x = from;
 #if defined(__SSE2__)
   if (wideStretch) {
@@ -126,12 +125,12 @@ void forRuns(uint64_t mask, Run run) {
 
 }  // namespace
 
-namespace sdl {
+namespace stretch {
 
-void setWideStretch(bool allowed) { wideStretch = allowed; }
+void setWide(bool allowed) { wideStretch = allowed; }
 
-StretchPlan planStretch(int dstW, int dstH) {
-  StretchPlan p;
+Plan planStretch(int dstW, int dstH) {
+  Plan p;
   p.dstW = dstW;
   p.dstH = dstH;
   for (int x = 0; x < dstW; ++x) {
@@ -190,7 +189,7 @@ bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch
   return any;
 }
 
-void changedBlockRects(const uint64_t* rowBlocks, std::vector<SDL_Rect>* rects) {
+void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects) {
   rects->clear();
   for (int y0 = 0; y0 < kSrcH; y0 += kBandRows) {
     const int y1 = y0 + kBandRows < kSrcH ? y0 + kBandRows : kSrcH;
@@ -198,13 +197,13 @@ void changedBlockRects(const uint64_t* rowBlocks, std::vector<SDL_Rect>* rects) 
     for (int y = y0; y < y1; ++y) band |= rowBlocks[y];
     forRuns(band, [&](int b0, int b1) {
       const int x1 = (b1 + 1) * kBlock < kSrcW ? (b1 + 1) * kBlock : kSrcW;
-      rects->push_back(SDL_Rect{b0 * kBlock, y0, x1 - b0 * kBlock, y1 - y0});
+      rects->push_back(Rect{b0 * kBlock, y0, x1 - b0 * kBlock, y1 - y0});
     });
   }
 }
 
-void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const StretchPlan& plan,
-                          uint32_t* dst, int dstPitch, std::vector<SDL_Rect>* rects) {
+void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const Plan& plan,
+                          uint32_t* dst, int dstPitch, std::vector<Rect>* rects) {
   rects->clear();
   // Sums for one row: four per source pixel.
   static uint16_t sums[4 * kSrcW];
@@ -230,9 +229,9 @@ void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const 
     }
     forRuns(band, [&](int b0, int b1) {
       const int x0 = plan.blockFirst[b0], x1 = plan.blockEnd[b1];
-      if (x1 > x0) rects->push_back(SDL_Rect{x0, first, x1 - x0, last + 1 - first});
+      if (x1 > x0) rects->push_back(Rect{x0, first, x1 - x0, last + 1 - first});
     });
   }
 }
 
-}  // namespace sdl
+}  // namespace stretch
