@@ -7,7 +7,7 @@
 // backend turns its events into the platform-neutral calls of app/input.h,
 // and its main calls runGame there (the web calls startGame, then
 // runIteration once per animation frame). A backend includes this header,
-// its sibling folders of platform/ (text/, shrink/), app/input.h and the
+// its sibling folders of platform/ (text/, shrink/, stretch/, fit/), app/input.h and the
 // table's constants and helpers (state/table.h, state/helpers.h) and the
 // screen places input agrees on (state/layout.h), nothing else of the game.
 #pragma once

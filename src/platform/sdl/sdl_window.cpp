@@ -219,14 +219,16 @@ void choosePresentPath(SDL_Window* window) {
     const bool gl = std::strncmp(info.name, "opengl", 6) == 0;
     const char* gpu = gl ? glRendererName() : info.name;
     if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (gl && softwareRasteriser(gpu))) {
-      std::snprintf(detail, sizeof detail, "the %s renderer runs on the processor (%s)", info.name, gpu);
+      std::snprintf(detail, sizeof detail, "the %s renderer runs on the processor (%s)", info.name,
+                    gpu);
       SDL_DestroyRenderer(renderer);
     } else if (adoptRenderer(renderer)) {
       std::snprintf(s.path, sizeof s.path, "the accelerated %s renderer on %s, which scales them",
                     info.name, gpu);
       return;
     } else {
-      std::snprintf(detail, sizeof detail, "no texture on the %s renderer: %s", info.name, SDL_GetError());
+      std::snprintf(detail, sizeof detail, "no texture on the %s renderer: %s", info.name,
+                    SDL_GetError());
       SDL_DestroyRenderer(renderer);
     }
     why = detail;
@@ -338,7 +340,9 @@ bool stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full) 
   }
   if (dst->format->format == SDL_PIXELFORMAT_RGB888) {
     if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return true;
-    if (s.plan.dstW != rect->w || s.plan.dstH != rect->h) s.plan = stretch::planStretch(rect->w, rect->h);
+    if (s.plan.dstW != rect->w || s.plan.dstH != rect->h) {
+      s.plan = stretch::planStretch(rect->w, rect->h);
+    }
     markChangedRows(static_cast<const uint32_t*>(src->pixels), full);
     auto* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
                                            static_cast<size_t>(rect->y) * dst->pitch) + rect->x;
@@ -416,8 +420,10 @@ void presentWithRenderer(const uint32_t* pixels, const PresentPlan& plan) {
   const double ky = static_cast<double>(outH) / plan.clientH;
   const SDL_Rect image = plan.oneToOne && outW == plan.clientW && outH == plan.clientH
                              ? SDL_Rect{0, 0, kBufferW, kBufferH}
-                             : SDL_Rect{static_cast<int>(plan.offX * kx), static_cast<int>(plan.offY * ky),
-                                        static_cast<int>(plan.dw * kx), static_cast<int>(plan.dh * ky)};
+                             : SDL_Rect{static_cast<int>(plan.offX * kx),
+                                        static_cast<int>(plan.offY * ky),
+                                        static_cast<int>(plan.dw * kx),
+                                        static_cast<int>(plan.dh * ky)};
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, s.texture, nullptr, &image);

@@ -37,7 +37,9 @@ Sample sampleAt(int i, int src, int dst, bool columns) {
   const int pos = ((step + 1) >> 1) - (1 << 15) + i * step;
   if (pos < 0) return {0, columns ? 1 : 0, 0};
   const int index = pos >> 16;
-  if (index > src - 2) return columns ? Sample{src - 2, src - 1, kOne} : Sample{src - 1, src - 1, 0};
+  if (index > src - 2) {
+    return columns ? Sample{src - 2, src - 1, kOne} : Sample{src - 1, src - 1, 0};
+  }
   return {index, index + 1, (pos >> 9) & (kOne - 1)};
 }
 

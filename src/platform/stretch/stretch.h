@@ -41,9 +41,11 @@ void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects);
 // pixel depends on two source rows and two source columns only.
 struct Plan {
   int dstW = 0, dstH = 0;
-  std::vector<int> col, colWeight;          // per column: left source column, weight of the right (0..128)
-  std::vector<int> colPair;                 // per column: 128 - weight, and weight << 16
-  std::vector<int> row, rowNext, rowWeight; // per row: upper and lower source row, weight of the lower
+  // Per column: the left source column, the weight of the right one
+  // (0..128), and 128 - weight with weight << 16 for a multiply-add.
+  std::vector<int> col, colWeight, colPair;
+  // Per row: the upper and lower source row, the weight of the lower.
+  std::vector<int> row, rowNext, rowWeight;
   // Per block: the destination columns made from its source columns.
   int blockFirst[kBlocksPerRow] = {};
   int blockEnd[kBlocksPerRow] = {};

@@ -330,7 +330,9 @@ bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
                    ws.lastClientW != plan.clientW || ws.lastClientH != plan.clientH;
   ws.lastClientW = plan.clientW;
   ws.lastClientH = plan.clientH;
-  if (ws.stretched.empty()) ws.stretched.resize(static_cast<size_t>(win32::kBufferW) * win32::kBufferH);
+  if (ws.stretched.empty()) {
+    ws.stretched.resize(static_cast<size_t>(win32::kBufferW) * win32::kBufferH);
+  }
   stretch::markChangedBlocks(pixels, ws.stretched.data(), win32::kBufferW, all, ws.rowBlocks);
   stretch::stretchChangedBlocks(ws.stretched.data(), ws.rowBlocks, ws.plan, ws.scaledBits, plan.dw,
                                 &ws.rects);
