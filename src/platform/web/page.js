@@ -309,6 +309,7 @@ Module.feltwickPage = (function () {
       });
     }
     $('b-fine').addEventListener('click', () => {
+      if (!page.gesture()) return;
       page.fine = !page.fine;
       queue(Ev.Fine, page.fine ? 1 : 0, 0);
       $('b-fine').setAttribute('aria-pressed', String(page.fine));
