@@ -25,6 +25,35 @@ TEST_F(TableTest, BallValues) {
   EXPECT_STREQ(kBallNames[ballValue(20)], "pink");
 }
 
+// The ball on, by rule state: the balls 0-21 isBallOn accepts are exactly
+// the run ballsOn gives, and the cue ball is never among them.
+TEST(BallOn, RuleStates) {
+  struct Case {
+    const char* name;
+    int reds, colourOn, colourIndex;
+    int first, count;  // the balls on: first .. first + count - 1
+  } cases[] = {
+      {"reds while reds remain", 15, 0, 0, 1, 15},
+      {"the last red", 1, 0, 3, 1, 15},
+      {"any colour after a red", 7, 1, 0, 16, 6},
+      {"any colour after the last red", 0, 1, 4, 16, 6},
+      {"the yellow first in the colours", 0, 0, 0, 16, 1},
+      {"then the brown", 0, 0, 2, 18, 1},
+      {"the black last", 0, 0, 5, 21, 1},
+      {"none once the black has gone", 0, 0, 6, 22, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BallsOn on = ballsOn(c.reds, c.colourOn, c.colourIndex);
+    EXPECT_EQ(on.first, c.first);
+    EXPECT_EQ(on.count, c.count);
+    for (int id = 0; id < kBallCount; ++id) {
+      const bool inRun = id >= c.first && id < c.first + c.count;
+      EXPECT_EQ(isBallOn(id, c.reds, c.colourOn, c.colourIndex), inRun) << "ball " << id;
+    }
+  }
+}
+
 TEST_F(TableTest, GeneratorStartsWithTheKnownSequence) {
   EXPECT_EQ(rngNext(rng), 8748534153485358512ull);
   EXPECT_EQ(rngNext(rng), 3040900993826735515ull);
