@@ -113,6 +113,32 @@ bool differ(const uint32_t* a, const uint32_t* b, int n) {
   return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(uint32_t)) != 0;
 }
 
+// The blocks of a row in which a and b differ, each row read once.
+uint64_t differingBlocks(const uint32_t* a, const uint32_t* b) {
+  uint64_t mask = 0;
+  int block = 0;
+#if defined(__SSE2__)
+  if (wideStretch) {
+    for (; (block + 1) * kBlock <= kSrcW; ++block) {
+      const auto* p = reinterpret_cast<const __m128i*>(a + block * kBlock);
+      const auto* q = reinterpret_cast<const __m128i*>(b + block * kBlock);
+      __m128i any = _mm_setzero_si128();
+      for (int k = 0; k < kBlock / 4; ++k) {
+        any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(p + k), _mm_loadu_si128(q + k)));
+      }
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) {
+        mask |= 1ull << block;
+      }
+    }
+  }
+#endif
+  for (; block < kBlocks; ++block) {
+    const int x = block * kBlock;
+    if (differ(a + x, b + x, x + kBlock <= kSrcW ? kBlock : kSrcW - x)) mask |= 1ull << block;
+  }
+  return mask;
+}
+
 // Calls run(first, last) for each run of set bits of mask.
 template <typename Run>
 void forRuns(uint64_t mask, Run run) {
@@ -164,16 +190,7 @@ bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch
   for (int y = 0; y < kSrcH; ++y) {
     const uint32_t* from = frame + static_cast<size_t>(y) * kSrcW;
     uint32_t* to = shown + static_cast<size_t>(y) * shownPitch;
-    uint64_t mask = 0;
-    if (full) {
-      mask = kAllBlocks;
-    } else if (differ(from, to, kSrcW)) {
-      for (int b = 0; b < kBlocks; ++b) {
-        const int x = b * kBlock;
-        const int n = x + kBlock <= kSrcW ? kBlock : kSrcW - x;
-        if (differ(from + x, to + x, n)) mask |= 1ull << b;
-      }
-    }
+    const uint64_t mask = full ? kAllBlocks : differingBlocks(from, to);
     rowBlocks[y] = mask;
     if (mask == 0) continue;
     any = true;
