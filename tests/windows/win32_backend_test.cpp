@@ -32,6 +32,26 @@ RECT clientRect() {
   return r;
 }
 
+RECT windowRect() {
+  RECT r{};
+  GetWindowRect(win32::window(), &r);
+  return r;
+}
+
+::testing::AssertionResult sameRect(const RECT& a, const RECT& b) {
+  if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "(" << a.left << ", " << a.top << ")-(" << a.right
+                                       << ", " << a.bottom << ") against (" << b.left << ", "
+                                       << b.top << ")-(" << b.right << ", " << b.bottom << ")";
+}
+
+void placeWindow(const RECT& r) {
+  SetWindowPos(win32::window(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 RECT workArea() {
   MONITORINFO m{};
   m.cbSize = sizeof m;
@@ -48,8 +68,7 @@ TEST_F(Win32Window, ClientAreaFollowsTheScaleAndTheBackBufferIsTheTableSize) {
   const UINT dpi = win32::windowDpi(win32::window());
   const int wantW = MulDiv(kTableW, static_cast<int>(dpi), 96);
   const int wantH = MulDiv(kTableH, static_cast<int>(dpi), 96);
-  RECT outer{};
-  GetWindowRect(win32::window(), &outer);
+  const RECT outer = windowRect();
   const RECT work = workArea();
   std::printf("%u dpi: client %d x %d, window %ld x %ld, work area %ld x %ld\n", dpi, w, h,
               outer.right - outer.left, outer.bottom - outer.top, work.right - work.left,
@@ -75,35 +94,24 @@ TEST_F(Win32Window, ClientAreaFollowsTheScaleAndTheBackBufferIsTheTableSize) {
 
 // Made as small as can be asked, the client area stays 550 x 370 scaled.
 TEST_F(Win32Window, CannotBeMadeSmallerThanTheScaledMinimum) {
-  HWND window = win32::window();
-  RECT before{};
-  GetWindowRect(window, &before);
-  SetWindowPos(window, nullptr, 0, 0, 120, 90, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  const RECT before = windowRect();
+  placeWindow(RECT{before.left, before.top, before.left + 120, before.top + 90});
   const RECT small = clientRect();
-  const UINT dpi = win32::windowDpi(window);
+  const UINT dpi = win32::windowDpi(win32::window());
   EXPECT_EQ(small.right - small.left, MulDiv(550, static_cast<int>(dpi), 96));
   EXPECT_EQ(small.bottom - small.top, MulDiv(370, static_cast<int>(dpi), 96));
-  SetWindowPos(window, nullptr, before.left, before.top, before.right - before.left,
-               before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  placeWindow(before);
 }
 
 // A move to a monitor of another scale: the window takes the rectangle the
 // system suggests.
 TEST_F(Win32Window, AChangeOfScaleTakesTheSuggestedRectangle) {
-  HWND window = win32::window();
-  RECT before{};
-  GetWindowRect(window, &before);
+  const RECT before = windowRect();
   RECT suggested{40, 30, 40 + 1400, 30 + 960};
-  SendMessageA(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(120, 120),
+  SendMessageA(win32::window(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(120, 120),
                reinterpret_cast<LPARAM>(&suggested));
-  RECT after{};
-  GetWindowRect(window, &after);
-  EXPECT_EQ(after.left, suggested.left);
-  EXPECT_EQ(after.top, suggested.top);
-  EXPECT_EQ(after.right, suggested.right);
-  EXPECT_EQ(after.bottom, suggested.bottom);
-  SetWindowPos(window, nullptr, before.left, before.top, before.right - before.left,
-               before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(sameRect(windowRect(), suggested));
+  placeWindow(before);
 }
 
 // Full screen covers the monitor without a frame; the second toggle gives
@@ -111,15 +119,13 @@ TEST_F(Win32Window, AChangeOfScaleTakesTheSuggestedRectangle) {
 TEST_F(Win32Window, FullScreenAndBack) {
   HWND window = win32::window();
   ShowWindow(window, SW_SHOWNORMAL);
-  RECT before{};
-  GetWindowRect(window, &before);
+  const RECT before = windowRect();
   win32::toggleFullscreen();
   EXPECT_TRUE(win32::fullscreen());
   MONITORINFO m{};
   m.cbSize = sizeof m;
   GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &m);
-  RECT full{};
-  GetWindowRect(window, &full);
+  const RECT full = windowRect();
   const RECT client = clientRect();
   EXPECT_EQ(full.left, m.rcMonitor.left);
   EXPECT_EQ(full.top, m.rcMonitor.top);
@@ -127,12 +133,7 @@ TEST_F(Win32Window, FullScreenAndBack) {
   EXPECT_EQ(client.bottom, m.rcMonitor.bottom - m.rcMonitor.top) << "no frame";
   win32::toggleFullscreen();
   EXPECT_FALSE(win32::fullscreen());
-  RECT after{};
-  GetWindowRect(window, &after);
-  EXPECT_EQ(after.left, before.left);
-  EXPECT_EQ(after.top, before.top);
-  EXPECT_EQ(after.right, before.right);
-  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_TRUE(sameRect(windowRect(), before));
   EXPECT_NE(GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION, 0) << "the frame is back";
   ShowWindow(window, SW_HIDE);
 }

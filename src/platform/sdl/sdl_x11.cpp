@@ -1,7 +1,6 @@
 // The questions the desktop backend asks X itself: whether a window manager
 // runs, whether the server renders directly for its clients, and the
-// desktop's own text resolution. Xlib's macros stay in this
-// file.
+// desktop's own text resolution. Xlib's macros stay in this file.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -13,6 +12,22 @@
 #if defined(FELTWICK_HAVE_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+namespace {
+
+// The X display the game window is on, or null (no window yet, another
+// video driver).
+Display* windowDisplay() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (sdl::window() == nullptr || !SDL_GetWindowWMInfo(sdl::window(), &info) ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
+
+}  // namespace
 #endif
 
 namespace sdl {
@@ -21,13 +36,8 @@ namespace sdl {
 // window on the root window.
 bool windowManagerRuns() {
 #if defined(FELTWICK_HAVE_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window() == nullptr || !SDL_GetWindowWMInfo(window(), &info) ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return true;
-  }
-  Display* display = info.info.x11.display;
+  Display* display = windowDisplay();
+  if (display == nullptr) return true;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == 0) return false;
   Atom type = 0;
@@ -46,14 +56,9 @@ bool windowManagerRuns() {
 
 bool serverRendersDirectly() {
 #if defined(FELTWICK_HAVE_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window() == nullptr || !SDL_GetWindowWMInfo(window(), &info) ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return false;
-  }
+  Display* display = windowDisplay();
   int opcode = 0, event = 0, error = 0;
-  return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) != 0;
+  return display != nullptr && XQueryExtension(display, "DRI3", &opcode, &event, &error) != 0;
 #else
   return false;
 #endif
@@ -63,21 +68,17 @@ bool serverRendersDirectly() {
 // the resources on the root window (what xrdb loads).
 float xftDpi() {
 #if defined(FELTWICK_HAVE_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window() == nullptr || !SDL_GetWindowWMInfo(window(), &info) ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return 0.0f;
-  }
-  const char* resources = XResourceManagerString(info.info.x11.display);
+  Display* display = windowDisplay();
+  const char* resources = display != nullptr ? XResourceManagerString(display) : nullptr;
   if (resources == nullptr) return 0.0f;
   static const char kName[] = "Xft.dpi:";
-  for (const char* line = resources; line != nullptr && *line != '\0';) {
+  for (const char* line = resources; *line != '\0';) {
     if (std::strncmp(line, kName, sizeof kName - 1) == 0) {
       return static_cast<float>(std::atof(line + sizeof kName - 1));
     }
     line = std::strchr(line, '\n');
-    if (line != nullptr) ++line;
+    if (line == nullptr) break;
+    ++line;
   }
   return 0.0f;
 #else
