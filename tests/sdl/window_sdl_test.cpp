@@ -266,6 +266,7 @@ TEST(DesktopScale, TakenWhereTheSystemStatesOne) {
       {nullptr, 120.0f, 0.0f, 1.25f}, {nullptr, 110.0f, 0.0f, 1.25f},  // quarter steps
       {"2", 96.0f, 96.0f, 2.0f},      {"", 144.0f, 0.0f, 1.5f},
       {"0", 0.0f, 192.0f, 2.0f},      {nullptr, 0.0f, 72.0f, 1.0f},    // never below 100 %
+      {nullptr, 0.0f, 110.0f, 1.0f},  {nullptr, 0.0f, 163.0f, 1.5f},   // the display's: down
       {nullptr, 960.0f, 0.0f, 4.0f},  {"nonsense", 0.0f, 0.0f, 1.0f},
   };
   for (const Case& c : cases) {

@@ -36,7 +36,7 @@ float xftDpi();
 
 // The desktop's scale: GDK_SCALE where it is set, else Xft.dpi, else the
 // display's own resolution, each against 96 dpi; 1 where none says more.
-// Kept between 1 and 4, in quarter steps.
+// Kept between 1 and 4, in quarter steps (the display's rounded down).
 float desktopScale(const char* gdkScale, float xftDpi, float displayDpi);
 
 // The window lost what it showed (uncovered, resized, restored): the next

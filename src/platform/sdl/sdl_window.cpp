@@ -446,11 +446,12 @@ float desktopScale(const char* gdkScale, float xftDpi, float displayDpi) {
   if (gdk > 0) {
     scale = static_cast<float>(gdk);
   } else if (xftDpi > 0.0f) {
-    scale = xftDpi / 96.0f;
+    scale = static_cast<float>(static_cast<int>(xftDpi / 96.0f * 4.0f + 0.5f)) / 4.0f;
   } else if (displayDpi > 0.0f) {
-    scale = displayDpi / 96.0f;
+    // Worked out from the screen's stated physical size, which is often a
+    // little off: only whole quarter steps of it count.
+    scale = static_cast<float>(static_cast<int>(displayDpi / 96.0f * 4.0f)) / 4.0f;
   }
-  scale = static_cast<float>(static_cast<int>(scale * 4.0f + 0.5f)) / 4.0f;
   return scale < 1.0f ? 1.0f : scale > 4.0f ? 4.0f : scale;
 }
 
