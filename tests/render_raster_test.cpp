@@ -90,24 +90,34 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
       {"full and none", 17, 40, 530, 300, {{200, 100, 50, 1.0f}, {9, 9, 9, 0.0f}}},
       {"four colours", 0, 300, 777, 400, {{40, 84, 60, 0.85f}, {20, 28, 36, 0.6f}, {196, 154, 62, 0.6f}, {8, 10, 14, 0.82f}}},
       {"five, beyond one pass", 100, 100, 400, 200, {helpDim, helpDim, helpDim, helpDim, helpPanel}},
+      // Red and green at 0 is not black: the blue lanes move up.
+      {"blue alone", 0, 0, kTableW, 64, {{0, 0, 200, 0.5f}}},
+      {"blue over a dim", 50, 60, 1050, 700, {frameOverDim, {0, 0, 1, 0.9f}}},
   };
-  for (TintPath path : {TintPath::Auto, TintPath::Steps, TintPath::Multiply, TintPath::Table,
-                        TintPath::InOrder}) {
-    for (const Case& c : cases) {
-      std::copy(before.begin(), before.end(), s.px());
-      tintRectChainVia(path, s.px(), c.x0, c.y0, c.x1, c.y1, c.chain.data(),
-                       static_cast<int>(c.chain.size()));
-      int wrong = 0;
-      for (int y = 0; y < kTableH; ++y)
-        for (int x = 0; x < kTableW; ++x) {
-          uint32_t want = before[y * kTableW + x];
-          if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1)
-            for (const Tint& t : c.chain) want = blendRef(want, t.r, t.g, t.b, t.factor);
-          if (s.at(x, y) != want) ++wrong;
-        }
-      EXPECT_EQ(wrong, 0) << c.name << ", way " << static_cast<int>(path);
+  // Every width of loop the build has, on this processor too.
+  const Lanes widest = lanesAllowed();
+  for (Lanes lanes : {Lanes::Widest, Lanes::Four, Lanes::Plain}) {
+    setLanesAllowed(lanes);
+    for (TintPath path : {TintPath::Auto, TintPath::Steps, TintPath::Multiply, TintPath::Table,
+                          TintPath::InOrder}) {
+      for (const Case& c : cases) {
+        std::copy(before.begin(), before.end(), s.px());
+        tintRectChainVia(path, s.px(), c.x0, c.y0, c.x1, c.y1, c.chain.data(),
+                         static_cast<int>(c.chain.size()));
+        int wrong = 0;
+        for (int y = 0; y < kTableH; ++y)
+          for (int x = 0; x < kTableW; ++x) {
+            uint32_t want = before[y * kTableW + x];
+            if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1)
+              for (const Tint& t : c.chain) want = blendRef(want, t.r, t.g, t.b, t.factor);
+            if (s.at(x, y) != want) ++wrong;
+          }
+        EXPECT_EQ(wrong, 0) << c.name << ", way " << static_cast<int>(path) << ", lanes "
+                            << static_cast<int>(lanes);
+      }
     }
   }
+  setLanesAllowed(widest);
   EXPECT_TRUE(s.guardsIntact());
 }
 

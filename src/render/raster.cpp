@@ -477,7 +477,7 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
     uint32_t* row = s + y * kTableW;
     int x = x0;
 #if defined(__SSE2__)
-    if (lanes >= 4) {
+    if (lanes >= 4 && fourLanesAllowed()) {
       for (; x + 4 <= x1; x += 4) {
         __m128i* p = reinterpret_cast<__m128i*>(row + x);
         _mm_storeu_si128(p, blend4(_mm_loadu_si128(p), tr, tg, tb, va));

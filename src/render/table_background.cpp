@@ -41,10 +41,12 @@ inline int noise(uint32_t k) {
 // form, so the lanes equal std::sqrt.
 inline void sqrt4(const float in[4], float out[4]) {
 #if defined(__SSE2__)
-  _mm_storeu_ps(out, _mm_sqrt_ps(_mm_loadu_ps(in)));
-#else
-  for (int l = 0; l < 4; ++l) out[l] = std::sqrt(in[l]);
+  if (fourLanesAllowed()) {
+    _mm_storeu_ps(out, _mm_sqrt_ps(_mm_loadu_ps(in)));
+    return;
+  }
 #endif
+  for (int l = 0; l < 4; ++l) out[l] = std::sqrt(in[l]);
 }
 
 // The vignette's colour at (550 + a, 370 + b) depends on a * a + b * b

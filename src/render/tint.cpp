@@ -347,6 +347,10 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
   }
   const Plan& plan = *kept;
 #if defined(__SSE2__)
+  if (!fourLanesAllowed()) {
+    applyTable(plan, s, x0, y0, x1, y1);
+    return;
+  }
   if (path == TintPath::Auto) {
     // Per eight pixels a threshold costs two operations, a tint twelve.
     const bool fewSteps = plan.steps <= kMaxSteps && 2 * plan.steps < 3 + 12 * n;

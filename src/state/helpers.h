@@ -1,8 +1,10 @@
 // state: the small helpers every layer uses: packing a pixel, clamping, and
-// whether the processor runs AVX2. Includes nothing of the game.
+// how wide the pixel loops may go. Includes nothing of the game.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 // A 0x00RRGGBB pixel from channels already in 0..255.
 inline uint32_t pack(int r, int g, int b) {
@@ -13,15 +15,38 @@ inline uint32_t pack(int r, int g, int b) {
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Whether the processor runs AVX2, asked once: the pixel loops that have an
-// eight-lane form choose it at run time, so the program runs anywhere.
+// How wide the pixel loops may go: the widest the processor runs (Widest),
+// or, to run the narrower paths on a machine that has wider ones, four
+// lanes at most (SSE2 on x86-64) or none (the plain loops). The environment
+// variable FELTWICK_LANES ("four", "plain"), read once, sets it for a test
+// run; the tests may also set it. Every width gives the same pixels.
+enum class Lanes { Plain, Four, Widest };
+
+inline Lanes& lanesSetting() {
+  static Lanes lanes = [] {
+    const char* v = std::getenv("FELTWICK_LANES");
+    if (v != nullptr && std::strcmp(v, "plain") == 0) return Lanes::Plain;
+    if (v != nullptr && std::strcmp(v, "four") == 0) return Lanes::Four;
+    return Lanes::Widest;
+  }();
+  return lanes;
+}
+inline Lanes lanesAllowed() { return lanesSetting(); }
+inline void setLanesAllowed(Lanes lanes) { lanesSetting() = lanes; }
+
+// Whether the four-lane loops may run (where the build has them).
+inline bool fourLanesAllowed() { return lanesAllowed() != Lanes::Plain; }
+
+// Whether the processor runs AVX2, asked once, and the eight-lane loops may
+// run: the pixel loops that have an eight-lane form choose it at run time,
+// so the program runs anywhere.
 inline bool cpuHasAvx2() {
 #if defined(__GNUC__) && defined(__x86_64__)
   static const bool has = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
-  return has;
+  return has && lanesAllowed() == Lanes::Widest;
 #else
   return false;
 #endif
