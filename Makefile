@@ -10,6 +10,8 @@
 # make windows   - cross-build build/windows/feltwick.exe (and the suite as .exe) with mingw-w64
 # make windows-zip - the exe with its licence and a read-me, as build/feltwick-VERSION-windows.zip
 # make web       - build the web version (Emscripten); the site alone lands in build/web/site
+# make arm64     - cross-build the core's suite and the tools for ARM64 Linux into build/arm64
+#                  (and the desktop game where the arm64 SDL2 packages are installed)
 # make serve     - build the web version and serve build/web/site on this machine
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Each build's settings are its preset in CMakePresets.json (cmake --list-presets),
@@ -21,7 +23,7 @@ test: WERROR = ON
 PREFIX ?= /usr/local
 
 .PHONY: deps deps-run deps-install deps-deb game host-icon release debug sanitize test run bench fuzz \
-        install uninstall deb clean windows windows-zip web serve
+        install uninstall deb clean windows windows-zip web serve arm64
 
 deps:
 	@bash scripts/install-deps.sh test
@@ -59,15 +61,26 @@ sanitize: deps
 	cmake --preset sanitize -DFELTWICK_WERROR=$(WERROR)
 	cmake --build --preset sanitize -j $(JOBS)
 
-test: release debug sanitize windows windows-zip web deb
+test: release debug sanitize windows windows-zip web deb arm64
 	ctest --preset release -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+	@# The pixel loops held to four lanes, then to none: the same pixels.
+	FELTWICK_LANES=four ./build/release/feltwick_tests --gtest_brief=1
+	FELTWICK_LANES=plain ./build/release/feltwick_tests --gtest_brief=1
+	@if [ -f build/arm64/CTestTestfile.cmake ]; then ctest --preset arm64 -j $(JOBS); \
+	else echo "make test: ARM64 suite skipped (no aarch64-linux-gnu-g++ or qemu-aarch64)"; fi
 
 # The icon painter runs on this machine, from the Release build.
 windows: host-icon
 	cmake --preset windows -DFELTWICK_WERROR=$(WERROR)
 	cmake --build --preset windows -j $(JOBS)
+
+# The ARM64 build, where the cross compiler and qemu-user are installed.
+arm64: deps
+	@if command -v aarch64-linux-gnu-g++ >/dev/null 2>&1 && command -v qemu-aarch64 >/dev/null 2>&1; then \
+	  cmake --preset arm64 -DFELTWICK_WERROR=$(WERROR) && cmake --build --preset arm64 -j $(JOBS); \
+	else echo "make arm64: aarch64-linux-gnu-g++ or qemu-aarch64 not installed, the ARM64 build is skipped"; fi
 
 windows-zip: windows
 	cmake --build build/windows --target feltwick_zip

@@ -27,6 +27,12 @@ const Ratio kRatios[] = {
     {"BM_TintWholeSurface", "BM_CopyFrame", "whole-surface tint / copy of a frame"},
     {"BM_PaintTableBackground", "BM_CopyFrame", "table background paint / copy of a frame"},
     {"BM_StepBreakShotAverage", "BM_StepBreakShotReference", "live break to rest / reference step"},
+    {"BM_GameSin", "BM_LibrarySin", "game sin / C library sinf"},
+    {"BM_GameCos", "BM_LibraryCos", "game cos / C library cosf"},
+    {"BM_GameExp", "BM_LibraryExp", "game exp / C library expf"},
+    {"BM_GameLog", "BM_LibraryLog", "game log / C library logf"},
+    {"BM_GamePow", "BM_LibraryPow", "game pow / C library powf"},
+    {"BM_GameAtan2", "BM_LibraryAtan2", "game atan2 / C library atan2f"},
 };
 
 // Passes everything to the console and keeps each benchmark's time per

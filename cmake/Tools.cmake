@@ -16,6 +16,10 @@ if(PNG_FOUND)
   target_link_libraries(render_scenes PRIVATE PNG::PNG)
 else()
   message(STATUS "libpng not found: render_scenes is not built")
+  # A cross compiler may still see the build machine's png.h.
+  if(TARGET feltwick_icon)
+    target_compile_definitions(feltwick_icon PRIVATE FELTWICK_NO_PNG=1)
+  endif()
   set_target_properties(render_scenes PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
 

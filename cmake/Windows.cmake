@@ -6,22 +6,7 @@ if(NOT WIN32)
 endif()
 
 # ---- GoogleTest -------------------------------------------------------------
-find_package(GTest QUIET)
-if(NOT GTest_FOUND)
-  set(FELTWICK_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
-      "GoogleTest sources (Debian: googletest) for builds without an installed GoogleTest")
-  if(NOT EXISTS ${FELTWICK_GTEST_SOURCE_DIR}/CMakeLists.txt)
-    message(FATAL_ERROR "GoogleTest not found: install it or set FELTWICK_GTEST_SOURCE_DIR")
-  endif()
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-  add_subdirectory(${FELTWICK_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  if(NOT TARGET GTest::gtest)
-    add_library(GTest::gtest ALIAS gtest)
-    add_library(GTest::gtest_main ALIAS gtest_main)
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/GoogleTest.cmake)
 
 # ---- The icon, painted by the game's own code at build time -----------------
 # Cross-compiling, the painter runs on the build machine: FELTWICK_HOST_ICON_TOOL

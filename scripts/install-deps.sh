@@ -35,6 +35,8 @@ case "$purpose" in
       fonts-open-sans fonts-noto-core fonts-cantarell fonts-liberation2
       # The Windows build and its run under Wine.
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+      # The ARM64 Linux build and its run under user-mode emulation.
+      g++-aarch64-linux-gnu qemu-user
       # The web build and the browser it is played in.
       emscripten libstb-dev nodejs chromium-headless-shell
     )

@@ -69,10 +69,10 @@ TEST_F(AiDigestTest, DecisionsOverManyLayoutsGiveTheRecordedDigests) {
     SetUp();
     randomLayout(l);
     const Ball& cue = game.balls[kCueBall];
-    const ShotPlan plan = planShot(cue.x, cue.y);
+    const ShotPlan plan = planShot(game, cue.x, cue.y);
     plans += plan.found;
     planned = addPlan(planned, plan);
-    const ShotPlan shot = nearestBallShot();
+    const ShotPlan shot = nearestBallShot(game);
     nearestShots += shot.found;
     nearest = addPlan(nearest, shot);
 
@@ -81,15 +81,15 @@ TEST_F(AiDigestTest, DecisionsOverManyLayoutsGiveTheRecordedDigests) {
     rng.state = 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(n);
     game.state = BallInHand;
     game.balls[kCueBall].onTable = 0;
-    placeCueBallForComputer();
+    placeCueBallForComputer(game, rng);
     const float where[3] = {game.balls[kCueBall].x, game.balls[kCueBall].y, game.aimAngle};
     placed = fnv1a(where, sizeof where, placed);
 
     // The whole choice, random search included, on every tenth layout (the
     // search simulates shots to rest).
     if (n % 10 == 0) {
-      chooseComputerShot();
-      const float aim[3] = {computer.plannedAngle, computer.plannedPower, computer.aimTurn};
+      chooseComputerShot(game, app.computer, rng);
+      const float aim[3] = {app.computer.plannedAngle, app.computer.plannedPower, app.computer.aimTurn};
       chosen = fnv1a(aim, sizeof aim, fnv1a(&rng.state, sizeof rng.state, chosen));
       ++choices;
     }

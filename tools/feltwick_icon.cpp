@@ -11,7 +11,7 @@
 
 #include "app/game.h"
 
-#if __has_include(<png.h>)
+#if __has_include(<png.h>) && !defined(FELTWICK_NO_PNG)
 #include <png.h>
 #define FELTWICK_HAS_PNG 1
 #endif
