@@ -12,6 +12,7 @@
 #include "ai/testing.h"
 #include "app/game.h"
 #include "physics/testing.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void ring(int on, const int (&others)[6], float cx, float cy) {
   put(on, cx, cy);
   for (int k = 0; k < 6; ++k) {
     float a = 6.2831853f * static_cast<float>(k) / 6.0f;
-    put(others[k], cx + 14.2f * std::cos(a), cy + 14.2f * std::sin(a));
+    put(others[k], cx + 14.2f * gameCos(a), cy + 14.2f * gameSin(a));
   }
 }
 
@@ -119,8 +120,8 @@ void allCandidatesToRest(benchmark::State& state, int layout) {
       float speed = 60.0f + 1440.0f * (0.35f + 0.35f * rngUniform(rng));
       Game& g = app.computer.lookahead;
       g = start;
-      g.balls[0].vx = speed * std::cos(angle);
-      g.balls[0].vy = speed * std::sin(angle);
+      g.balls[0].vx = speed * gameCos(angle);
+      g.balls[0].vy = speed * gameSin(angle);
       g.shot.firstHit = -1;
       g.state = Rolling;
       StepMemory s{};

@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "physics/testing.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ BENCHMARK(BM_StepRackAtRest);
 // The full-power break, struck and not yet moved.
 Game breakStruck() {
   game = rackAtRest();
-  game.aimAngle = std::atan2(375.0f - 390.0f, 789.3f - 270.0f);
+  game.aimAngle = gameAtan2(375.0f - 390.0f, 789.3f - 270.0f);
   strikeCue(game, rng, 1.0f);
   return game;
 }

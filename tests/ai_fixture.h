@@ -9,6 +9,7 @@
 #include "ai/computer.h"
 #include "app/game.h"
 #include "test_support.h"
+#include "state/float_math.h"
 
 struct AiTest : ::testing::Test {
   void SetUp() override {
@@ -33,7 +34,7 @@ struct AiTest : ::testing::Test {
     put(1, cx, cy);
     for (int k = 0; k < 6; ++k) {
       float a = 6.2831853f * static_cast<float>(k) / 6.0f;
-      put(kFirstColour + k, cx + 14.2f * std::cos(a), cy + 14.2f * std::sin(a));
+      put(kFirstColour + k, cx + 14.2f * gameCos(a), cy + 14.2f * gameSin(a));
     }
   }
 };

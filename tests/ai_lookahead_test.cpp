@@ -8,6 +8,7 @@
 #include "ai/testing.h"
 #include "ai_fixture.h"
 #include "physics/testing.h"
+#include "state/float_math.h"
 
 
 namespace {
@@ -43,8 +44,8 @@ void randomLayout(std::mt19937& gen, bool moving) {
       const Ball& o = game.balls[static_cast<int>(unit(gen) * static_cast<float>(i))];
       float a = 6.2831853f * unit(gen);
       float d = 13.0f + 1.5f * unit(gen);
-      b.x = o.x + d * std::cos(a);
-      b.y = o.y + d * std::sin(a);
+      b.x = o.x + d * gameCos(a);
+      b.y = o.y + d * gameSin(a);
     } else if (r < 0.25f) {
       const Pocket& p = kPockets[static_cast<int>(unit(gen) * 6.0f) % 6];
       b.x = p.x - p.dirX * (15.0f + 20.0f * unit(gen));
@@ -148,7 +149,7 @@ TEST_F(LookaheadTest, StepMatchesOnBreaksFromTheRack) {
     SetUp();
     for (int id = 1; id < kBallCount; ++id) put(id, kRack[id].x, kRack[id].y);
     put(0, 230.0f + 50.0f * unit(gen), 330.0f + 90.0f * unit(gen));
-    game.aimAngle = std::atan2(375.0f - game.balls[0].y, 789.3f - game.balls[0].x) +
+    game.aimAngle = gameAtan2(375.0f - game.balls[0].y, 789.3f - game.balls[0].x) +
                     0.08f * (unit(gen) - 0.5f);
     game.spinTop = 0.8f * (unit(gen) - 0.5f);
     game.spinSide = 0.8f * (unit(gen) - 0.5f);
@@ -246,8 +247,8 @@ TEST_F(LookaheadTest, AnAcceptedCandidateReallyPlaysALegalShot) {
     ShotPlan s = searchRandomShots(game, app.computer.lookahead, rng);
     if (s.ball < 0) continue;
     Game g = game;
-    g.balls[0].vx = s.speed * std::cos(s.angle);
-    g.balls[0].vy = s.speed * std::sin(s.angle);
+    g.balls[0].vx = s.speed * gameCos(s.angle);
+    g.balls[0].vy = s.speed * gameSin(s.angle);
     g.shot.firstHit = -1;
     g.shot.pottedCount = 0;
     g.shot.cuePotted = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ai_fixture.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -71,13 +72,13 @@ TEST_F(PlannerTest, EntryAngleLimits) {
   for (const Case& c : cases) {
     SetUp();
     const Pocket& p = kPockets[c.pocket];
-    float axis = std::atan2(p.dirY, p.dirX);
+    float axis = gameAtan2(p.dirY, p.dirX);
     float a = axis + c.degFromAxis * kPi / 180.0f;
     // The ball travels along (cos a, sin a) into the pocket.
-    float bx = p.x - 120.0f * std::cos(a);
-    float by = p.y - 120.0f * std::sin(a);
+    float bx = p.x - 120.0f * gameCos(a);
+    float by = p.y - 120.0f * gameSin(a);
     put(2, bx, by);
-    ShotPlan plan = planShot(game, bx - 80.0f * std::cos(a), by - 80.0f * std::sin(a));
+    ShotPlan plan = planShot(game, bx - 80.0f * gameCos(a), by - 80.0f * gameSin(a));
     EXPECT_EQ(plan.found == 1 && plan.pocket == c.pocket, c.planned) << c.name;
   }
 }
@@ -104,10 +105,10 @@ TEST_F(PlannerTest, CutLimit) {
     float gx = bx + 14.0f * 0.70710678f;
     float gy = by + 14.0f * 0.70710678f;
     float a = kPi / 4.0f - c.cutDeg * kPi / 180.0f;
-    ShotPlan plan = planShot(game, gx + 150.0f * std::cos(a), gy + 150.0f * std::sin(a));
+    ShotPlan plan = planShot(game, gx + 150.0f * gameCos(a), gy + 150.0f * gameSin(a));
     EXPECT_EQ(plan.found == 1 && plan.pocket == 0, c.planned) << c.cutDeg;
     if (plan.found && plan.pocket == 0) {
-      float k = std::cos(c.cutDeg * kPi / 180.0f);
+      float k = gameCos(c.cutDeg * kPi / 180.0f);
       EXPECT_NEAR(plan.score, 2.0f * k - (2.0f * 100.0f + 150.0f) / 1300.0f, 1e-3f);
     }
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ai_fixture.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ struct DSamples {
     for (int n = 0; n < 70; ++n) {
       float a = r.next(), b = r.next();
       float rad = 65.6f * std::sqrt(a), th = kPi / 2.0f + kPi * b;
-      x[n] = 285.85f + rad * std::cos(th);
-      y[n] = 375.0f + rad * std::sin(th);
+      x[n] = 285.85f + rad * gameCos(th);
+      y[n] = 375.0f + rad * gameSin(th);
     }
   }
 };
@@ -179,8 +180,8 @@ TEST_F(TurnTest, ThinkTurnBuildAndStrike) {
   ASSERT_EQ(game.state, Rolling);
   EXPECT_EQ(game.aimAngle, angle);
   float speed = 60.0f + 1440.0f * power;
-  EXPECT_EQ(game.balls[0].vx, speed * std::cos(angle));
-  EXPECT_EQ(game.balls[0].vy, speed * std::sin(angle));
+  EXPECT_EQ(game.balls[0].vx, speed * gameCos(angle));
+  EXPECT_EQ(game.balls[0].vy, speed * gameSin(angle));
   EXPECT_EQ(game.balls[0].topSpin, 0.0f);
   EXPECT_EQ(game.balls[0].sideSpin, 0.0f);
   EXPECT_EQ(game.spinSide, 0.4f) << "the human's spin setting survives";
@@ -298,7 +299,7 @@ TEST_F(TurnTest, ThePlacementWaitsThenPutsTheCueBallInTheD) {
   EXPECT_EQ(cue.onTable, 1);
   EXPECT_EQ(cue.vx, 0.0f);
   EXPECT_EQ(cue.topSpin, 3.0f);
-  EXPECT_EQ(game.aimAngle, std::atan2(375.0f - cue.y, 802.0f - cue.x));
+  EXPECT_EQ(game.aimAngle, gameAtan2(375.0f - cue.y, 802.0f - cue.x));
   EXPECT_EQ(app.computer.computerPhase, Think);
   EXPECT_EQ(app.computer.computerTimer, 0.0f);
 

@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "audio/sound.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -121,12 +122,12 @@ TEST_F(SoundBankTest, FirstSamples) {
   // strength (its switching sine is 0, not above it).
   const float pocketPhase = 330.0f * 6.2832f / 22050.0f;
   const float pocketNoise = noiseOf(lcgAfter(12345u, 3 * 1543 + 2 * 2866 + 1));
-  const float pocket = std::sin(pocketPhase) * 0.8f + pocketNoise * 0.25f * 0.4f;
+  const float pocket = gameSin(pocketPhase) * 0.8f + pocketNoise * 0.25f * 0.4f;
   EXPECT_EQ(b[5].samples[0], static_cast<int>(pocket * 0.9f * 28000.0f));
 
   // The foul buzz has no noise, and its first sample already has a phase.
   const float phi = 150.0f * 6.2832f / 22050.0f;
-  const float foul = (std::sin(phi) + 0.5f * std::sin(2.0f * phi) + 0.3f * std::sin(3.0f * phi)) *
+  const float foul = (gameSin(phi) + 0.5f * gameSin(2.0f * phi) + 0.3f * gameSin(3.0f * phi)) *
                      0.35f * 0.9f;
   EXPECT_EQ(b[7].samples[0], static_cast<int>(foul * 28000.0f));
   EXPECT_EQ(b[7].samples[0], 1091);

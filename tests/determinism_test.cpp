@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "test_support.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void setUpBreak() {
   game.state = Aiming;
   game.balls[0].x = 270.0f;
   game.balls[0].y = 390.0f;
-  game.aimAngle = std::atan2(375.0f - 390.0f, 789.3f - 270.0f);
+  game.aimAngle = gameAtan2(375.0f - 390.0f, 789.3f - 270.0f);
   game.spinSide = 0.3f;
   game.spinTop = 0.4f;
 }

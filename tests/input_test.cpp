@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/headless/headless.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(InputTest, PlacementClicksInTheD) {
     EXPECT_EQ(cue.onTable, 1);
     EXPECT_EQ(cue.x, c.px);
     EXPECT_EQ(cue.y, c.py);
-    EXPECT_EQ(game.aimAngle, std::atan2(375.0f - c.py, 802.0f - c.px));
+    EXPECT_EQ(game.aimAngle, gameAtan2(375.0f - c.py, 802.0f - c.px));
     EXPECT_EQ(app.lastMouseAngle, game.aimAngle);
     EXPECT_FALSE(app.view.charging) << "the placing click does not charge";
   }
@@ -367,19 +368,19 @@ TEST_F(InputTest, FineAimTurnsAtATenthOfTheMouse) {
   EXPECT_EQ(game.aimAngle, 0.0f);
   headless::setKeyHeld(HeldKey::Shift, true);
   onMouseMove(500, 475);
-  const float quarter = std::atan2(100.0f, 0.0f);
+  const float quarter = gameAtan2(100.0f, 0.0f);
   EXPECT_FLOAT_EQ(game.aimAngle, 0.12f * quarter);
   EXPECT_EQ(app.lastMouseAngle, quarter);
   // Across the -pi/pi seam the shorter way round is taken.
   onMouseMove(400, 376);
-  const float nearPi = std::atan2(1.0f, -100.0f);
+  const float nearPi = gameAtan2(1.0f, -100.0f);
   onMouseMove(400, 374);
-  const float nearMinusPi = std::atan2(-1.0f, -100.0f);
+  const float nearMinusPi = gameAtan2(-1.0f, -100.0f);
   const float before = 0.12f * quarter + 0.12f * (nearPi - quarter);
   EXPECT_NEAR(game.aimAngle, before + 0.12f * (nearMinusPi - nearPi + 6.28318531f), 1e-5f);
   headless::setKeyHeld(HeldKey::Shift, false);
   onMouseMove(500, 275);
-  EXPECT_EQ(game.aimAngle, std::atan2(-100.0f, 0.0f)) << "without Shift the cue points at the mouse";
+  EXPECT_EQ(game.aimAngle, gameAtan2(-100.0f, 0.0f)) << "without Shift the cue points at the mouse";
 }
 
 TEST_F(InputTest, DeadZoneAroundTheCueBall) {
@@ -390,7 +391,7 @@ TEST_F(InputTest, DeadZoneAroundTheCueBall) {
   EXPECT_EQ(game.aimAngle, 1.0f);
   EXPECT_EQ(app.lastMouseAngle, 2.0f);
   onMouseMove(500, 385);  // exactly 10 px away: aims
-  EXPECT_EQ(game.aimAngle, std::atan2(10.0f, 0.0f));
+  EXPECT_EQ(game.aimAngle, gameAtan2(10.0f, 0.0f));
 }
 
 TEST_F(InputTest, MouseMapsThroughTheLastPresent) {

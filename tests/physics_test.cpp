@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "physics/testing.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(PhysicsTest, FrictionStopsBallsAfterTheKnownDistances) {
   // The closed form the computer's planner uses agrees with the steps to a
   // fraction of a percent (the discrete step stops a little late).
   float v = 1500.0f;
-  float closed = (v - (115.0f / 0.22f) * std::log(1.0f + 0.22f * v / 115.0f)) / 0.22f;
+  float closed = (v - (115.0f / 0.22f) * gameLog(1.0f + 0.22f * v / 115.0f)) / 0.22f;
   EXPECT_NEAR(fast.distance, closed, 0.005f * closed);
 }
 

@@ -15,6 +15,7 @@
 #include "render/render.h"
 #include "render/testing.h"
 #include "test_support.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void shadedBallRef(uint32_t* s, float cx, float cy, float radius, int r, int g, 
       if (cov == 0.0f) continue;
       float nz = m < 1.0f ? std::sqrt(1.0f - m) : 0.0f;
       float h = std::max(0.0f, -0.225325f * nx - 0.27897382f * ny + 0.9334893f * nz);
-      float highlight = h > 0.0f ? std::pow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
+      float highlight = h > 0.0f ? gamePow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
       float dl = std::max(0.0f, -0.42f * nx - 0.52f * ny + 0.74f * nz);
       float shade = (0.72f + 0.28f * nz) * (0.28f + 0.8f * dl);
       float a = cov * alpha;
@@ -383,7 +384,7 @@ TEST(RenderRaster, TaperedSegmentMatchesTheWholeBoxAtEveryAngle) {
   for (int k = 0; k < 48; ++k) {
     float angle = 0.1309f * k;
     float x0 = 550.0f, y0 = 370.0f;
-    float x1 = x0 + 330.0f * std::cos(angle), y1 = y0 + 330.0f * std::sin(angle);
+    float x1 = x0 + 330.0f * gameCos(angle), y1 = y0 + 330.0f * gameSin(angle);
     Surface a(pack(30, 90, 50)), b(pack(30, 90, 50));
     drawTaperedSegment(a.px(), x0, y0, x1, y1, 8.2f, 3.8f, 40, 40, 40, 220, 220, 220, 1.0f);
     reference(b.px(), x0, y0, x1, y1, 8.2f, 3.8f);
@@ -406,7 +407,7 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
     float x0 = coord(1180.0f) - 40.0f, y0 = coord(820.0f) - 40.0f;
     float len = k % 16 == 0 ? 0.0f : coord(360.0f);
     float ang = coord(6.2831853f);
-    float x1 = x0 + len * std::cos(ang), y1 = y0 + len * std::sin(ang);
+    float x1 = x0 + len * gameCos(ang), y1 = y0 + len * gameSin(ang);
     float w0 = 0.5f + coord(10.0f), w1 = 0.2f + coord(w0);
     int c[6];
     for (int& v : c) v = static_cast<int>(lcg(&seed) % 256u);
@@ -417,7 +418,7 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
     float dx = coord(1104.0f) - 2.0f, dy = coord(744.0f) - 2.0f;
     shapes.push_back([=](uint32_t* p) { drawDot(p, dx, dy, c[0], c[1], c[2], alpha); });
     shapes.push_back([=](uint32_t* p) {
-      drawDottedLine(p, dx, dy, std::cos(ang), std::sin(ang), len * 0.3f, 6.0f, 3.0f, c[3], c[4],
+      drawDottedLine(p, dx, dy, gameCos(ang), gameSin(ang), len * 0.3f, 6.0f, 3.0f, c[3], c[4],
                      c[5], alpha);
     });
     float radius = 1.0f + coord(30.0f);

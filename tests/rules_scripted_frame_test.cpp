@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "platform/headless/headless.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool lineUp(int target, int shot) {
       if (!pathClear(cx, cy, p.x, p.y, target)) continue;
       if (target >= 0) place(target, tx, ty);
       place(kCueBall, cx, cy);
-      game.aimAngle = std::atan2(p.y - cy, p.x - cx);
+      game.aimAngle = gameAtan2(p.y - cy, p.x - cx);
       return true;
     }
   }

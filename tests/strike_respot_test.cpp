@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "test_support.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(StrikeTest, NoMiscueAtOrBelowTheThresholdAndNoDraw) {
   game.aimAngle = 0.3f;
   strikeCue(game, rng, 0.5f);
   EXPECT_EQ(rng.state, kRngSeed);
-  EXPECT_NEAR(std::atan2(game.balls[0].vy, game.balls[0].vx), 0.3f, 1e-6f);
+  EXPECT_NEAR(gameAtan2(game.balls[0].vy, game.balls[0].vx), 0.3f, 1e-6f);
 }
 
 TEST_F(StrikeTest, MiscueDrawsOneOrTwoNumbersAndTurnsAtMost009) {
@@ -77,7 +78,7 @@ TEST_F(StrikeTest, MiscueDrawsOneOrTwoNumbersAndTurnsAtMost009) {
     game.spinTop = 0.95f;
     game.aimAngle = 1.0f;
     strikeCue(game, rng, 0.5f);
-    float angle = std::atan2(game.balls[0].vy, game.balls[0].vx);
+    float angle = gameAtan2(game.balls[0].vy, game.balls[0].vx);
     EXPECT_EQ(rng.state, after.state);
     EXPECT_NEAR(angle, expected, 1e-5f);
     EXPECT_LE(std::fabs(angle - 1.0f), 0.09f + 1e-5f);

@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "render/render.h"
 #include "rules/referee.h"
+#include "state/float_math.h"
 
 namespace scenes {
 
@@ -45,7 +46,7 @@ inline float aimToPot(float cx, float cy, float ox, float oy, const Pocket& p) {
   float nx = p.x - ox, ny = p.y - oy;
   float len = std::sqrt(nx * nx + ny * ny);
   float gx = ox - 14.0f * nx / len, gy = oy - 14.0f * ny / len;
-  return std::atan2(gy - cy, gx - cx);
+  return gameAtan2(gy - cy, gx - cx);
 }
 
 
@@ -158,7 +159,7 @@ inline void aimingScene() {
   resetGlobals();
   midFrame(560, 520);
   app.view.guideMode = 2;
-  game.aimAngle = std::atan2(330.0f - 520.0f, 640.0f - 560.0f);
+  game.aimAngle = gameAtan2(330.0f - 520.0f, 640.0f - 560.0f);
 }
 
 // Everything at once: a thin cut with the full guide, the cue on a long
@@ -171,7 +172,7 @@ inline void heaviestScene() {
   float dx = 640.0f - 300.0f, dy = 330.0f - 520.0f;
   float len = std::sqrt(dx * dx + dy * dy);
   float off = 13.0f / len;
-  game.aimAngle = std::atan2(dy, dx) + off;
+  game.aimAngle = gameAtan2(dy, dx) + off;
   app.view.charging = true;
   app.view.power = 1.0f;
   game.spinSide = 0.5f;

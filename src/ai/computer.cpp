@@ -9,6 +9,7 @@
 #include "physics/physics.h"
 #include "physics/testing.h"
 #include "state/helpers.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ bool pathBlocked(const Game& g, int except, Vec a, Vec b, const Vec* c, const Ve
 void prepareCandidate(Game& c, const Game& live, float angle, float speed) {
   c = live;
   Ball& cue = c.balls[kCueBall];
-  cue.vx = speed * std::cos(angle);
-  cue.vy = speed * std::sin(angle);
+  cue.vx = speed * gameCos(angle);
+  cue.vy = speed * gameSin(angle);
   cue.topSpin = 0.0f;
   cue.sideSpin = 0.0f;
   beginShot(c);
@@ -188,7 +189,7 @@ int computerLevel(int level) {
 float rollDistance(float v) {
   constexpr float kRatio = kFrictionConstant / kFrictionFactor;
   static_assert(kRatio == 522.7273f, "the roll distance's constant is the friction law's ratio");
-  return (v - kRatio * std::log(1.0f + (kFrictionFactor * v) / kFrictionConstant)) / kFrictionFactor;
+  return (v - kRatio * gameLog(1.0f + (kFrictionFactor * v) / kFrictionConstant)) / kFrictionFactor;
 }
 
 float speedForDistance(float d) {
@@ -237,7 +238,7 @@ ShotPlan planShot(const Game& g, float x, float y) {
       float vBall = speedForDistance(u + kPastPocket);
       float vHit = clampf((vBall / (0.98f * k)) * 1.05f + 25.0f, 90.0f, 1300.0f);
       float speed = clampf(speedForDistance(e + rollDistance(vHit)), 120.0f, 1450.0f);
-      plan = ShotPlan{1, std::atan2(cy, cx), speed, score, i, p};
+      plan = ShotPlan{1, gameAtan2(cy, cx), speed, score, i, p};
       best = score;
     }
   }
@@ -271,7 +272,7 @@ ShotPlan nearestBallShot(const Game& g) {
   const Ball& b = g.balls[chosen];
   shot.found = 1;
   shot.ball = chosen;
-  shot.angle = std::atan2(b.y - cue.y, b.x - cue.x);
+  shot.angle = gameAtan2(b.y - cue.y, b.x - cue.x);
   shot.speed = clampf(speedForDistance(std::fmin(chosenDist, 500.0f) + 46.226067f), 150.0f, 700.0f);
   return shot;
 }
@@ -293,8 +294,8 @@ void placeCueBallForComputer(Game& g, Rng& r) {
     float b = rngUniform(r);
     float radius = kPlaceDiscRadius * std::sqrt(a);
     float theta = kPi / 2.0f + kPi * b;
-    float x = kDCentreX + radius * std::cos(theta);
-    float y = kDCentreY + radius * std::sin(theta);
+    float x = kDCentreX + radius * gameCos(theta);
+    float y = kDCentreY + radius * gameSin(theta);
     if (!isLegalCuePlace(g, x, y)) continue;
     ShotPlan plan = planShot(g, x, y);
     float score = plan.found ? plan.score : kNoPotScore;

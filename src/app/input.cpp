@@ -11,6 +11,7 @@
 #include "app/question.h"
 #include "platform/platform.h"
 #include "state/layout.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool mouseAngle(float* a) {
   const float dx = static_cast<float>(app.view.mouseX) - game.balls[kCueBall].x;
   const float dy = static_cast<float>(app.view.mouseY) - game.balls[kCueBall].y;
   if (dx * dx + dy * dy < kAimDeadZoneSq) return false;
-  *a = std::atan2(dy, dx);
+  *a = gameAtan2(dy, dx);
   return true;
 }
 

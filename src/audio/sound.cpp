@@ -1,6 +1,7 @@
 // The sound bank, synthesized once at start-up, and the eight voices it
 // plays on.
 #include "audio/sound.h"
+#include "state/float_math.h"
 
 #include <cmath>
 #include <vector>
@@ -43,33 +44,33 @@ float sampleValue(int kind, float t, float& phase, uint32_t& seed) {
   switch (kind) {
     case 0: {
       const float n = noise(seed);
-      return std::exp(-90.0f * t) * std::sin(20106.24f * t) * 0.45f +
-             std::exp(-60.0f * t) * std::sin(9424.8f * t) * 0.4f +
-             n * std::exp(-140.0f * t) * 0.5f;
+      return gameExp(-90.0f * t) * gameSin(20106.24f * t) * 0.45f +
+             gameExp(-60.0f * t) * gameSin(9424.8f * t) * 0.4f +
+             n * gameExp(-140.0f * t) * 0.5f;
     }
     case 1: {
       const float n = noise(seed);
-      return std::exp(-38.0f * t) * std::sin(1068.1439f * t) * 0.9f +
-             n * std::exp(-70.0f * t) * 0.3f;
+      return gameExp(-38.0f * t) * gameSin(1068.1439f * t) * 0.9f +
+             n * gameExp(-70.0f * t) * 0.3f;
     }
     case 2: {
       // The phase step comes first, so even sample 0 has a phase.
-      phase += std::exp(-5.0f * t) * 330.0f * kToneTwoPi / kRate;
-      const float m = std::sin(175.9296f * t) > 0.0f ? 1.0f : 0.4f;
+      phase += gameExp(-5.0f * t) * 330.0f * kToneTwoPi / kRate;
+      const float m = gameSin(175.9296f * t) > 0.0f ? 1.0f : 0.4f;
       const float n = noise(seed);
-      return std::exp(-9.0f * t) * std::sin(phase) * 0.8f +
-             n * std::exp(-14.0f * t) * 0.25f * m;
+      return gameExp(-9.0f * t) * gameSin(phase) * 0.8f +
+             n * gameExp(-14.0f * t) * 0.25f * m;
     }
     case 3: {
       const float n = noise(seed);
-      return std::exp(-70.0f * t) * std::sin(11938.08f * t) * 0.5f +
-             std::exp(-35.0f * t) * std::sin(1319.4719f * t) * 0.7f +
-             n * std::exp(-160.0f * t) * 0.4f;
+      return gameExp(-70.0f * t) * gameSin(11938.08f * t) * 0.5f +
+             gameExp(-35.0f * t) * gameSin(1319.4719f * t) * 0.7f +
+             n * gameExp(-160.0f * t) * 0.4f;
     }
     default:
       phase += (150.0f - 60.0f * t) * kToneTwoPi / kRate;
-      return std::exp(-5.0f * t) *
-             (std::sin(phase) + 0.5f * std::sin(2.0f * phase) + 0.3f * std::sin(3.0f * phase)) *
+      return gameExp(-5.0f * t) *
+             (gameSin(phase) + 0.5f * gameSin(2.0f * phase) + 0.3f * gameSin(3.0f * phase)) *
              0.35f;
   }
 }

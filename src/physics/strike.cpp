@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/physics.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void strikeCue(Game& g, Rng& r, float power) {
   float speed = strikeSpeed(power);
 
   Ball& cue = g.balls[kCueBall];
-  cue.vx = speed * std::cos(a);
-  cue.vy = speed * std::sin(a);
+  cue.vx = speed * gameCos(a);
+  cue.vy = speed * gameSin(a);
   cue.topSpin = kTopSpinFactor * speed * g.spinTop;
   cue.sideSpin = kSideSpinFactor * speed * g.spinSide;
 
@@ -67,7 +68,7 @@ void placeCueBall(Game& g, float x, float y) {
   cue.vy = 0.0f;
   cue.onTable = 1;
   g.state = Aiming;
-  g.aimAngle = std::atan2(kAimPointY - y, kAimPointX - x);
+  g.aimAngle = gameAtan2(kAimPointY - y, kAimPointX - x);
 }
 
 void respotBall(Game& g, Rng& r, int id) {

@@ -11,6 +11,7 @@
 #include "render/simd.h"
 #include "render/testing.h"
 #include "state/helpers.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ uint64_t patchClock = 0;
 
 // The specular term never exceeds this below h = 0.75 (0.75^34 * 0.85 * 255
 // with a margin far above powf's error); see shadeTarget.
-const float kHighlightBelow075 = std::pow(0.75f, 34.0f) * 0.85f * 255.0f * 1.01f;
+const float kHighlightBelow075 = gamePow(0.75f, 34.0f) * 0.85f * 255.0f * 1.01f;
 
 inline int shadeChannel(float c, float shade, float highlight) {
   float v = c * shade + highlight;
@@ -282,7 +283,7 @@ inline uint32_t shadeTarget(float fr, float fg, float fb, float shade, float h) 
         b0 == shadeChannel(fb, shade, kHighlightBelow075))
       return pack(r0, g0, b0);
   }
-  const float highlight = h > 0.0f ? std::pow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
+  const float highlight = h > 0.0f ? gamePow(h, 34.0f) * 0.85f * 255.0f : 0.0f;
   return pack(shadeChannel(fr, shade, highlight), shadeChannel(fg, shade, highlight),
               shadeChannel(fb, shade, highlight));
 }
@@ -586,11 +587,11 @@ void drawDottedArc(uint32_t* s, float cx, float cy, float radius, float a0, floa
                    int r, int g, int b, float alpha) {
   // A step that does not move on would never end the arc.
   if (!(step > 0.0f)) {
-    drawDot(s, cx + radius * std::cos(a0), cy + radius * std::sin(a0), r, g, b, alpha);
+    drawDot(s, cx + radius * gameCos(a0), cy + radius * gameSin(a0), r, g, b, alpha);
     return;
   }
   for (float a = a0; a == a0 || a <= a1; a += step)
-    drawDot(s, cx + radius * std::cos(a), cy + radius * std::sin(a), r, g, b, alpha);
+    drawDot(s, cx + radius * gameCos(a), cy + radius * gameSin(a), r, g, b, alpha);
 }
 
 void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g, int b,

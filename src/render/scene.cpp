@@ -7,6 +7,7 @@
 #include "render/frame_parts.h"
 #include "render/render.h"
 #include "state/layout.h"
+#include "state/float_math.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void drawTableScene(const Game& g, const View& v) {
   const bool placing = g.state == BallInHand && v.humanToAct;
   const Ball& cue = g.balls[kCueBall];
   const Vec c = {cue.x, cue.y};
-  const Vec d = {std::cos(g.aimAngle), std::sin(g.aimAngle)};
+  const Vec d = {gameCos(g.aimAngle), gameSin(g.aimAngle)};
   const bool aiming = g.state == Aiming && cue.onTable;
 
   drawShadows(g);

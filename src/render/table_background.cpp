@@ -8,6 +8,7 @@
 #include "render/render.h"
 #include "render/simd.h"
 #include "state/helpers.h"
+#include "state/float_math.h"
 
 uint32_t tableBackground[kTableW * kTableH];
 uint32_t menuBackground[kTableW * kTableH];
@@ -135,10 +136,10 @@ void paintFrame(uint32_t* s) {
   // long rails that is the column, so each column's is worked out once.
   float alongColumn[kCushionX1 + 1];
   for (int x = kCushionX0; x <= kCushionX1; ++x)
-    alongColumn[x] = std::sin(0.012f * static_cast<float>(x));
+    alongColumn[x] = gameSin(0.012f * static_cast<float>(x));
   for (int y = kFrameY0; y <= kFrameY1; ++y) {
     const float fy = static_cast<float>(y);
-    const float alongRow = std::sin(0.012f * fy);
+    const float alongRow = gameSin(0.012f * fy);
     const float light = 16.0f * (1.0f - static_cast<float>(y - kFrameY0) / 542.0f) - 6.0f;
     uint32_t* row = s + y * kTableW;
     const bool besideCushions = y >= kCushionY0 && y <= kCushionY1;
@@ -160,9 +161,9 @@ void paintFrame(uint32_t* s) {
       float along = alongX ? fx : fy;
       float across = alongX ? fy : fx;
       float s1 = alongX ? alongColumn[x] : alongRow;
-      float s2 = std::sin(2.6f * s1 + 0.23f * across);
-      float s3 = std::sin(0.004f * along + 0.071f * across);
-      float s4 = std::sin(0.02f * along + 0.9f * across);
+      float s2 = gameSin(2.6f * s1 + 0.23f * across);
+      float s3 = gameSin(0.004f * along + 0.071f * across);
+      float s4 = gameSin(0.02f * along + 0.9f * across);
       uint32_t k = 0xe4b96a6eu + static_cast<uint32_t>(y - kFrameY0) * 668265263u +
                    static_cast<uint32_t>(x - kFrameX0) * 374761393u;
       float g = static_cast<float>(noise(k)) + 1.2f * s4 + 5.5f * s2 + 4.0f * s3;
