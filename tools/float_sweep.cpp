@@ -1,11 +1,17 @@
 // Measures the game's float functions against the C library of the machine
 // it runs on:
-//   float_sweep digests            the library's digest of every block of
-//                                  state/float_sweep.h (the test's table)
+//   float_sweep digests            the digest of every block of
+//                                  state/float_sweep.h (the test's table):
+//                                  the library's, or the game's own where
+//                                  the block says so
 //   float_sweep count FN FROM TO   inputs from bit pattern FROM to TO (hex)
 //                                  where FN (sin cos exp log) differs
 //   float_sweep pairs FN N         N pseudo-random pairs where FN (atan2,
 //                                  pow: pow(h, 34) with h in (0, 1]) differs
+//   float_sweep log-exceptions     the inputs of the friction law's range
+//                                  where the game's log before its exceptions
+//                                  differs from the library: the table
+//                                  src/state/float_log_exceptions.inc
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +20,7 @@
 #include <string>
 
 #include "state/float_math.h"
+#include "state/float_math_testing.h"
 #include "state/float_sweep.h"
 
 namespace {
@@ -35,7 +42,12 @@ int digests() {
     const std::string f = b.function;
     One one = f == "sin" ? librarySin : f == "cos" ? libraryCos : f == "exp" ? libraryExp : libraryLog;
     Two two = f == "atan2" ? libraryAtan2 : libraryPow;
-    std::printf("    0x%016" PRIx64 "ull,  // %s, %s\n", float_sweep::blockDigest(b, one, two), b.function, b.what);
+    if (!b.library) {
+      one = f == "sin" ? gameSin : f == "cos" ? gameCos : f == "exp" ? gameExp : gameLog;
+      two = f == "atan2" ? gameAtan2 : gamePow;
+    }
+    std::printf("    0x%016" PRIx64 "ull,  // %s, %s%s\n", float_sweep::blockDigest(b, one, two), b.function,
+                b.what, b.library ? "" : " (the game's own)");
   }
   return 0;
 }
@@ -86,11 +98,27 @@ int pairs(const std::string& f, uint64_t n) {
   return 0;
 }
 
+int logExceptions() {
+  int n = 0;
+  for (uint32_t u = kLogExceptionFirst; u <= kLogExceptionLast; ++u) {
+    float x;
+    std::memcpy(&x, &u, 4);
+    const float g = gameLogApproximation(x), l = libraryLog(x);
+    if (same(g, l)) continue;
+    const bool up = l > g;
+    std::printf("0x%07xu,%s", ((u - kLogExceptionFirst) << 1) | (up ? 1u : 0u), ++n % 8 == 0 ? "\n" : " ");
+  }
+  std::printf("\n");
+  std::fprintf(stderr, "%d exceptions\n", n);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "digests") return digests();
+  if (mode == "log-exceptions") return logExceptions();
   if (mode == "count" && argc == 5) {
     return count(argv[2], static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 16)),
                  static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 16)));

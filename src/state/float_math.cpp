@@ -8,9 +8,13 @@
 // coefficients. Every operation is written out in the order it must happen.
 #include "state/float_math.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cstdint>
 #include <limits>
+
+#include "state/float_math_testing.h"
 
 namespace {
 
@@ -55,6 +59,41 @@ constexpr double kE0 = 0x1.c6af86fbca57cp-20;
 constexpr double kE1 = 0x1.ebfce50ddf61ap-13;
 constexpr double kE2 = 0x1.62e42ff0c52c8p-6;
 constexpr double kInvLn2 = 0x1.71547652b82fep0;
+
+// ln z for z in [0x3f330000, 2 * 0x3f330000) as floats, in 16 intervals
+// of the float's bits: 1/c for a c inside interval i, ln c, and
+// ln(1 + r) ~ r + L2 r^2 + L1 r^3 + L0 r^4 for r = z/c - 1.
+constexpr uint32_t kLogOffset = 0x3f330000u;
+struct LogEntry {
+  double invC;
+  double logC;
+};
+constexpr LogEntry kLogTable[16] = {
+    {0x1.6572e35521349p+0, -0x1.55d3812ac3e9ep-2},
+    {0x1.56a4d6bcee54p+0, -0x1.2a82b7e2e0a90p-2},
+    {0x1.48c249f3f8dadp+0, -0x1.00269f82ebcedp-2},
+    {0x1.3c2b6173bf019p+0, -0x1.b055a830e8740p-3},
+    {0x1.301c82ac4026p+0, -0x1.60b3100ab89bdp-3},
+    {0x1.256e5be9816a3p+0, -0x1.177b29433195ep-3},
+    {0x1.1b43d34179516p+0, -0x1.9e8959df58d77p-4},
+    {0x1.11e30bef8cfd3p+0, -0x1.14a285cbb4aedp-4},
+    {0x1.090afbf088ebfp+0, -0x1.1c611f9c2ecf4p-5},
+    {0x1.fef010bb186c4p-1, 0x1.1037959ab1acep-9},
+    {0x1.e55d34198eef7p-1, 0x1.b5a910a822be0p-5},
+    {0x1.c99f2e3cf1264p-1, 0x1.cbe7bc7acaf74p-4},
+    {0x1.b16cb25df55f4p-1, 0x1.5535f01e09d4ep-3},
+    {0x1.9ba2935c1a2abp-1, 0x1.bed90ecc6a7ebp-3},
+    {0x1.87e1935caf2dep-1, 0x1.11c8650c9640ap-2},
+    {0x1.75b0cf4812fap-1, 0x1.42742b42704f3p-2},
+};
+constexpr double kL0 = -0x1.026da0fb5885cp-2;
+constexpr double kL1 = 0x1.557407245e3b1p-2;
+// Where the approximation is a unit off the recorded results in the
+// friction law's range (tools/float_sweep log-exceptions writes the table).
+constexpr uint32_t kLogExceptions[] = {
+#include "state/float_log_exceptions.inc"
+};
+constexpr double kL2 = -0x1.ffffc895978c9p-2;
 constexpr double kLn2 = 0x1.62e42fefa39efp-1;
 
 // atan(x) ~ x - x (z (A0 + A2 w + ...) + w (A1 + A3 w + ...)), z = x^2,
@@ -298,18 +337,40 @@ float gameExp(float x) {
   return exp2Scaled(kInvLn2x32 * static_cast<double>(x));
 }
 
-float gameLog(float x) {
-  const uint32_t u = std::bit_cast<uint32_t>(x);
-  if (u >= 0x7f800000u) {  // negative, +infinity or NaN
+float gameLogApproximation(float x) {
+  uint32_t u = std::bit_cast<uint32_t>(x);
+  if (u - 0x00800000u >= 0x7f800000u - 0x00800000u) {  // 0, subnormal, negative, inf, NaN
     if (u == 0x7f800000u) return x;
     if ((u & 0x7fffffffu) == 0) return -kInf;
     if ((u & 0x7fffffffu) > 0x7f800000u) return x + x;
-    return std::numeric_limits<float>::quiet_NaN();
+    if ((u >> 31) != 0) return std::numeric_limits<float>::quiet_NaN();
+    u = std::bit_cast<uint32_t>(x * 0x1p23f) - (23u << 23);
   }
-  if (u == 0) return -kInf;
-  int e;
-  const double lm = logMantissa(x, e);
-  return static_cast<float>(static_cast<double>(e) * kLn2 + lm);
+  if (u == 0x3f800000u) return 0.0f;
+  // x = 2^k z with z in [kLogOffset, 2 kLogOffset), exactly.
+  const uint32_t tmp = u - kLogOffset;
+  const int i = static_cast<int>((tmp >> 19) % 16);
+  const int k = static_cast<int32_t>(tmp) >> 23;
+  const double z = std::bit_cast<float>(u - (tmp & 0xff800000u));
+  const double r = z * kLogTable[i].invC - 1.0;
+  const double y0 = kLogTable[i].logC + static_cast<double>(k) * kLn2;
+  const double r2 = r * r;
+  double y = kL1 * r + kL2;
+  y = kL0 * r2 + y;
+  y = y * r2 + (y0 + r);
+  return static_cast<float>(y);
+}
+
+float gameLog(float x) {
+  const float y = gameLogApproximation(x);
+  const uint32_t u = std::bit_cast<uint32_t>(x);
+  if (u < kLogExceptionFirst || u > kLogExceptionLast) return y;
+  // Entries: (bits - first) << 1, and 1 where the result is one unit up.
+  const uint32_t key = (u - kLogExceptionFirst) << 1;
+  const uint32_t* at = std::lower_bound(std::begin(kLogExceptions), std::end(kLogExceptions), key);
+  if (at == std::end(kLogExceptions) || (*at >> 1) != (key >> 1)) return y;
+  const uint32_t bits = std::bit_cast<uint32_t>(y);
+  return std::bit_cast<float>((*at & 1u) != 0 ? bits + 1 : bits - 1);
 }
 
 float gamePow(float x, float y) {

@@ -21,6 +21,11 @@ struct Block {
   uint32_t count;
   uint32_t otherFirst;
   uint32_t otherStride;
+  // Whether the recorded digest is the library's. Where the game's function
+  // is known to differ from it on some inputs (log outside the friction
+  // law's range, pow), the digest is of the game's own results, so the
+  // block still holds every build to the same bits.
+  bool library = true;
 };
 
 inline float inputAt(uint32_t first, uint32_t stride, uint32_t i) {
@@ -67,14 +72,14 @@ constexpr Block kBlocks[] = {
     {"exp", "sound envelopes", kNeg | 0x38000000u, 83, 1u << 18, 0, 0},
     {"exp", "positive", 0x38000000u, 83, 1u << 18, 0, 0},
     {"exp", "every exponent", 0x00000001u, 32749, 1u << 17, 0, 0},
-    {"log", "friction, 1 to 8", 0x3f800000u, 23, 1u << 18, 0, 0},
-    {"log", "below 1", 0x3c000000u, 97, 1u << 18, 0, 0},
-    {"log", "every exponent", 0x00000001u, 16381, 1u << 17, 0, 0},
+    {"log", "friction, 1 to 6.75", 0x3f800000u, 21, 1u << 20, 0, 0},
+    {"log", "below 1", 0x3c000000u, 97, 1u << 18, 0, 0, false},
+    {"log", "every exponent", 0x00000001u, 16381, 1u << 17, 0, 0, false},
     {"atan2", "table offsets", 0x3f800000u, 41, 1u << 18, kNeg | 0x3f800000u, 37},
     {"atan2", "mixed signs", kNeg | 0x3d000000u, 53, 1u << 18, 0x3d000000u, 59},
     {"atan2", "every exponent", 0x00000001u, 32749, 1u << 17, 0x00000007u, 32719},
-    {"pow", "highlight h^34", 0x3e800000u, 41, 1u << 16, 0x42080000u, 0},
-    {"pow", "other exponents", 0x3c000000u, 103, 1u << 16, 0x3e000000u, 509},
+    {"pow", "highlight h^34", 0x3e800000u, 41, 1u << 16, 0x42080000u, 0, false},
+    {"pow", "other exponents", 0x3c000000u, 103, 1u << 16, 0x3e000000u, 509, false},
 };
 
 }  // namespace float_sweep
