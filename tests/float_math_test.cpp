@@ -5,7 +5,6 @@
 // and their special values are the usual ones.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,7 +58,7 @@ TEST(FloatMath, SweepsGiveTheRecordedBits) {
   }
 }
 
-uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+uint32_t bits(float v) { return float_sweep::bitCast<uint32_t>(v); }
 
 TEST(FloatMath, SpecialValues) {
   const float inf = std::numeric_limits<float>::infinity();

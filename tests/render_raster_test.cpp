@@ -96,8 +96,8 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
       {"blue over a dim", 50, 60, 1050, 700, {frameOverDim, {0, 0, 1, 0.9f}}},
   };
   // Every width of loop the build has, on this processor too.
-  const Lanes widest = lanesAllowed();
-  for (Lanes lanes : {Lanes::Widest, Lanes::Four, Lanes::Plain}) {
+  const PixelLanes widest = lanesAllowed();
+  for (PixelLanes lanes : {PixelLanes::Widest, PixelLanes::Four, PixelLanes::Plain}) {
     setLanesAllowed(lanes);
     for (TintPath path : {TintPath::Auto, TintPath::Steps, TintPath::Multiply, TintPath::Table,
                           TintPath::InOrder}) {

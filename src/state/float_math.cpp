@@ -9,14 +9,22 @@
 #include "state/float_math.h"
 
 #include <algorithm>
-#include <bit>
-#include <iterator>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "state/float_math_testing.h"
 
 namespace {
+
+template <class To, class From>
+To bitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 // ---- Constants ------------------------------------------------------------
 
@@ -171,7 +179,7 @@ double reduceLarge(uint32_t ax, int& quadrant) {
 // one multiply-subtract with pi/2 in a double is exact enough.
 double reduce(uint32_t ax, int& quadrant) {
   if (ax < 0x42f00000u) {
-    const double a = static_cast<double>(std::bit_cast<float>(ax));
+    const double a = static_cast<double>(bitCast<float>(ax));
     double n = a * kTwoOverPi + kRoundShift;
     n -= kRoundShift;
     quadrant = static_cast<int>(n) & 3;
@@ -183,10 +191,10 @@ double reduce(uint32_t ax, int& quadrant) {
 // s = 2^(k/32) and r with z = k + r, |r| <= 1/2, for |z| < 2^50.
 void splitExp2(double z, double& s, double& r) {
   double kd = z + kRoundShift;
-  const int64_t k = static_cast<int64_t>(std::bit_cast<uint64_t>(kd) - std::bit_cast<uint64_t>(kRoundShift));
+  const int64_t k = static_cast<int64_t>(bitCast<uint64_t>(kd) - bitCast<uint64_t>(kRoundShift));
   kd -= kRoundShift;
   r = z - kd;
-  s = std::bit_cast<double>(std::bit_cast<uint64_t>(kExp2Table[k & 31]) +
+  s = bitCast<double>(bitCast<uint64_t>(kExp2Table[k & 31]) +
                             (static_cast<uint64_t>(k >> 5) << 52));
 }
 
@@ -206,14 +214,14 @@ float exp2Scaled(double z) {
 // ln m in double, within a few units of its last place, by
 // ln m = 2 atanh((m-1)/(m+1)).
 double logMantissa(float x, int& e) {
-  uint32_t u = std::bit_cast<uint32_t>(x);
+  uint32_t u = bitCast<uint32_t>(x);
   e = 0;
   if (u < 0x00800000u) {
-    u = std::bit_cast<uint32_t>(x * 0x1p23f);
+    u = bitCast<uint32_t>(x * 0x1p23f);
     e = -23;
   }
   e += static_cast<int>(u >> 23) - 127;
-  double m = std::bit_cast<float>((u & 0x7fffffu) | 0x3f800000u);
+  double m = bitCast<float>((u & 0x7fffffu) | 0x3f800000u);
   if (m > 0x1.6a09e667f3bcdp0) {
     m *= 0.5;
     e += 1;
@@ -225,7 +233,7 @@ double logMantissa(float x, int& e) {
 }
 
 float atanReduced(float x) {
-  const uint32_t hx = std::bit_cast<uint32_t>(x), ix = hx & 0x7fffffffu;
+  const uint32_t hx = bitCast<uint32_t>(x), ix = hx & 0x7fffffffu;
   int id;
   if (ix >= 0x4c000000u) {
     if (ix > 0x7f800000u) return x + x;
@@ -236,7 +244,7 @@ float atanReduced(float x) {
     if (ix < 0x39800000u) return x;
     id = -1;
   } else {
-    x = std::bit_cast<float>(ix);
+    x = bitCast<float>(ix);
     if (ix < 0x3f980000u) {
       if (ix < 0x3f300000u) {
         id = 0;
@@ -266,7 +274,7 @@ float atanReduced(float x) {
 // ---- The functions --------------------------------------------------------
 
 float gameSin(float x) {
-  const uint32_t ax = std::bit_cast<uint32_t>(x) & 0x7fffffffu;
+  const uint32_t ax = bitCast<uint32_t>(x) & 0x7fffffffu;
   if (ax < 0x3f490fdbu) {  // |x| < pi/4
     if (ax < 0x39800000u) return x;
     return static_cast<float>(sinPoly(static_cast<double>(x)));
@@ -280,7 +288,7 @@ float gameSin(float x) {
 }
 
 float gameCos(float x) {
-  const uint32_t ax = std::bit_cast<uint32_t>(x) & 0x7fffffffu;
+  const uint32_t ax = bitCast<uint32_t>(x) & 0x7fffffffu;
   if (ax < 0x3f490fdbu) {
     if (ax < 0x39800000u) return 1.0f;
     return static_cast<float>(cosPoly(static_cast<double>(x)));
@@ -294,8 +302,8 @@ float gameCos(float x) {
 }
 
 float gameAtan2(float y, float x) {
-  const uint32_t hx = std::bit_cast<uint32_t>(x), ix = hx & 0x7fffffffu;
-  const uint32_t hy = std::bit_cast<uint32_t>(y), iy = hy & 0x7fffffffu;
+  const uint32_t hx = bitCast<uint32_t>(x), ix = hx & 0x7fffffffu;
+  const uint32_t hy = bitCast<uint32_t>(y), iy = hy & 0x7fffffffu;
   if (ix > 0x7f800000u || iy > 0x7f800000u) return x + y;
   if (hx == 0x3f800000u) return atanReduced(y);
   // Bit 0: y negative; bit 1: x negative.
@@ -318,7 +326,7 @@ float gameAtan2(float y, float x) {
   } else if ((hx >> 31) != 0 && k < -26) {
     z = 0.0f;
   } else {
-    z = atanReduced(std::bit_cast<float>(std::bit_cast<uint32_t>(y / x) & 0x7fffffffu));
+    z = atanReduced(bitCast<float>(bitCast<uint32_t>(y / x) & 0x7fffffffu));
   }
   switch (m) {
     case 0: return z;
@@ -329,7 +337,7 @@ float gameAtan2(float y, float x) {
 }
 
 float gameExp(float x) {
-  const uint32_t ax = std::bit_cast<uint32_t>(x) & 0x7fffffffu;
+  const uint32_t ax = bitCast<uint32_t>(x) & 0x7fffffffu;
   if (ax >= 0x43480000u) {  // |x| >= 200, infinities, NaN
     if (ax > 0x7f800000u) return x + x;
     return x > 0.0f ? kInf : 0.0f;
@@ -338,20 +346,20 @@ float gameExp(float x) {
 }
 
 float gameLogApproximation(float x) {
-  uint32_t u = std::bit_cast<uint32_t>(x);
+  uint32_t u = bitCast<uint32_t>(x);
   if (u - 0x00800000u >= 0x7f800000u - 0x00800000u) {  // 0, subnormal, negative, inf, NaN
     if (u == 0x7f800000u) return x;
     if ((u & 0x7fffffffu) == 0) return -kInf;
     if ((u & 0x7fffffffu) > 0x7f800000u) return x + x;
     if ((u >> 31) != 0) return std::numeric_limits<float>::quiet_NaN();
-    u = std::bit_cast<uint32_t>(x * 0x1p23f) - (23u << 23);
+    u = bitCast<uint32_t>(x * 0x1p23f) - (23u << 23);
   }
   if (u == 0x3f800000u) return 0.0f;
   // x = 2^k z with z in [kLogOffset, 2 kLogOffset), exactly.
   const uint32_t tmp = u - kLogOffset;
   const int i = static_cast<int>((tmp >> 19) % 16);
   const int k = static_cast<int32_t>(tmp) >> 23;
-  const double z = std::bit_cast<float>(u - (tmp & 0xff800000u));
+  const double z = bitCast<float>(u - (tmp & 0xff800000u));
   const double r = z * kLogTable[i].invC - 1.0;
   const double y0 = kLogTable[i].logC + static_cast<double>(k) * kLn2;
   const double r2 = r * r;
@@ -363,22 +371,22 @@ float gameLogApproximation(float x) {
 
 float gameLog(float x) {
   const float y = gameLogApproximation(x);
-  const uint32_t u = std::bit_cast<uint32_t>(x);
+  const uint32_t u = bitCast<uint32_t>(x);
   if (u < kLogExceptionFirst || u > kLogExceptionLast) return y;
   // Entries: (bits - first) << 1, and 1 where the result is one unit up.
   const uint32_t key = (u - kLogExceptionFirst) << 1;
   const uint32_t* at = std::lower_bound(std::begin(kLogExceptions), std::end(kLogExceptions), key);
   if (at == std::end(kLogExceptions) || (*at >> 1) != (key >> 1)) return y;
-  const uint32_t bits = std::bit_cast<uint32_t>(y);
-  return std::bit_cast<float>((*at & 1u) != 0 ? bits + 1 : bits - 1);
+  const uint32_t bits = bitCast<uint32_t>(y);
+  return bitCast<float>((*at & 1u) != 0 ? bits + 1 : bits - 1);
 }
 
 float gamePow(float x, float y) {
-  const uint32_t ix = std::bit_cast<uint32_t>(x) & 0x7fffffffu, iy = std::bit_cast<uint32_t>(y) & 0x7fffffffu;
+  const uint32_t ix = bitCast<uint32_t>(x) & 0x7fffffffu, iy = bitCast<uint32_t>(y) & 0x7fffffffu;
   if (iy == 0 || x == 1.0f) return 1.0f;
   if (ix > 0x7f800000u || iy > 0x7f800000u) return x + y;
   bool negate = false;
-  if (std::bit_cast<uint32_t>(x) >> 31) {
+  if (bitCast<uint32_t>(x) >> 31) {
     // A negative base has a real power only for an integer exponent.
     const bool integer = iy >= 0x4b800000u || static_cast<float>(static_cast<int32_t>(y)) == y;
     if (!integer) return std::numeric_limits<float>::quiet_NaN();

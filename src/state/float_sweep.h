@@ -4,10 +4,20 @@
 // and the tools include this.
 #pragma once
 
-#include <bit>
+#include <cstring>
 #include <cstdint>
 
 namespace float_sweep {
+
+// The bits of one type as another (std::bit_cast, which not every library
+// the game is built with has yet).
+template <class To, class From>
+To bitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 // One block of inputs: count floats from the bit pattern first, stride
 // patterns apart; for a function of two floats the second input is the
@@ -29,13 +39,13 @@ struct Block {
 };
 
 inline float inputAt(uint32_t first, uint32_t stride, uint32_t i) {
-  return std::bit_cast<float>(first + stride * i);
+  return bitCast<float>(first + stride * i);
 }
 
 // FNV-1a of the result bits, one block at a time. Every NaN counts as one:
 // processors give different bits for the NaN of an invalid operation.
 inline uint64_t digestAdd(uint64_t h, float v) {
-  const uint32_t u = v != v ? 0x7fc00000u : std::bit_cast<uint32_t>(v);
+  const uint32_t u = v != v ? 0x7fc00000u : bitCast<uint32_t>(v);
   for (int k = 0; k < 4; ++k) h = (h ^ ((u >> (8 * k)) & 0xffu)) * 1099511628211ull;
   return h;
 }

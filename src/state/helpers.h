@@ -20,22 +20,22 @@ inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi :
 // lanes at most (SSE2 on x86-64) or none (the plain loops). The environment
 // variable FELTWICK_LANES ("four", "plain"), read once, sets it for a test
 // run; the tests may also set it. Every width gives the same pixels.
-enum class Lanes { Plain, Four, Widest };
+enum class PixelLanes { Plain, Four, Widest };
 
-inline Lanes& lanesSetting() {
-  static Lanes lanes = [] {
+inline PixelLanes& lanesSetting() {
+  static PixelLanes lanes = [] {
     const char* v = std::getenv("FELTWICK_LANES");
-    if (v != nullptr && std::strcmp(v, "plain") == 0) return Lanes::Plain;
-    if (v != nullptr && std::strcmp(v, "four") == 0) return Lanes::Four;
-    return Lanes::Widest;
+    if (v != nullptr && std::strcmp(v, "plain") == 0) return PixelLanes::Plain;
+    if (v != nullptr && std::strcmp(v, "four") == 0) return PixelLanes::Four;
+    return PixelLanes::Widest;
   }();
   return lanes;
 }
-inline Lanes lanesAllowed() { return lanesSetting(); }
-inline void setLanesAllowed(Lanes lanes) { lanesSetting() = lanes; }
+inline PixelLanes lanesAllowed() { return lanesSetting(); }
+inline void setLanesAllowed(PixelLanes lanes) { lanesSetting() = lanes; }
 
 // Whether the four-lane loops may run (where the build has them).
-inline bool fourLanesAllowed() { return lanesAllowed() != Lanes::Plain; }
+inline bool fourLanesAllowed() { return lanesAllowed() != PixelLanes::Plain; }
 
 // Whether the processor runs AVX2, asked once, and the eight-lane loops may
 // run: the pixel loops that have an eight-lane form choose it at run time,
@@ -46,7 +46,7 @@ inline bool cpuHasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
-  return has && lanesAllowed() == Lanes::Widest;
+  return has && lanesAllowed() == PixelLanes::Widest;
 #else
   return false;
 #endif
