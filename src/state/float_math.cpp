@@ -8,7 +8,7 @@
 // coefficients. Every operation is written out in the order it must happen.
 #include "state/float_math.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -101,6 +101,20 @@ constexpr double kL1 = 0x1.557407245e3b1p-2;
 constexpr uint32_t kLogExceptions[] = {
 #include "state/float_log_exceptions.inc"
 };
+constexpr int kLogExceptionCount = static_cast<int>(std::size(kLogExceptions));
+constexpr int kLogBucketBits = 12;
+constexpr int kLogBuckets = static_cast<int>((kLogExceptionLast - kLogExceptionFirst) >> kLogBucketBits) + 1;
+// kLogIndex[b]: the first entry of bucket b or after it.
+constexpr auto kLogIndex = [] {
+  std::array<uint16_t, kLogBuckets + 1> index{};
+  int j = 0;
+  for (int b = 0; b <= kLogBuckets; ++b) {
+    while (j < kLogExceptionCount && static_cast<int>(kLogExceptions[j] >> (kLogBucketBits + 1)) < b) ++j;
+    index[b] = static_cast<uint16_t>(j);
+  }
+  return index;
+}();
+static_assert(kLogExceptionCount < 65536);
 constexpr double kL2 = -0x1.ffffc895978c9p-2;
 constexpr double kLn2 = 0x1.62e42fefa39efp-1;
 
@@ -226,9 +240,12 @@ double logMantissa(float x, int& e) {
     m *= 0.5;
     e += 1;
   }
+  // 1/23, 1/21, ..., 1/1, each the double nearest.
+  constexpr double kOdd[12] = {1.0 / 23, 1.0 / 21, 1.0 / 19, 1.0 / 17, 1.0 / 15, 1.0 / 13,
+                               1.0 / 11, 1.0 / 9,  1.0 / 7,  1.0 / 5,  1.0 / 3,  1.0};
   const double q = (m - 1.0) / (m + 1.0), q2 = q * q;
-  double s = 1.0 / 23.0;
-  for (int k = 21; k >= 1; k -= 2) s = 1.0 / k + q2 * s;
+  double s = kOdd[0];
+  for (int k = 1; k < 12; ++k) s = kOdd[k] + q2 * s;
   return 2.0 * q * s;
 }
 
@@ -373,12 +390,16 @@ float gameLog(float x) {
   const float y = gameLogApproximation(x);
   const uint32_t u = bitCast<uint32_t>(x);
   if (u < kLogExceptionFirst || u > kLogExceptionLast) return y;
-  // Entries: (bits - first) << 1, and 1 where the result is one unit up.
-  const uint32_t key = (u - kLogExceptionFirst) << 1;
-  const uint32_t* at = std::lower_bound(std::begin(kLogExceptions), std::end(kLogExceptions), key);
-  if (at == std::end(kLogExceptions) || (*at >> 1) != (key >> 1)) return y;
-  const uint32_t bits = bitCast<uint32_t>(y);
-  return bitCast<float>((*at & 1u) != 0 ? bits + 1 : bits - 1);
+  // Entries: (bits - first) << 1, and 1 where the result is one unit up;
+  // the index gives the few entries of each run of 4096 inputs.
+  const uint32_t offset = u - kLogExceptionFirst;
+  const int bucket = static_cast<int>(offset >> kLogBucketBits);
+  for (int j = kLogIndex[bucket]; j < kLogIndex[bucket + 1]; ++j) {
+    if ((kLogExceptions[j] >> 1) != offset) continue;
+    const uint32_t bits = bitCast<uint32_t>(y);
+    return bitCast<float>((kLogExceptions[j] & 1u) != 0 ? bits + 1 : bits - 1);
+  }
+  return y;
 }
 
 float gamePow(float x, float y) {
