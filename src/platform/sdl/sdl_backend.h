@@ -30,6 +30,9 @@ bool presentWithRenderer(SDL_Renderer* renderer);
 // The renderer frames go through, or null for the window surface.
 SDL_Renderer* renderer();
 
+// Whether Xlib opens the X display of that name now (false without Xlib).
+bool displayOpens(const char* name);
+
 // The desktop's text resolution as its X resources state it (Xft.dpi), or
 // 0 where none is stated.
 float xftDpi();

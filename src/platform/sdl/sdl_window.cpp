@@ -489,8 +489,10 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const char* display = SDL_getenv("DISPLAY");
-    // A display that cannot be opened for want of memory is not missing.
-    if (errno == ENOMEM) {
+    // A display that cannot be opened for want of memory is not missing;
+    // nor is one that Xlib still opens, when a library of SDL's driver
+    // failed to load (SDL says "not available" either way).
+    if (errno == ENOMEM || sdl::displayOpens(display)) {
       return fail("out of memory: the video driver %s could not start (%s)",
                   named != nullptr ? named : "of SDL's choice", SDL_GetError());
     }

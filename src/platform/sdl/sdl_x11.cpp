@@ -64,6 +64,18 @@ bool serverRendersDirectly() {
 #endif
 }
 
+bool displayOpens(const char* name) {
+#if defined(FELTWICK_HAVE_X11)
+  Display* display = XOpenDisplay(name);
+  if (display == nullptr) return false;
+  XCloseDisplay(display);
+  return true;
+#else
+  (void)name;
+  return false;
+#endif
+}
+
 // The desktop states its scale as the resolution of its text, Xft.dpi in
 // the resources on the root window (what xrdb loads).
 float xftDpi() {
