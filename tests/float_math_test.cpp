@@ -58,7 +58,7 @@ TEST(FloatMath, SweepsGiveTheRecordedBits) {
   }
 }
 
-uint32_t bits(float v) { return float_sweep::bitCast<uint32_t>(v); }
+uint32_t bits(float v) { return bitCast<uint32_t>(v); }
 
 TEST(FloatMath, SpecialValues) {
   const float inf = std::numeric_limits<float>::infinity();

@@ -15,16 +15,9 @@
 #include <limits>
 
 #include "state/float_math_testing.h"
+#include "state/helpers.h"
 
 namespace {
-
-template <class To, class From>
-To bitCast(const From& from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
 
 // ---- Constants ------------------------------------------------------------
 

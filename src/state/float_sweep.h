@@ -4,20 +4,11 @@
 // and the tools include this.
 #pragma once
 
-#include <cstring>
 #include <cstdint>
 
-namespace float_sweep {
+#include "state/helpers.h"
 
-// The bits of one type as another (std::bit_cast, which not every library
-// the game is built with has yet).
-template <class To, class From>
-To bitCast(const From& from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
+namespace float_sweep {
 
 // One block of inputs: count floats from the bit pattern first, stride
 // patterns apart; for a function of two floats the second input is the

@@ -12,6 +12,16 @@ inline uint32_t pack(int r, int g, int b) {
          static_cast<uint32_t>(b);
 }
 
+// The bits of one type as another (std::bit_cast, which not every library
+// the game is built with has yet).
+template <class To, class From>
+To bitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
