@@ -44,11 +44,15 @@ foreach(part MAJOR MINOR PATCH TWEAK)
   endif()
   list(APPEND FELTWICK_VERSION_COMMAS ${number})
 endforeach()
+# The manifest's assembly version is the same four numbers, dotted.
+list(JOIN FELTWICK_VERSION_COMMAS "." FELTWICK_VERSION_DOTS)
 list(JOIN FELTWICK_VERSION_COMMAS "," FELTWICK_VERSION_COMMAS)
+set(FELTWICK_MANIFEST ${PROJECT_BINARY_DIR}/generated/feltwick.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/src/platform/win32/feltwick.manifest.in ${FELTWICK_MANIFEST} @ONLY)
 set(FELTWICK_RC ${PROJECT_BINARY_DIR}/generated/feltwick.rc)
 configure_file(${PROJECT_SOURCE_DIR}/src/platform/win32/feltwick.rc.in ${FELTWICK_RC} @ONLY)
 set_source_files_properties(${FELTWICK_RC} PROPERTIES
-  OBJECT_DEPENDS "${FELTWICK_ICO};${PROJECT_SOURCE_DIR}/src/platform/win32/feltwick.manifest")
+  OBJECT_DEPENDS "${FELTWICK_ICO};${FELTWICK_MANIFEST}")
 
 add_executable(feltwick WIN32 ${PROJECT_SOURCE_DIR}/src/platform/win32/main.cpp ${FELTWICK_RC})
 target_link_libraries(feltwick PRIVATE feltwick_win32 feltwick_core)

@@ -253,7 +253,8 @@ TEST_F(WineTest, BackendPassesWithAndWithoutASoundDevice) {
       << silent;
 }
 
-// The icon at every size Windows draws one at, and the version resource.
+// The icon at every size Windows draws one at, the version resource and the
+// manifest's version.
 TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
   if (!xvfb::executable("/usr/bin/wrestool") || !xvfb::executable("/usr/bin/icotool")) {
     GTEST_SKIP() << "wrestool and icotool (icoutils) are needed";
@@ -286,6 +287,15 @@ TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
   EXPECT_NE(text.find("ProductVersion" FELTWICK_VERSION), std::string::npos) << text;
   EXPECT_NE(text.find("FileVersion" FELTWICK_VERSION), std::string::npos) << text;
   EXPECT_NE(text.find("ProductNameFeltwick"), std::string::npos) << text;
+
+  // The manifest names the same version, padded to four numbers.
+  const std::string manifest = session.dir + "/manifest.xml";
+  ASSERT_EQ(session.run({"wrestool", "-x", "--raw", "--type=24", "--name=1", "-o", manifest, exe},
+                        "wrestool.log", 60000),
+            0);
+  const std::string xml = readFile(manifest);
+  EXPECT_NE(xml.find("name=\"Feltwick\" version=\"" FELTWICK_VERSION "."), std::string::npos)
+      << xml;
 }
 
 // The backend's window and text at 144 and 192 dpi, and at 96 with the
