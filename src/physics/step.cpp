@@ -96,8 +96,8 @@ inline LaneMask operator~(LaneMask a) { return a ^ LaneMask{-1, -1, -1, -1}; }
 inline LaneMask operator!=(LaneMask a, LaneMask b) {
   return lanewise<LaneMask>(a, b, [](int32_t x, int32_t y) { return x != y ? int32_t{-1} : int32_t{0}; });
 }
-inline LaneMask bitsOf(Lanes v) { return std::bit_cast<LaneMask>(v); }
-inline Lanes lanesOf(LaneMask m) { return std::bit_cast<Lanes>(m); }
+inline LaneMask bitsOf(Lanes v) { return bitCast<LaneMask>(v); }
+inline Lanes lanesOf(LaneMask m) { return bitCast<Lanes>(m); }
 #endif
 
 inline Lanes splat(float v) { return Lanes{v, v, v, v}; }
