@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -83,6 +84,7 @@ struct GameProcess {
   pid_t pid = -1;
   std::string errPath;
   long maxProcesses = 0;  // the limit of limitProcesses; 0 none
+  std::string path = FELTWICK_GAME_PATH;  // the program started
   long addressSpace = 0;  // bytes of address space, at most; 0 no limit
 
   ~GameProcess() {
@@ -118,7 +120,7 @@ struct GameProcess {
         const rlimit limit{static_cast<rlim_t>(addressSpace), static_cast<rlim_t>(addressSpace)};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
       }
-      execl(FELTWICK_GAME_PATH, "feltwick", static_cast<char*>(nullptr));
+      execl(path.c_str(), "feltwick", static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -556,10 +558,29 @@ struct DesktopOneThreadTest : DesktopTest {
     const std::string why = noThreadLimitHere();
     if (!why.empty()) GTEST_SKIP() << "no refused thread to show: " << why;
     program.maxProcesses = 1;
+    // Run as a throwaway user, the game must be reachable by anyone: the
+    // build may sit below a folder only its owner may enter (mktemp -d).
+    // The program is whole in itself (its fonts built in), so a copy plays.
+    if (geteuid() == 0) {
+      char dir[] = "/tmp/feltwick_one_thread_XXXXXX";
+      ASSERT_NE(mkdtemp(dir), nullptr);
+      copyDir = dir;
+      namespace fs = std::filesystem;
+      fs::permissions(copyDir, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+      program.path = copyDir + "/feltwick";
+      fs::copy_file(FELTWICK_GAME_PATH, program.path);
+    }
     // The sanitizers' leak check at exit runs on a thread of its own.
     gameEnv = {"ASAN_OPTIONS=detect_leaks=0"};
     DesktopTest::SetUp();
   }
+  void TearDown() override {
+    DesktopTest::TearDown();
+    if (!copyDir.empty()) std::filesystem::remove_all(copyDir);
+  }
+  std::string copyDir;  // the world-readable copy of the game, when root
 };
 
 TEST_F(DesktopOneThreadTest, ARefusedThreadStillGivesTheSameGame) {
