@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../tools/scenes.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
+#include "render/testing.h"
 #if defined(FELTWICK_HAVE_TEXT)
 #include "platform/text/text.h"
 #endif
@@ -221,6 +223,112 @@ TEST_F(RenderFramePixels, RandomFramesInARowAsPinned) {
     EXPECT_EQ(h, text ? kRandomWithText : kRandomPlain)
         << (text ? "with text" : "plain") << ": 0x" << std::hex << h << "ull";
   }
+}
+
+// Small steps of a player from the aiming frame: the cue turning, a charge,
+// the cue ball rolling on, a new message and score, spin, the guide's
+// modes, help, the ball in hand with the mouse moving, the other player.
+void nudge(int step) {
+  switch (step % 9) {
+    case 0: game.aimAngle += 0.07f; break;
+    case 1:
+      app.view.charging = true;
+      app.view.power += 0.09f;
+      break;
+    case 2:
+      game.state = Rolling;
+      game.balls[kCueBall].x += 4.0f;
+      game.balls[kCueBall].y -= 2.5f;
+      break;
+    case 3:
+      game.state = Aiming;
+      app.view.charging = false;
+      std::snprintf(game.message, kMessageSize, "%s", kMessages[step % 5]);
+      game.score[step % 2] += 1;
+      break;
+    case 4: game.spinSide = game.spinSide > 0.5f ? -0.9f : game.spinSide + 0.3f; break;
+    case 5: app.view.guideMode = (app.view.guideMode + 1) % 3; break;
+    case 6: app.view.helpVisible = !app.view.helpVisible; break;
+    case 7:
+      game.state = step % 4 == 3 ? BallInHand : Aiming;
+      app.view.mouseX = 150 + step * 3;
+      app.view.mouseY = 330 + step;
+      break;
+    default: game.currentPlayer = 1 - game.currentPlayer; break;
+  }
+}
+
+// A frame puts the background back only where the frame before drew, and
+// the present is told only the blocks that changed since it last showed a
+// frame: neither may ever show. Every frame of a run is drawn that way and
+// then with the whole background put back, from the same records, and the
+// two must agree to the pixel; every pixel that differs from the frame the
+// last present was given must lie in a block marked for it. The runs: the
+// screens of the scene tool twice over, each with the question panel over
+// it too; random frames in a row; a player's small steps; the icon painted
+// over a frame.
+TEST_F(RenderFramePixels, WhatAFrameKeepsOfTheOneBeforeNeverShows) {
+  constexpr size_t kPixels = static_cast<size_t>(kTableW) * kTableH;
+  for (bool text : {false, true}) {
+    if (text && !kWithText) continue;
+    ASSERT_TRUE(useText(text));
+    SCOPED_TRACE(text ? "with text" : "plain");
+    renderFrame(game, app.view);
+    std::vector<uint32_t> shown(backBuffer, backBuffer + kPixels);
+    forgetBlocksChanged();
+    int frame = 0;
+    auto check = [&](void (*over)()) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame++);
+      setPartialRestore(true);
+      renderFrame(game, app.view);
+      if (over != nullptr) over();
+      const std::vector<uint32_t> partial(backBuffer, backBuffer + kPixels);
+      const uint64_t* marked = blocksChangedSincePresent();
+      size_t unmarked = kPixels;
+      for (size_t i = 0; i < kPixels && unmarked == kPixels; ++i) {
+        const int x = static_cast<int>(i % kTableW), y = static_cast<int>(i / kTableW);
+        if (partial[i] != shown[i] && (marked[y] >> (x / kChangedBlockW) & 1u) == 0) unmarked = i;
+      }
+      EXPECT_EQ(unmarked, kPixels) << "a change outside the marked blocks at (" << unmarked % kTableW
+                                   << ", " << unmarked / kTableW << ")";
+      setPartialRestore(false);
+      renderFrame(game, app.view);
+      if (over != nullptr) over();
+      size_t differing = kPixels;
+      for (size_t i = 0; i < kPixels && differing == kPixels; ++i) {
+        if (backBuffer[i] != partial[i]) differing = i;
+      }
+      EXPECT_EQ(differing, kPixels) << "the partial frame differs at (" << differing % kTableW << ", "
+                                    << differing / kTableW << ")";
+      shown.assign(backBuffer, backBuffer + kPixels);
+      forgetBlocksChanged();
+      headless::clearTextCalls();
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const scenes::Scene& sc : scenes::kScenes) {
+        SCOPED_TRACE(sc.name);
+        sc.setup();
+        check(nullptr);
+        check([] { drawQuestionPanel("Quit", "Leave the match?", 0, -1); });
+      }
+    }
+    Rng rng{0x2545F4914F6CDD1Dull};
+    for (int i = 0; i < 150; ++i) {
+      randomState(rng);
+      check(nullptr);
+    }
+    scenes::aimingScene();
+    for (int step = 0; step < 150; ++step) {
+      nudge(step);
+      check(nullptr);
+    }
+    check([] {
+      uint32_t px[kIconSize * kIconSize];
+      uint8_t a[kIconSize * kIconSize];
+      paintWindowIcon(px, a);
+    });
+  }
+  setPartialRestore(true);
 }
 
 // A frame is drawn from the records it is handed, not from the live ones:

@@ -22,6 +22,7 @@ struct Icon {
 };
 
 void fillSquare(int size, uint32_t colour) {
+  noteDrawn(backBuffer, 0, 0, size, size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) backBuffer[y * kTableW + x] = colour;
   }

@@ -63,7 +63,7 @@ void presentFrame(bool frameChanged) {
   int w = 0;
   int h = 0;
   platformClientSize(&w, &h);
-  const PresentPlan plan = planPresent(w, h);
+  PresentPlan plan = planPresent(w, h);
   // Minimized: keep the mapping of the last present, so the mouse still maps
   // the way the player last saw the table.
   if (plan.skip) {
@@ -74,7 +74,9 @@ void presentFrame(bool frameChanged) {
   app.viewScale = plan.scale;
   app.viewOffsetX = static_cast<float>(plan.offX);
   app.viewOffsetY = static_cast<float>(plan.offY);
+  plan.changedBlocks = blocksChangedSincePresent();
   platformPresent(backBuffer, plan);
+  forgetBlocksChanged();
   presented = {true, w, h};
 }
 

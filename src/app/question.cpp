@@ -81,6 +81,7 @@ void runQuestion() {
     const bool changed = q.hover != q.drawnHover || q.pressed != q.drawnPressed;
     if (changed) {
       std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
+  noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
       drawQuestionPanel(q.title, q.text, q.hover, q.pressed);
       q.drawnHover = q.hover;
       q.drawnPressed = q.pressed;
@@ -89,6 +90,7 @@ void runQuestion() {
     return;
   }
   std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
+  noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
   q.open = false;
   forgetShownFrame();
   if (q.answer == 1) doQuestionAction(q.onYes);

@@ -44,7 +44,13 @@ struct PresentPlan {
   bool barsX;            // black bars left and right
   bool barsY;            // black bars above and below
   bool skip;             // minimized: present nothing
+  // Where the back buffer may differ from the pixels of the last call, one
+  // word per row: bit b stands for pixels [kChangedBlockW * b,
+  // kChangedBlockW * (b + 1)) of the row. A pixel outside the marked blocks
+  // is as the last call had it. Null: any pixel may differ.
+  const uint64_t* changedBlocks = nullptr;
 };
+constexpr int kChangedBlockW = 32;
 
 // Memory the backend can present without a copy (a DIB section, say), for
 // the game to draw its frames into: 1100 x 740 0x00RRGGBB pixels, rows 4400
@@ -91,10 +97,16 @@ bool platformAskYesNo(const char* title, const char* text);
 // background, vertically centred in the half-open rectangle (left, top,
 // right, bottom): align 0 left, 1 centre, anything else right. font is an
 // index into the game's five fonts, colour 0xRRGGBB. No shadow: the caller
-// draws it.
-void platformDrawText(uint32_t* pixels, int left, int top, int right,
-                      int bottom, int align, int font, uint32_t colour,
-                      const char* text);
+// draws it. Returns where it may have changed pixels: inside the rectangle,
+// and empty (right <= left) when nowhere. A centred line in a wide box
+// changes only its own columns, and the frame's records of what changed
+// stay that narrow.
+struct TextInk {
+  int left, top, right, bottom;
+};
+TextInk platformDrawText(uint32_t* pixels, int left, int top, int right,
+                         int bottom, int align, int font, uint32_t colour,
+                         const char* text);
 
 // ---- Sound voices ---------------------------------------------------------------
 

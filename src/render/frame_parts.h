@@ -30,6 +30,12 @@ void noteShapeTop(int y);
 // kept is stale once it changes. tableBackground is written nowhere else.
 extern uint32_t tableBackgroundGeneration;
 
+// Puts rows [y0, y1) of source (a surface with rows kTableW pixels apart,
+// row y at source + y * kTableW) back into backBuffer: only the blocks
+// written since those rows were last put back, when that was from the same
+// source at the same version; the whole rows otherwise.
+void restoreRows(const uint32_t* source, uint32_t version, int y0, int y1);
+
 // ---- The HUD band -----------------------------------------------------------------
 //
 // Rows 0..kHudBandRows-1 of a match frame start as the table background under

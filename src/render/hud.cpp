@@ -189,6 +189,7 @@ void drawPowerBar(float power) {
     uint32_t colour = pack(r, g, 50);
     for (int y = 685; y <= 696; ++y) backBuffer[y * kTableW + kPowerFillX + k] = colour;
   }
+  noteDrawn(backBuffer, kPowerFillX, 685, kPowerFillX + w, 697);
   outline(165, 683, 565, 699, kGold, 0.8f);
 }
 
@@ -292,7 +293,9 @@ void drawMainMenuItems(const View& v) {
 
 bool copyKeptHudBand(const Game& g) {
   if (!keptBandFits(g)) return false;
-  std::memcpy(backBuffer, keptBand.pixels, sizeof keptBand.pixels);
+  // A band is kept only by a frame whose band rows came from the table
+  // background, so rows last put back from the band had this very band.
+  restoreRows(keptBand.pixels, 0, 0, kHudBandRows);
   return true;
 }
 

@@ -423,6 +423,7 @@ __attribute__((target("avx2"))) void blendPatchAvx2(uint32_t* s, const Patch& pa
 #endif
 
 void blendPatch(uint32_t* s, const Patch& patch) {
+  noteDrawn(s, patch.box.x0, patch.box.y0, patch.box.x1 + 1, patch.box.y1 + 1);
 #if defined(FELTWICK_AVX2_PATH)
   if (wideRaster()) {
     blendPatchAvx2(s, patch);
@@ -460,6 +461,7 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
     noteShapeTop(y0);
     return;
   }
+  noteDrawn(s, x0, y0, x1, y1);
 #if defined(FELTWICK_AVX2_PATH)
   if (lanes >= 8 && cpuHasAvx2()) {
     tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
@@ -504,6 +506,8 @@ void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, 
   // one-row frame blends its row twice, as pixel by pixel.
   tintRect(s, x0, y0, x1, y0 + 1, r, g, b, a);
   tintRect(s, x0, y1 - 1, x1, y1, r, g, b, a);
+  noteDrawn(s, x0, y0, x0 + 1, y1);
+  noteDrawn(s, x1 - 1, y0, x1, y1);
   for (int y = y0; y < y1; ++y) {
     put(x0, y);
     put(x1 - 1, y);
@@ -542,6 +546,7 @@ void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
     if (ix + 2 >= 0 && ix - 1 < kTableW && iy + 2 >= 0 && iy - 1 < kTableH) noteShapeTop(iy - 1);
     return;
   }
+  noteDrawn(s, ix - 1, iy - 1, ix + 3, iy + 3);
 #if defined(FELTWICK_AVX2_PATH)
   if (ix >= 1 && ix + 2 < kTableW && iy >= 1 && iy + 2 < kTableH && wideRaster()) {
     dotAvx2(s, ix, iy, x, y, r, g, b, alpha);
@@ -649,6 +654,7 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
     } else if (qy - reach > 0.0f || qy + reach < 0.0f) {
       continue;
     }
+    noteDrawn(s, colFirst, y, colLast + 1, y + 1);
     uint32_t* row = s + y * kTableW;
 #if defined(FELTWICK_AVX2_PATH)
     if (wide) {
@@ -710,7 +716,10 @@ void drawText(int left, int top, int right, int bottom, int align, int font, uin
     if (bottom + 2 > 0 && top < kTableH) noteShapeTop(top);
     return;
   }
+  auto note = [](const TextInk& ink) {
+    noteDrawn(backBuffer, ink.left, ink.top, ink.right, ink.bottom);
+  };
   if (font > 0)
-    platformDrawText(backBuffer, left + 1, top + 2, right + 1, bottom + 2, align, font, 0u, text);
-  platformDrawText(backBuffer, left, top, right, bottom, align, font, colour, text);
+    note(platformDrawText(backBuffer, left + 1, top + 2, right + 1, bottom + 2, align, font, 0u, text));
+  note(platformDrawText(backBuffer, left, top, right, bottom, align, font, colour, text));
 }

@@ -137,6 +137,22 @@ float guideCushionDistance(float cx, float cy, float dx, float dy);
 // backBuffer (and the HUD band it keeps).
 void renderFrame(const Game& g, const View& v);
 
+// ---- What a frame changed ------------------------------------------------------
+//
+// Every write into backBuffer notes the 32-pixel blocks of each row it may
+// change (kChangedBlockW, the present's unit): the shapes and drawText do it
+// themselves, and whoever writes backBuffer directly calls noteDrawn. A
+// frame then puts the background back only where the frame before drew,
+// and the present looks only at the blocks marked since the last present.
+// Rectangle [x0, x1) x [y0, y1), clamped; writes into any other surface
+// than backBuffer are not noted.
+void noteDrawn(const uint32_t* s, int x0, int y0, int x1, int y1);
+// One word per row of backBuffer, the blocks that may differ from what the
+// last present was given, as PresentPlan::changedBlocks takes them.
+const uint64_t* blocksChangedSincePresent();
+// Called once a present has been handed the frame.
+void forgetBlocksChanged();
+
 // ---- HUD and screens ---------------------------------------------------------
 
 // The main menu over the dimmed table, with v.menuHover highlighted; its

@@ -206,6 +206,7 @@ uint32_t* backBuffer = ownBackBuffer;
 void renderFrame(const Game& g, const View& v) {
   if (!v.inGame) {
     std::memcpy(backBuffer, menuBackground, kSurfaceBytes);
+    noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
     drawMainMenuItems(v);
     return;
   }
@@ -215,8 +216,7 @@ void renderFrame(const Game& g, const View& v) {
   drawTableScene(g, v);
   const bool bandClear = endShapeMeasure() >= kHudBandRows;
   const bool bandInPlace = bandClear && copyKeptHudBand(g);
-  const size_t skip = bandInPlace ? static_cast<size_t>(kHudBandRows) * kTableW : 0;
-  std::memcpy(backBuffer + skip, tableBackground + skip, kSurfaceBytes - skip * sizeof(uint32_t));
+  restoreRows(tableBackground, tableBackgroundGeneration, bandInPlace ? kHudBandRows : 0, kTableH);
   drawTableScene(g, v);
   drawHudWithBand(g, v, bandInPlace, bandClear);
   if (g.state == FrameOver || v.helpVisible)

@@ -24,3 +24,7 @@ void setRasterWide(bool allowed);
 
 // std::fmod(t, period) with the same bits, as the dashed lines take it.
 float dashPhase(float t, float period);
+
+// false: every frame puts the whole background back, as if nothing were
+// known of the frame before (to compare with the partial restore).
+void setPartialRestore(bool allowed);

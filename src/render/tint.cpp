@@ -335,6 +335,7 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
     noteShapeTop(y0);
     return;
   }
+  noteDrawn(s, x0, y0, x1, y1);
   if (n > kMaxChain) {
     tintInOrder(s, x0, y0, x1, y1, chain, n);
     return;

@@ -32,6 +32,7 @@ void paintPattern() {
                                     static_cast<uint32_t>(x % 200) * 0x100u + static_cast<uint32_t>(y % 200);
     }
   }
+  noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
 }
 
 uint32_t surfacePixel(SDL_Surface* s, int x, int y) {
@@ -216,6 +217,7 @@ TEST_F(SdlWindowTest, ARendererShowsTheFramesItScales) {
   present();
   EXPECT_TRUE(std::equal(backBuffer, backBuffer + kTableW * kTableH, readBack(kTableW, kTableH).begin()));
   for (int x = 0; x < kTableW; ++x) backBuffer[400 * kTableW + x] ^= 0x00FF00u;
+  noteDrawn(backBuffer, 0, 400, kTableW, 401);
   present();
   EXPECT_TRUE(std::equal(backBuffer, backBuffer + kTableW * kTableH, readBack(kTableW, kTableH).begin()))
       << "a changed row reaches the screen";
@@ -242,6 +244,33 @@ TEST_F(SdlWindowTest, ARendererShowsTheFramesItScales) {
   SDL_Surface* s = surface();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(surfacePixel(s, 300, 400), backBuffer[400 * kTableW + 300]) << "the surface again";
+}
+
+// A 1:1 present looks only at the blocks it is told may have changed, and
+// those told to a present that showed nothing (minimized) count at the next.
+TEST_F(SdlWindowTest, OnlyTheMarkedBlocksAreLookedAtAndNoneAreLost) {
+  resize(kTableW, kTableH);
+  paintPattern();
+  present();
+  SDL_Surface* s = surface();
+  ASSERT_NE(s, nullptr);
+  std::vector<uint64_t> marks(kTableH, 0);
+  PresentPlan plan = planPresent(kTableW, kTableH);
+  ASSERT_TRUE(plan.oneToOne);
+  plan.changedBlocks = marks.data();
+  backBuffer[10 * kTableW + 40] ^= 0xFFu;
+  marks[10] = 1ull << (40 / kChangedBlockW);
+  plan.skip = true;
+  platformPresent(backBuffer, plan);
+  marks[10] = 0;
+  backBuffer[20 * kTableW + 1090] ^= 0xFFu;
+  marks[20] = 1ull << (1090 / kChangedBlockW);
+  backBuffer[30 * kTableW + 5] ^= 0xFFu;
+  plan.skip = false;
+  platformPresent(backBuffer, plan);
+  EXPECT_EQ(surfacePixel(s, 40, 10), backBuffer[10 * kTableW + 40]) << "told while minimized";
+  EXPECT_EQ(surfacePixel(s, 1090, 20), backBuffer[20 * kTableW + 1090]) << "the last block of a row";
+  EXPECT_NE(surfacePixel(s, 5, 30), backBuffer[30 * kTableW + 5]) << "never told: not looked at";
 }
 
 // A window SDL will not make is reported with SDL's own reason.

@@ -142,11 +142,12 @@ bool platformAskYesNo(const char* title, const char* text) {
   return yes;
 }
 
-void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
-                      int font, uint32_t colour, const char* text) {
+TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
+                         int font, uint32_t colour, const char* text) {
   HeadlessState& s = state();
   s.texts.push_back({text, left, top, right, bottom, align, font, colour});
-  if (s.rasterizer) s.rasterizer(pixels, left, top, right, bottom, align, font, colour, text);
+  if (s.rasterizer) return s.rasterizer(pixels, left, top, right, bottom, align, font, colour, text);
+  return {left, top, left, top};
 }
 
 bool platformVoiceOpen(int v) {

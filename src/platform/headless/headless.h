@@ -68,9 +68,9 @@ struct TextCall {
 std::vector<TextCall>& textCalls();
 void clearTextCalls();
 // Text is only recorded unless a rasterizer is set (tools set one to make
-// pictures with real glyphs).
-using TextRasterizer = void (*)(uint32_t* pixels, int left, int top, int right, int bottom,
-                                int align, int font, uint32_t colour, const char* text);
+// pictures with real glyphs); without one nothing is drawn.
+using TextRasterizer = TextInk (*)(uint32_t* pixels, int left, int top, int right, int bottom,
+                                   int align, int font, uint32_t colour, const char* text);
 void setTextRasterizer(TextRasterizer rasterizer);
 
 // ---- Voices ----------------------------------------------------------------

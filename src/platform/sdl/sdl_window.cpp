@@ -57,6 +57,11 @@ struct WindowState {
   // The blocks of each row the present under way finds changed, and the
   // window rectangles it sends.
   uint64_t rowBlocks[kBufferH] = {};
+  // The blocks the game may have changed since a copy (the surface's 1:1
+  // one, or the stretched one; a switch between them copies all) was last
+  // brought up to date: the presents in between may have returned early.
+  uint64_t pending[kBufferH] = {};
+  bool pendingAll = true;
   std::vector<stretch::Rect> rects;
   std::vector<SDL_Rect> sent;  // the same, as SDL takes them
   stretch::Plan plan;
@@ -309,6 +314,17 @@ SDL_Surface* scaledSurface(int w, int h) {
   return s.scaled;
 }
 
+// stretch::markChangedBlocks into s.rowBlocks over the blocks the game may
+// have changed since the last compare; shown is then up to date.
+bool markPendingBlocks(const uint32_t* pixels, uint32_t* shown, size_t shownPitch, bool full) {
+  WindowState& s = ws();
+  const bool any = stretch::markChangedBlocks(pixels, shown, shownPitch, full, s.rowBlocks,
+                                              s.pendingAll ? nullptr : s.pending);
+  s.pendingAll = false;
+  std::memset(s.pending, 0, sizeof s.pending);
+  return any;
+}
+
 // Marks the blocks of the back buffer that differ from the copy last
 // stretched (all of them when full) and brings the copy up to date.
 void markChangedRows(const uint32_t* pixels, bool full) {
@@ -317,7 +333,7 @@ void markChangedRows(const uint32_t* pixels, bool full) {
     s.stretched.resize(static_cast<size_t>(kBufferW) * kBufferH);
     full = true;
   }
-  stretch::markChangedBlocks(pixels, s.stretched.data(), kBufferW, full, s.rowBlocks);
+  markPendingBlocks(pixels, s.stretched.data(), kBufferW, full);
 }
 
 // The whole back buffer into rect of dst: averaged over areas when it
@@ -380,8 +396,8 @@ bool copyChangedRows(SDL_Window* window, SDL_Surface* dst, const uint32_t* pixel
   if (dst->format->format != SDL_PIXELFORMAT_RGB888) return false;
   if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return false;
   WindowState& s = ws();
-  const bool any = stretch::markChangedBlocks(pixels, static_cast<uint32_t*>(dst->pixels),
-                                          static_cast<size_t>(dst->pitch) / 4, full, s.rowBlocks);
+  const bool any = markPendingBlocks(pixels, static_cast<uint32_t*>(dst->pixels),
+                                     static_cast<size_t>(dst->pitch) / 4, full);
   if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
   if (any) {
     stretch::changedBlockRects(s.rowBlocks, &s.rects);
@@ -562,6 +578,11 @@ void platformClientSize(int* w, int* h) {
 // have more pixels on a high-density display, so the plan is scaled into it.
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   WindowState& s = ws();
+  if (plan.changedBlocks == nullptr) {
+    s.pendingAll = true;
+  } else if (!s.pendingAll) {
+    for (int y = 0; y < kBufferH; ++y) s.pending[y] |= plan.changedBlocks[y];
+  }
   if (s.window == nullptr || plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
   tellPresentPath();
   const uint64_t start = SDL_GetPerformanceCounter();
@@ -640,7 +661,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   s.stats.presentNs.fetch_add(ns, std::memory_order_relaxed);
 }
 
-void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
-                      int font, uint32_t colour, const char* text) {
-  textDraw(pixels, left, top, right, bottom, align, font, colour, text);
+TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
+                         int font, uint32_t colour, const char* text) {
+  return textDraw(pixels, left, top, right, bottom, align, font, colour, text);
 }

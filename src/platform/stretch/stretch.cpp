@@ -113,15 +113,16 @@ bool differ(const uint32_t* a, const uint32_t* b, int n) {
   return std::memcmp(a, b, static_cast<size_t>(n) * sizeof(uint32_t)) != 0;
 }
 
-// The blocks of a row in which a and b differ, each row read once.
-uint64_t differingBlocks(const uint32_t* a, const uint32_t* b) {
+// The blocks among look of a row in which a and b differ.
+uint64_t differingBlocks(const uint32_t* a, const uint32_t* b, uint64_t look) {
   uint64_t mask = 0;
-  int block = 0;
+  for (; look != 0; look &= look - 1) {
+    const int block = __builtin_ctzll(look);
+    const int x = block * kBlock;
 #if defined(__SSE2__)
-  if (wideStretch) {
-    for (; (block + 1) * kBlock <= kSrcW; ++block) {
-      const auto* p = reinterpret_cast<const __m128i*>(a + block * kBlock);
-      const auto* q = reinterpret_cast<const __m128i*>(b + block * kBlock);
+    if (wideStretch && x + kBlock <= kSrcW) {
+      const auto* p = reinterpret_cast<const __m128i*>(a + x);
+      const auto* q = reinterpret_cast<const __m128i*>(b + x);
       __m128i any = _mm_setzero_si128();
       for (int k = 0; k < kBlock / 4; ++k) {
         any = _mm_or_si128(any, _mm_xor_si128(_mm_loadu_si128(p + k), _mm_loadu_si128(q + k)));
@@ -129,11 +130,9 @@ uint64_t differingBlocks(const uint32_t* a, const uint32_t* b) {
       if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) {
         mask |= 1ull << block;
       }
+      continue;
     }
-  }
 #endif
-  for (; block < kBlocks; ++block) {
-    const int x = block * kBlock;
     if (differ(a + x, b + x, x + kBlock <= kSrcW ? kBlock : kSrcW - x)) mask |= 1ull << block;
   }
   return mask;
@@ -185,12 +184,13 @@ Plan planStretch(int dstW, int dstH) {
 }
 
 bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch, bool full,
-                       uint64_t* rowBlocks) {
+                       uint64_t* rowBlocks, const uint64_t* may) {
   bool any = false;
   for (int y = 0; y < kSrcH; ++y) {
     const uint32_t* from = frame + static_cast<size_t>(y) * kSrcW;
     uint32_t* to = shown + static_cast<size_t>(y) * shownPitch;
-    const uint64_t mask = full ? kAllBlocks : differingBlocks(from, to);
+    const uint64_t mask =
+        full ? kAllBlocks : differingBlocks(from, to, may != nullptr ? may[y] & kAllBlocks : kAllBlocks);
     rowBlocks[y] = mask;
     if (mask == 0) continue;
     any = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform.h"
 #include "state/table.h"
 
 namespace stretch {
@@ -19,7 +20,7 @@ struct Rect {
 
 // What changed between two frames, in blocks of 32 pixels of a row: bit b
 // of a row's word stands for pixels [32 b, 32 b + 32).
-constexpr int kBlockW = 32;
+constexpr int kBlockW = kChangedBlockW;
 constexpr int kBlocksPerRow = (kTableW + kBlockW - 1) / kBlockW;
 constexpr uint64_t kAllBlocks = (1ull << kBlocksPerRow) - 1;
 // Rows sent to the window together: one rectangle per run of changed
@@ -29,8 +30,10 @@ constexpr int kBandRows = 16;
 // Marks in rowBlocks (one word per row of the back buffer) the blocks
 // of frame that differ from shown (rows shownPitch pixels apart; all of
 // them when full) and copies those blocks into shown. True when any did.
+// Only the blocks marked in may (one word per row, as rowBlocks) are looked
+// at: the others are known to be as shown holds them. may null: all are.
 bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch, bool full,
-                       uint64_t* rowBlocks);
+                       uint64_t* rowBlocks, const uint64_t* may = nullptr);
 
 // The window rectangles of a 1:1 copy that the marked blocks cover.
 void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects);

@@ -304,12 +304,13 @@ bool textOpenFonts() {
   return true;
 }
 
-void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
-              uint32_t colour, const char* text) {
+TextInk textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
+                 uint32_t colour, const char* text) {
+  const TextInk none = {left, top, left, top};
   if (!pixels || !text || text[0] == '\0' || font < 0 || font >= kFontCount || !fontOpen[font])
-    return;
+    return none;
   const Mask* mask = findMask(font, text, right - left);
-  if (!mask) return;
+  if (!mask) return none;
 
   int x0 = left;
   if (align == 1) {
@@ -339,4 +340,6 @@ void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int al
       blendRow(p, cover, to - from, targetRB, targetG, surfaceEnd);
     }
   }
+  return {clampInt(x0, cx0, cx1), clampInt(y0, cy0, cy1), clampInt(x0 + mask->w, cx0, cx1),
+          clampInt(y0 + mask->h, cy0, cy1)};
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Opens the five fonts from the bytes built into the program; false when
 // the font library or a font fails. Call once before textDraw.
 bool textOpenFonts();
@@ -15,9 +17,10 @@ bool textOpenFonts();
 // the surface. A line wider than its rectangle is first narrowed to fit (to
 // no less than three quarters of its width). Antialiased and blended onto what is there (a transparent
 // background); colour is 0xRRGGBB. Draws nothing for an empty text, a font
-// index outside 0..4 or before the fonts are open.
-void textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
-              uint32_t colour, const char* text);
+// index outside 0..4 or before the fonts are open. Returns the part of the
+// rectangle the line's image covers (empty when nothing was drawn).
+TextInk textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
+                 uint32_t colour, const char* text);
 
 // Whether textDraw may blend eight pixels at a time where the processor has
 // AVX2 (the default); the tests turn it off to compare with the plain loop.

@@ -199,9 +199,9 @@ bool platformHasNativeQuestionBox() { return false; }
 // Never called while platformHasNativeQuestionBox is false.
 bool platformAskYesNo(const char*, const char*) { return false; }
 
-void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
-                      int font, uint32_t colour, const char* text) {
-  textDraw(pixels, left, top, right, bottom, align, font, colour, text);
+TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
+                         int font, uint32_t colour, const char* text) {
+  return textDraw(pixels, left, top, right, bottom, align, font, colour, text);
 }
 
 double platformSeconds() { return emscripten_get_now() / 1000.0; }

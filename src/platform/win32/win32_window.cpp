@@ -467,9 +467,13 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
                            std::memory_order_relaxed);
 }
 
-void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
-                      int font, uint32_t colour, const char* text) {
-  if (ws.memoryDc == nullptr || text == nullptr || font < 0 || font >= kFontCount) return;
+// GDI's glyphs may overhang their advance widths, so the ink reported is
+// the whole clipped rectangle.
+TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
+                         int font, uint32_t colour, const char* text) {
+  if (ws.memoryDc == nullptr || text == nullptr || font < 0 || font >= kFontCount) {
+    return {left, top, left, top};
+  }
   // GDI draws only into the section: a game with its own storage lends the
   // rectangle to the section and takes it back.
   const RECT area = clipped(left, top, right, bottom);
@@ -484,4 +488,5 @@ void platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom
   // The game writes the pixels next: GDI's batch must be done with them.
   GdiFlush();
   if (pixels != ws.bits) copyRows(pixels, ws.bits, area);
+  return {area.left, area.top, area.right, area.bottom};
 }
