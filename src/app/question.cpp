@@ -81,7 +81,7 @@ void runQuestion() {
     const bool changed = q.hover != q.drawnHover || q.pressed != q.drawnPressed;
     if (changed) {
       std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
-  noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
+      noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
       drawQuestionPanel(q.title, q.text, q.hover, q.pressed);
       q.drawnHover = q.hover;
       q.drawnPressed = q.pressed;

@@ -97,10 +97,9 @@ bool platformAskYesNo(const char* title, const char* text);
 // background, vertically centred in the half-open rectangle (left, top,
 // right, bottom): align 0 left, 1 centre, anything else right. font is an
 // index into the game's five fonts, colour 0xRRGGBB. No shadow: the caller
-// draws it. Returns where it may have changed pixels: inside the rectangle,
-// and empty (right <= left) when nowhere. A centred line in a wide box
-// changes only its own columns, and the frame's records of what changed
-// stay that narrow.
+// draws it. Returns where it may have changed pixels, within the rectangle
+// (a centred line changes only its own columns of a wide box); empty
+// (right <= left) when nowhere.
 struct TextInk {
   int left, top, right, bottom;
 };

@@ -5,9 +5,10 @@
 // 0x00RRGGBB words (top row first, pixel (x, y) at y * 1100 + x). Text is
 // the one thing left to the platform (platformDrawText); drawText adds the
 // drop shadow. The empty table is painted once into tableBackground; every
-// frame starts from a copy of it. A frame is drawn from the records it is
-// handed (a Game and the View it shows) and writes nothing but pixels, so
-// any record can be drawn, not only the live one.
+// frame starts from it, put back where the frame before drew. A frame is
+// drawn from the records it is handed (a Game and the View it shows) and
+// writes nothing but pixels, so any record can be drawn, not only the live
+// one.
 #pragma once
 
 #include <cstddef>
@@ -130,11 +131,11 @@ int guideFirstBall(const Game& g, float cx, float cy, float dx, float dy, float*
 float guideCushionDistance(float cx, float cy, float dx, float dy);
 
 // Draws the whole frame of g as view v shows it into backBuffer: the
-// background copy, then the menu alone when v.inGame is false; otherwise the
+// background put back, then the menu alone when v.inGame is false; otherwise the
 // table scene (shadows, the D and the placement preview while a human has
 // the ball in hand, balls, spin mark, aim guide for a human, cue stick), the
 // HUD, the FRAME OVER panel and the help panel. Reads g and v; writes
-// backBuffer (and the HUD band it keeps).
+// backBuffer (and the HUD band it keeps, and the record of what it wrote).
 void renderFrame(const Game& g, const View& v);
 
 // ---- What a frame changed ------------------------------------------------------
