@@ -12,11 +12,14 @@
 // --compare starts an X server of its own and, at 1100 x 740, 1600 x 1000
 // and 2200 x 1480, measures beside the game a trivial SDL2 program that
 // pushes a whole window-sized frame every 15 ms (--floor WIDTHxHEIGHT), and
-// prints the game's aiming and rolling costs as ratios to it.
+// prints the game's aiming and rolling costs as ratios to it. On a machine
+// shared with other work a single pair swings by half, so each size takes
+// three pairs in turn and prints the medians, with the spread of the ratios.
 #include <SDL.h>
 #include <fcntl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -245,6 +248,18 @@ std::string runSelf(const char* self, const std::string& display, const std::str
   return text;
 }
 
+constexpr int kPairs = 3;
+
+struct Spread {
+  double low, median, high;
+};
+Spread spread(const double (&values)[kPairs]) {
+  double v[kPairs];
+  std::copy(values, values + kPairs, v);
+  std::sort(v, v + kPairs);
+  return {v[0], v[kPairs / 2], v[kPairs - 1]};
+}
+
 int compare(const char* self) {
   if (!xvfb::executable("/usr/bin/Xvfb")) {
     std::fprintf(stderr, "pacing: Xvfb is needed\n");
@@ -255,22 +270,32 @@ int compare(const char* self) {
     std::fprintf(stderr, "pacing: Xvfb did not start\n");
     return 1;
   }
-  std::printf("%% of one core under Xvfb, the game against a trivial full-window push every 15 ms\n");
-  std::printf("%-12s %7s %8s %6s %8s %6s\n", "window", "floor", "aiming", "ratio", "rolling",
+  std::printf("%% of one core under Xvfb, the game against a trivial full-window push every 15 ms\n"
+              "(medians of %d pairs; the ratios' spread in brackets)\n", kPairs);
+  std::printf("%-12s %7s %8s %17s %8s %17s\n", "window", "floor", "aiming", "ratio", "rolling",
               "ratio");
   bool ok = true;
   for (const char* size : {"1100x740", "1600x1000", "2200x1480"}) {
-    const double floor = coreShare(runSelf(self, server.display, size, "--floor"), "floor");
-    const std::string game = runSelf(self, server.display, size, nullptr);
-    const double aiming = coreShare(game, "aiming");
-    const double rolling = coreShare(game, "rolling");
-    if (floor <= 0.0 || aiming < 0.0 || rolling < 0.0) {
-      std::fprintf(stderr, "pacing: a run at %s did not report\n%s", size, game.c_str());
+    double floor[kPairs], aiming[kPairs], rolling[kPairs], aimRatio[kPairs], rollRatio[kPairs];
+    bool reported = true;
+    for (int k = 0; k < kPairs && reported; ++k) {
+      floor[k] = coreShare(runSelf(self, server.display, size, "--floor"), "floor");
+      const std::string game = runSelf(self, server.display, size, nullptr);
+      aiming[k] = coreShare(game, "aiming");
+      rolling[k] = coreShare(game, "rolling");
+      reported = floor[k] > 0.0 && aiming[k] >= 0.0 && rolling[k] >= 0.0;
+      if (!reported) std::fprintf(stderr, "pacing: a run at %s did not report\n%s", size, game.c_str());
+      aimRatio[k] = aiming[k] / floor[k];
+      rollRatio[k] = rolling[k] / floor[k];
+    }
+    if (!reported) {
       ok = false;
       continue;
     }
-    std::printf("%-12s %7.1f %8.1f %5.1fx %8.1f %5.1fx\n", size, floor, aiming, aiming / floor,
-                rolling, rolling / floor);
+    const Spread a = spread(aimRatio), r = spread(rollRatio);
+    std::printf("%-12s %7.1f %8.1f %5.1fx (%.1f-%.1f) %8.1f %5.1fx (%.1f-%.1f)\n", size,
+                spread(floor).median, spread(aiming).median, a.median, a.low, a.high,
+                spread(rolling).median, r.median, r.low, r.high);
     std::fflush(stdout);
   }
   return ok ? 0 : 1;
