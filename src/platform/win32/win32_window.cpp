@@ -70,6 +70,12 @@ struct WindowState {
   // client size unless this is set (first present, uncovered, another way
   // of presenting).
   bool redrawAll = true;
+  // The window shows the last 1:1 frame (cleared as redrawAll is set).
+  bool oneToOneShown = false;
+  // The blocks the game may have changed since the window or the stretched
+  // copy was last brought up to date (a switch between the two redraws all).
+  uint64_t pending[win32::kBufferH] = {};
+  bool pendingAll = true;
   int lastClientW = 0, lastClientH = 0;
   win32::PresentStats stats;
 };
@@ -333,7 +339,8 @@ bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
   if (ws.stretched.empty()) {
     ws.stretched.resize(static_cast<size_t>(win32::kBufferW) * win32::kBufferH);
   }
-  stretch::markChangedBlocks(pixels, ws.stretched.data(), win32::kBufferW, all, ws.rowBlocks);
+  stretch::markChangedBlocks(pixels, ws.stretched.data(), win32::kBufferW, all, ws.rowBlocks,
+                             ws.pendingAll ? nullptr : ws.pending);
   stretch::stretchChangedBlocks(ws.stretched.data(), ws.rowBlocks, ws.plan, ws.scaledBits, plan.dw,
                                 &ws.rects);
   if (all) {
@@ -352,7 +359,10 @@ bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
 namespace win32 {
 
 HWND window() { return ws.window; }
-void invalidateWindow() { ws.redrawAll = true; }
+void invalidateWindow() {
+  ws.redrawAll = true;
+  ws.oneToOneShown = false;
+}
 PresentStats& presentStats() { return ws.stats; }
 
 }  // namespace win32
@@ -435,7 +445,25 @@ void platformClientSize(int* w, int* h) {
   *h = r.bottom - r.top;
 }
 
+// Sends the blocks marked in pending of a 1:1 frame, or all of it when the
+// window may show anything else.
+void presentOneToOne(HDC dc) {
+  if (!ws.oneToOneShown || ws.pendingAll) {
+    BitBlt(dc, 0, 0, win32::kBufferW, win32::kBufferH, ws.memoryDc, 0, 0, SRCCOPY);
+    return;
+  }
+  stretch::changedBlockRects(ws.pending, &ws.rects);
+  for (const stretch::Rect& r : ws.rects) {
+    BitBlt(dc, r.x, r.y, r.w, r.h, ws.memoryDc, r.x, r.y, SRCCOPY);
+  }
+}
+
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
+  if (plan.changedBlocks == nullptr) {
+    ws.pendingAll = true;
+  } else if (!ws.pendingAll) {
+    for (int y = 0; y < win32::kBufferH; ++y) ws.pending[y] |= plan.changedBlocks[y];
+  }
   if (ws.window == nullptr || ws.bits == nullptr || plan.skip) return;
   LARGE_INTEGER start;
   QueryPerformanceCounter(&start);
@@ -446,7 +474,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   }
   HDC dc = GetDC(ws.window);
   if (plan.oneToOne) {
-    BitBlt(dc, 0, 0, win32::kBufferW, win32::kBufferH, ws.memoryDc, 0, 0, SRCCOPY);
+    presentOneToOne(dc);
     ws.redrawAll = true;
   } else if ((plan.dw >= win32::kBufferW || plan.dh >= win32::kBufferH) &&
              presentStretched(dc, pixels, plan)) {
@@ -460,6 +488,9 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
     ws.redrawAll = true;
   }
   ReleaseDC(ws.window, dc);
+  ws.oneToOneShown = plan.oneToOne;
+  ws.pendingAll = false;
+  std::memset(ws.pending, 0, sizeof ws.pending);
   LARGE_INTEGER end;
   QueryPerformanceCounter(&end);
   ws.stats.presents.fetch_add(1, std::memory_order_relaxed);
