@@ -57,11 +57,9 @@ struct WindowState {
   // The blocks of each row the present under way finds changed, and the
   // window rectangles it sends.
   uint64_t rowBlocks[kBufferH] = {};
-  // The blocks the game may have changed since a copy (the surface's 1:1
-  // one, or the stretched one; a switch between them copies all) was last
-  // brought up to date: the presents in between may have returned early.
-  uint64_t pending[kBufferH] = {};
-  bool pendingAll = true;
+  // For the surface's 1:1 copy and the stretched one alike: a switch
+  // between them copies all.
+  stretch::Pending pending;
   std::vector<stretch::Rect> rects;
   std::vector<SDL_Rect> sent;  // the same, as SDL takes them
   stretch::Plan plan;
@@ -319,9 +317,8 @@ SDL_Surface* scaledSurface(int w, int h) {
 bool markPendingBlocks(const uint32_t* pixels, uint32_t* shown, size_t shownPitch, bool full) {
   WindowState& s = ws();
   const bool any = stretch::markChangedBlocks(pixels, shown, shownPitch, full, s.rowBlocks,
-                                              s.pendingAll ? nullptr : s.pending);
-  s.pendingAll = false;
-  std::memset(s.pending, 0, sizeof s.pending);
+                                              stretch::pendingRows(s.pending));
+  stretch::clearPending(&s.pending);
   return any;
 }
 
@@ -578,11 +575,7 @@ void platformClientSize(int* w, int* h) {
 // have more pixels on a high-density display, so the plan is scaled into it.
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   WindowState& s = ws();
-  if (plan.changedBlocks == nullptr) {
-    s.pendingAll = true;
-  } else if (!s.pendingAll) {
-    for (int y = 0; y < kBufferH; ++y) s.pending[y] |= plan.changedBlocks[y];
-  }
+  stretch::addPending(&s.pending, plan.changedBlocks);
   if (s.window == nullptr || plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
   tellPresentPath();
   const uint64_t start = SDL_GetPerformanceCounter();

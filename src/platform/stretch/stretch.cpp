@@ -208,6 +208,19 @@ bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch
   return any;
 }
 
+void addPending(Pending* pending, const uint64_t* changedBlocks) {
+  if (changedBlocks == nullptr) {
+    pending->all = true;
+  } else if (!pending->all) {
+    for (int y = 0; y < kSrcH; ++y) pending->rows[y] |= changedBlocks[y];
+  }
+}
+
+void clearPending(Pending* pending) {
+  pending->all = false;
+  std::memset(pending->rows, 0, sizeof pending->rows);
+}
+
 void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects) {
   rects->clear();
   for (int y0 = 0; y0 < kSrcH; y0 += kBandRows) {

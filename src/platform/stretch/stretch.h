@@ -35,6 +35,22 @@ constexpr int kBandRows = 16;
 bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch, bool full,
                        uint64_t* rowBlocks, const uint64_t* may = nullptr);
 
+// The blocks the game may have changed since a backend's copy of the frame
+// (the window's own, or the one last stretched) was last brought up to
+// date: the presents in between may have returned before looking.
+struct Pending {
+  uint64_t rows[kTableH] = {};  // one word per row, as rowBlocks
+  bool all = true;              // any block may have changed
+};
+// Adds the blocks a present was told changed (null: any may have).
+void addPending(Pending* pending, const uint64_t* changedBlocks);
+// The blocks to look at, for markChangedBlocks' may (null: all of them).
+inline const uint64_t* pendingRows(const Pending& pending) {
+  return pending.all ? nullptr : pending.rows;
+}
+// Once the copy is up to date.
+void clearPending(Pending* pending);
+
 // The window rectangles of a 1:1 copy that the marked blocks cover.
 void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects);
 

@@ -72,10 +72,9 @@ struct WindowState {
   bool redrawAll = true;
   // The window shows the last 1:1 frame (cleared as redrawAll is set).
   bool oneToOneShown = false;
-  // The blocks the game may have changed since the window or the stretched
-  // copy was last brought up to date (a switch between the two redraws all).
-  uint64_t pending[win32::kBufferH] = {};
-  bool pendingAll = true;
+  // For the window's 1:1 frame and the stretched copy alike: a switch
+  // between the two redraws all.
+  stretch::Pending pending;
   int lastClientW = 0, lastClientH = 0;
   win32::PresentStats stats;
 };
@@ -340,7 +339,7 @@ bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
     ws.stretched.resize(static_cast<size_t>(win32::kBufferW) * win32::kBufferH);
   }
   stretch::markChangedBlocks(pixels, ws.stretched.data(), win32::kBufferW, all, ws.rowBlocks,
-                             ws.pendingAll ? nullptr : ws.pending);
+                             stretch::pendingRows(ws.pending));
   stretch::stretchChangedBlocks(ws.stretched.data(), ws.rowBlocks, ws.plan, ws.scaledBits, plan.dw,
                                 &ws.rects);
   if (all) {
@@ -352,6 +351,20 @@ bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
     BitBlt(dc, plan.offX + r.x, plan.offY + r.y, r.w, r.h, ws.scaledDc, r.x, r.y, SRCCOPY);
   }
   return true;
+}
+
+// Sends the pending blocks of a 1:1 frame, or all of it when the window
+// may show anything else.
+void presentOneToOne(HDC dc) {
+  const uint64_t* rows = stretch::pendingRows(ws.pending);
+  if (!ws.oneToOneShown || rows == nullptr) {
+    BitBlt(dc, 0, 0, win32::kBufferW, win32::kBufferH, ws.memoryDc, 0, 0, SRCCOPY);
+    return;
+  }
+  stretch::changedBlockRects(rows, &ws.rects);
+  for (const stretch::Rect& r : ws.rects) {
+    BitBlt(dc, r.x, r.y, r.w, r.h, ws.memoryDc, r.x, r.y, SRCCOPY);
+  }
 }
 
 }  // namespace
@@ -445,25 +458,8 @@ void platformClientSize(int* w, int* h) {
   *h = r.bottom - r.top;
 }
 
-// Sends the blocks marked in pending of a 1:1 frame, or all of it when the
-// window may show anything else.
-void presentOneToOne(HDC dc) {
-  if (!ws.oneToOneShown || ws.pendingAll) {
-    BitBlt(dc, 0, 0, win32::kBufferW, win32::kBufferH, ws.memoryDc, 0, 0, SRCCOPY);
-    return;
-  }
-  stretch::changedBlockRects(ws.pending, &ws.rects);
-  for (const stretch::Rect& r : ws.rects) {
-    BitBlt(dc, r.x, r.y, r.w, r.h, ws.memoryDc, r.x, r.y, SRCCOPY);
-  }
-}
-
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
-  if (plan.changedBlocks == nullptr) {
-    ws.pendingAll = true;
-  } else if (!ws.pendingAll) {
-    for (int y = 0; y < win32::kBufferH; ++y) ws.pending[y] |= plan.changedBlocks[y];
-  }
+  stretch::addPending(&ws.pending, plan.changedBlocks);
   if (ws.window == nullptr || ws.bits == nullptr || plan.skip) return;
   LARGE_INTEGER start;
   QueryPerformanceCounter(&start);
@@ -489,8 +485,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   }
   ReleaseDC(ws.window, dc);
   ws.oneToOneShown = plan.oneToOne;
-  ws.pendingAll = false;
-  std::memset(ws.pending, 0, sizeof ws.pending);
+  stretch::clearPending(&ws.pending);
   LARGE_INTEGER end;
   QueryPerformanceCounter(&end);
   ws.stats.presents.fetch_add(1, std::memory_order_relaxed);
