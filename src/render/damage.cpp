@@ -80,21 +80,17 @@ void restoreRows(const uint32_t* source, uint32_t version, int y0, int y1) {
   for (int y = clampInt(y0, 0, kTableH); y < clampInt(y1, 0, kTableH); ++y) {
     RowSource& was = d.source[y];
     const bool known = d.partial && was.pixels == source && was.version == version;
-    uint64_t blocks = known ? d.sinceRestore[y] : kAllBlocks;
+    const uint64_t blocks = known ? d.sinceRestore[y] : kAllBlocks;
     d.sincePresent[y] |= blocks;
     d.sinceRestore[y] = 0;
     was = {source, version};
     uint32_t* to = backBuffer + static_cast<size_t>(y) * kTableW;
     const uint32_t* from = source + static_cast<size_t>(y) * kTableW;
     // Each run of marked blocks in one copy.
-    while (blocks != 0) {
-      const int first = __builtin_ctzll(blocks);
-      const uint64_t above = ~(blocks >> first);
-      const int count = __builtin_ctzll(above);  // above != 0: bit 63 is never marked
+    forBitRuns(blocks, [&](int first, int last) {
       const int x0 = first * kChangedBlockW;
-      const int x1 = clampInt((first + count) * kChangedBlockW, 0, kTableW);
+      const int x1 = clampInt((last + 1) * kChangedBlockW, 0, kTableW);
       std::memcpy(to + x0, from + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
-      blocks &= ~0ull << (first + count);
-    }
+    });
   }
 }

@@ -25,6 +25,19 @@ To bitCast(const From& from) {
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// Calls run(first, last) for each run of set bits of mask, lowest first
+// (the changed blocks of a row, say).
+template <typename Run>
+void forBitRuns(uint64_t mask, Run run) {
+  while (mask != 0) {
+    const int first = __builtin_ctzll(mask);
+    const uint64_t rest = ~(mask >> first);
+    const int count = rest == 0 ? 64 - first : __builtin_ctzll(rest);
+    run(first, first + count - 1);
+    mask = first + count >= 64 ? 0 : mask & ~0ull << (first + count);
+  }
+}
+
 // How wide the pixel loops may go: the widest the processor runs (Widest),
 // or, to run the narrower paths on a machine that has wider ones, four
 // lanes at most (SSE2 on x86-64) or none (the plain loops). The environment

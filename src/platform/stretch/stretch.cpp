@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "state/helpers.h"
 #include "state/table.h"
 
 #if defined(__SSE2__)
@@ -138,18 +139,6 @@ uint64_t differingBlocks(const uint32_t* a, const uint32_t* b, uint64_t look) {
   return mask;
 }
 
-// Calls run(first, last) for each run of set bits of mask.
-template <typename Run>
-void forRuns(uint64_t mask, Run run) {
-  while (mask != 0) {
-    const int first = __builtin_ctzll(mask);
-    const uint64_t rest = ~(mask >> first);
-    const int count = rest == 0 ? 64 - first : __builtin_ctzll(rest);
-    run(first, first + count - 1);
-    mask = first + count >= 64 ? 0 : mask & ~0ull << (first + count);
-  }
-}
-
 }  // namespace
 
 namespace stretch {
@@ -227,7 +216,7 @@ void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects) {
     const int y1 = y0 + kBandRows < kSrcH ? y0 + kBandRows : kSrcH;
     uint64_t band = 0;
     for (int y = y0; y < y1; ++y) band |= rowBlocks[y];
-    forRuns(band, [&](int b0, int b1) {
+    forBitRuns(band, [&](int b0, int b1) {
       const int x1 = (b1 + 1) * kBlock < kSrcW ? (b1 + 1) * kBlock : kSrcW;
       rects->push_back(Rect{b0 * kBlock, y0, x1 - b0 * kBlock, y1 - y0});
     });
@@ -252,14 +241,14 @@ void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const 
       const uint32_t* upper = src + static_cast<size_t>(plan.row[y]) * kSrcW;
       const uint32_t* lower = src + static_cast<size_t>(plan.rowNext[y]) * kSrcW;
       uint32_t* out = dst + static_cast<size_t>(y) * dstPitch;
-      forRuns(mask, [&](int b0, int b1) {
+      forBitRuns(mask, [&](int b0, int b1) {
         const int x0 = plan.blockFirst[b0], x1 = plan.blockEnd[b1];
         if (x1 <= x0) return;
         blendColumns(upper, lower, plan.rowWeight[y], plan.col[x0], plan.col[x1 - 1] + 2, sums);
         blendRow(sums, plan, x0, x1, out);
       });
     }
-    forRuns(band, [&](int b0, int b1) {
+    forBitRuns(band, [&](int b0, int b1) {
       const int x0 = plan.blockFirst[b0], x1 = plan.blockEnd[b1];
       if (x1 > x0) rects->push_back(Rect{x0, first, x1 - x0, last + 1 - first});
     });
