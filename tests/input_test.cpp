@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "app/game.h"
 #include "app/input.h"
+#include "app/question.h"
 #include "platform/headless/headless.h"
 #include "state/float_math.h"
 
@@ -421,6 +423,216 @@ TEST_F(InputTest, MenuRowsUnderTheMouse) {
     onMouseMove(c.x, c.y);
     EXPECT_EQ(app.view.menuHover, c.row) << c.x << ", " << c.y;
   }
+}
+
+// ---- Shots without holding ---------------------------------------------------
+
+// PageUp, PageDown and the wheel move the power a step at a time within
+// 0..20 twentieths (auto-repeats step too); only the human to play sets it,
+// and not while a charge is held, the help is open or a question waits.
+TEST_F(InputTest, PowerStepsFromTheKeysAndTheWheel) {
+  struct Case {
+    const char* name;
+    void (*situation)(InputTest&);
+    int from;
+    void (*act)();
+    int steps;
+  };
+  const Case cases[] = {
+      {"PageUp thrice", [](InputTest& t) { t.aimingFrom(250, 375); }, 0,
+       [] { onKeyDown(Key::PageUp, true); onKeyDown(Key::PageUp, false); onKeyDown(Key::PageUp, false); },
+       3},
+      {"PageDown", [](InputTest& t) { t.aimingFrom(250, 375); }, 5,
+       [] { onKeyDown(Key::PageDown, true); }, 4},
+      {"not below none", [](InputTest& t) { t.aimingFrom(250, 375); }, 1,
+       [] { onKeyDown(Key::PageDown, true); onKeyDown(Key::PageDown, false); }, 0},
+      {"not above full", [](InputTest& t) { t.aimingFrom(250, 375); }, 19,
+       [] { onKeyDown(Key::PageUp, true); onKeyDown(Key::PageUp, false); }, 20},
+      {"the wheel by notches", [](InputTest& t) { t.aimingFrom(250, 375); }, 6,
+       [] { onWheel(3); onWheel(-1); }, 8},
+      {"a huge wheel turn clamps", [](InputTest& t) { t.aimingFrom(250, 375); }, 6,
+       [] { onWheel(-2147483647); }, 0},
+      {"with the cue ball in hand", [](InputTest& t) { t.ballInHand(); }, 2,
+       [] { onWheel(1); }, 3},
+      {"not for the computer", [](InputTest& t) { t.aimingFrom(250, 375); game.currentPlayer = 1; }, 2,
+       [] { onKeyDown(Key::PageUp, true); onWheel(1); }, 2},
+      {"not while rolling", [](InputTest&) { game.state = Rolling; }, 2,
+       [] { onKeyDown(Key::PageUp, true); }, 2},
+      {"not in FRAME OVER", [](InputTest&) { game.state = FrameOver; }, 2,
+       [] { onKeyDown(Key::PageUp, true); onWheel(1); }, 2},
+      {"not in the menu", [](InputTest&) { app.view.inGame = false; }, 2,
+       [] { onKeyDown(Key::PageUp, true); onWheel(1); }, 2},
+      {"not with the help open", [](InputTest& t) { t.aimingFrom(250, 375); app.view.helpVisible = true; }, 2,
+       [] { onKeyDown(Key::PageUp, true); onWheel(1); }, 2},
+      {"not while charging", [](InputTest& t) { t.aimingFrom(250, 375); onKeyDown(Key::Space, true); }, 2,
+       [] { onKeyDown(Key::PageUp, true); onWheel(1); }, 2},
+      {"not while a question waits", [](InputTest& t) {
+         t.aimingFrom(250, 375);
+         headless::setNativeQuestionBox(false);
+         onKeyDown(Key::C, true);
+       }, 2, [] { onKeyDown(Key::PageUp, true); onWheel(1); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.situation(*this);
+    app.view.powerSteps = c.from;
+    c.act();
+    EXPECT_EQ(app.view.powerSteps, c.steps);
+    EXPECT_EQ(controlsView().powerSteps, c.steps);
+  }
+}
+
+// Enter strikes at the power set, exactly as a charge released at that
+// power would; nothing set, nothing happens. The power stays for the next
+// shot, and a held charge still plays at its own power.
+TEST_F(InputTest, EnterStrikesAtThePowerSet) {
+  aimingFrom(250.0f, 375.0f);
+  game.aimAngle = 0.3f;
+  onKeyDown(Key::Enter, true);
+  EXPECT_EQ(game.state, Aiming) << "no power set";
+
+  app.view.powerSteps = 9;
+  Game expected = game;
+  Rng expectedRng = rng;
+  strikeCue(expected, expectedRng, 9.0f / 20.0f);
+  onKeyDown(Key::Enter, false);
+  EXPECT_EQ(game.state, Aiming) << "an auto-repeat strikes nothing";
+  onKeyDown(Key::Enter, true);
+  EXPECT_EQ(game.state, Rolling);
+  EXPECT_EQ(std::memcmp(&game, &expected, sizeof game), 0) << "the same strike as at 0.45";
+  EXPECT_EQ(rng.state, expectedRng.state);
+  EXPECT_EQ(app.view.powerSteps, 9) << "kept for the next shot";
+
+  SetUp();
+  aimingFrom(250.0f, 375.0f);
+  app.view.powerSteps = 9;
+  onKeyDown(Key::Space, true);
+  onKeyDown(Key::Enter, true);
+  EXPECT_EQ(game.state, Aiming) << "Enter does not cut a held charge short";
+  app.view.power = 0.2f;
+  Game atCharge = game;
+  Rng chargeRng = rng;
+  strikeCue(atCharge, chargeRng, 0.2f);
+  onKeyUp(Key::Space);
+  EXPECT_EQ(game.balls[kCueBall].vx, atCharge.balls[kCueBall].vx) << "the charge's own power";
+  EXPECT_EQ(app.view.powerSteps, 9);
+
+  SetUp();
+  aimingFrom(250.0f, 375.0f);
+  game.currentPlayer = 1;
+  app.view.powerSteps = 9;
+  onKeyDown(Key::Enter, true);
+  EXPECT_EQ(game.state, Aiming) << "never for the computer";
+}
+
+// Enter with the cue ball in hand places it: where the preview shows it
+// when that is legal, else on its starting spot, else on the first legal
+// point of the D.
+TEST_F(InputTest, EnterPlacesTheCueBallInHand) {
+  struct Case {
+    const char* name;
+    int mouseX, mouseY;
+    bool blockStart;
+    float x, y;  // -1: anywhere legal but the start spot
+  };
+  const Case cases[] = {
+      {"at the preview", 250, 420, false, 250.0f, 420.0f},
+      {"preview right of the D onto the baulk line", 600, 330, false, 285.85f, 330.0f},
+      {"preview outside the D: the start spot", 0, 0, false, kRack[kCueBall].x, kRack[kCueBall].y},
+      {"preview on the brown: the start spot", 286, 376, false, kRack[kCueBall].x, kRack[kCueBall].y},
+      {"start spot taken: elsewhere in the D", 0, 0, true, -1.0f, -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ballInHand();
+    putBrown();
+    if (c.blockStart) {
+      game.balls[3] = {kRack[kCueBall].x + 3.0f, kRack[kCueBall].y, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+    }
+    onMouseMove(c.mouseX, c.mouseY);
+    game.balls[kCueBall].onTable = 0;
+    const Game before = game;
+    onKeyDown(Key::Enter, true);
+    ASSERT_EQ(game.state, Aiming);
+    const Ball& cue = game.balls[kCueBall];
+    EXPECT_EQ(cue.onTable, 1);
+    if (c.x >= 0.0f) {
+      EXPECT_EQ(cue.x, c.x);
+      EXPECT_EQ(cue.y, c.y);
+    } else {
+      EXPECT_TRUE(isLegalCuePlace(before, cue.x, cue.y)) << cue.x << ", " << cue.y;
+    }
+    EXPECT_EQ(game.aimAngle, gameAtan2(375.0f - cue.y, 802.0f - cue.x));
+    EXPECT_EQ(app.lastMouseAngle, game.aimAngle);
+  }
+  SetUp();
+  ballInHand();
+  game.currentPlayer = 1;
+  onKeyDown(Key::Enter, true);
+  EXPECT_EQ(game.state, BallInHand) << "the computer places its own";
+}
+
+// Enter keeps what it did before: the next frame from FRAME OVER and Yes
+// to a question drawn in the window, neither also striking at the power set.
+TEST_F(InputTest, EnterStillAnswersAndStartsTheNextFrame) {
+  aimingFrom(250.0f, 375.0f);
+  app.view.powerSteps = 10;
+  headless::setNativeQuestionBox(false);
+  onKeyDown(Key::C, true);
+  ASSERT_TRUE(questionBox.open);
+  onKeyDown(Key::Enter, true);
+  onKeyUp(Key::Enter);
+  runQuestion();
+  EXPECT_FALSE(questionBox.open);
+  EXPECT_EQ(game.state, FrameOver) << "Yes: conceded";
+  EXPECT_EQ(game.balls[kCueBall].vx, 0.0f) << "and no shot";
+  onKeyDown(Key::Enter, true);
+  EXPECT_EQ(game.state, BallInHand) << "the next frame";
+  EXPECT_EQ(app.view.powerSteps, 10);
+}
+
+// A whole frame against the computer through the main loop, the human
+// playing with PageUp, PageDown and Enter alone: Enter places the cue ball
+// in hand and strikes at the power the keys set, shot after shot, until
+// the frame is over; Enter then starts the next one.
+TEST_F(InputTest, AWholeFrameWithThePowerKeysAndEnterOnly) {
+  resetGlobals();
+  headless::reset();
+  ASSERT_TRUE(startGame());
+  onKeyDown(Key::Num3, true);
+  int humanShots = 0;
+  int computerShots = 0;
+  GameState last = game.state;
+  int wanted = 12;
+  for (int i = 0; i < 400000 && game.state != FrameOver; ++i) {
+    headless::advanceTime(0.05);
+    ASSERT_TRUE(runIteration());
+    if (game.state == Rolling && last != Rolling) ++(isHuman(game.currentPlayer) ? humanShots : computerShots);
+    last = game.state;
+    if (!app.view.humanToAct) continue;
+    if (game.state == BallInHand) {
+      onKeyDown(Key::Enter, true);
+    } else if (app.view.powerSteps < wanted) {
+      onKeyDown(Key::PageUp, true);
+    } else if (app.view.powerSteps > wanted) {
+      onKeyDown(Key::PageDown, true);
+    } else {
+      onKeyDown(Key::Enter, true);
+      // Another power for the next shot, within the table's reach.
+      wanted = 6 + (wanted * 7) % 13;
+    }
+    onKeyUp(Key::Enter);
+  }
+  ASSERT_EQ(game.state, FrameOver) << "after " << humanShots << " shots of ours";
+  EXPECT_GT(humanShots, 0);
+  EXPECT_GT(computerShots, 0);
+  EXPECT_GE(game.winner, 0);
+  EXPECT_STRNE(game.message, "");
+  onKeyDown(Key::Enter, true);
+  EXPECT_EQ(game.state, BallInHand);
+  shutDownGame();
 }
 
 }  // namespace

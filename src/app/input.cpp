@@ -78,6 +78,65 @@ void releaseCharge() {
   if (p > kMinShotPower && humanAiming()) strikeCue(game, rng, p);
 }
 
+// ---- Shots without holding ---------------------------------------------------
+//
+// PageUp, PageDown and the wheel set the power in steps that stay from shot
+// to shot, and Enter strikes at it; a held charge goes on as before and
+// wins while it is held.
+
+float steppedPower() {
+  return static_cast<float>(app.view.powerSteps) / static_cast<float>(kPowerSteps);
+}
+
+// The human to play may set the power while placing the cue ball too, but
+// not while a charge is held.
+void stepPower(int steps) {
+  const bool toAct = game.state == Aiming || game.state == BallInHand;
+  if (!app.view.inGame || !toAct || !humanToPlay() || app.view.helpVisible || app.view.charging) {
+    return;
+  }
+  const int by = steps < -kPowerSteps ? -kPowerSteps : (steps > kPowerSteps ? kPowerSteps : steps);
+  const int n = app.view.powerSteps + by;
+  app.view.powerSteps = n < 0 ? 0 : (n > kPowerSteps ? kPowerSteps : n);
+}
+
+// Where Enter puts the cue ball in hand: the point the preview shows when
+// it is legal, else the cue ball's own starting spot, else the first legal
+// point of a walk over the D from the baulk line outwards.
+bool keyboardPlacement(float* x, float* y) {
+  clampPlacement(app.view.mouseX, app.view.mouseY, x, y);
+  if (isLegalCuePlace(game, *x, *y)) return true;
+  *x = kRack[kCueBall].x;
+  *y = kRack[kCueBall].y;
+  if (isLegalCuePlace(game, *x, *y)) return true;
+  constexpr float kWalk = 7.0f;  // px between the points tried
+  for (int across = 0; across <= 10; ++across) {
+    for (int along = 0; along <= 20; ++along) {
+      // 0, +1, -1, +2, -2 ... steps from the D's centre line.
+      const int off = (along + 1) / 2 * (along % 2 == 1 ? 1 : -1);
+      *x = kBaulkX - kWalk * static_cast<float>(across);
+      *y = kDCentreY + kWalk * static_cast<float>(off);
+      if (isLegalCuePlace(game, *x, *y)) return true;
+    }
+  }
+  return false;
+}
+
+// Enter while a human plays: places the cue ball in hand, or strikes at
+// the power set in steps (none set, nothing happens).
+void enterKey() {
+  if (!humanToPlay()) return;
+  if (game.state == BallInHand) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!keyboardPlacement(&x, &y)) return;
+    placeCueBall(game, x, y);
+    app.lastMouseAngle = game.aimAngle;
+  } else if (humanAiming() && !app.view.charging && steppedPower() > kMinShotPower) {
+    strikeCue(game, rng, steppedPower());
+  }
+}
+
 // Dragging up gives top spin, down screw, sideways side; the dot stays
 // inside the widget's disc however far the mouse goes.
 void applySpinFromMouse() {
@@ -168,6 +227,9 @@ void playKey(Key key) {
     case Key::Space:
       beginCharge();
       break;
+    case Key::Enter:
+      enterKey();
+      break;
     default:
       break;
   }
@@ -208,6 +270,11 @@ void onKeyDown(Key key, bool firstPress) {
   }
   if (game.state == FrameOver) {
     frameOverKey(key);
+    return;
+  }
+  // A held PageUp or PageDown goes on stepping, as a held key repeats.
+  if (key == Key::PageUp || key == Key::PageDown) {
+    stepPower(key == Key::PageUp ? 1 : -1);
     return;
   }
   if (firstPress) playKey(key);
@@ -288,6 +355,10 @@ void onRightButtonDown() {
   if (!questionBox.open) app.view.charging = false;
 }
 
+void onWheel(int notches) {
+  if (!questionBox.open) stepPower(notches);
+}
+
 // The keys are let go where the game does not see it: none counts as down
 // or held any more.
 void onFocusLost() {
@@ -313,5 +384,6 @@ ControlsView controlsView() {
   v.spinSide = game.spinSide;
   v.spinTop = game.spinTop;
   v.questionOpen = questionBox.open;
+  v.powerSteps = app.view.powerSteps;
   return v;
 }

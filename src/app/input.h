@@ -30,6 +30,7 @@ enum class Key {
   Escape, Enter, Space,
   A, C, H, M, S, X,
   N, Y,  // answer a question box drawn by the game
+  PageUp, PageDown,  // the power a step up or down, for a shot without holding
 };
 
 // firstPress is false for an auto-repeat of a held key.
@@ -45,6 +46,10 @@ void onLeftButtonUp(int x, int y);
 // fine turn, so the cue turns by how the finger moves from there.
 void onPointerPlaced(int x, int y);
 void onRightButtonDown();
+// The mouse wheel turned by whole notches, positive away from the player:
+// each notch sets the power a step up (or down, when negative), as PageUp
+// and PageDown do.
+void onWheel(int notches);
 void onFocusLost();
 // The window's close button: the loop ends after this iteration.
 void onCloseRequested();
@@ -64,5 +69,6 @@ struct ControlsView {
   float spinSide;     // the spin setting, as the widget shows it
   float spinTop;
   bool questionOpen;  // a Yes/No question drawn in the window waits for its answer
+  int powerSteps;     // the power set without holding, in twentieths (1..20); 0 none
 };
 ControlsView controlsView();

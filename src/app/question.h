@@ -12,7 +12,7 @@
 
 #include "app/input.h"
 
-constexpr int kKeyCount = static_cast<int>(Key::Y) + 1;
+constexpr int kKeyCount = static_cast<int>(Key::PageDown) + 1;
 
 // What a Yes does.
 enum class QuestionAction { LeaveFrame, Concede };

@@ -193,6 +193,16 @@ void drawPowerBar(float power) {
   outline(165, 683, 565, 699, kGold, 0.8f);
 }
 
+// The human's charge while charging; else, while the human is to act, the
+// power set in steps (none set, the bar as before); else the computer's bar.
+float shownPower(const Game& g, const View& v) {
+  if (v.charging) return v.power;
+  if (v.humanToAct && v.powerSteps > 0) {
+    return static_cast<float>(v.powerSteps) / static_cast<float>(kPowerSteps);
+  }
+  return g.computerPower;
+}
+
 void drawGuideWidget(const View& v) {
   drawText(600, 679, 680, 699, kLeft, kSmall, kLightGrey, "GUIDE");
   const char* mode = v.guideMode == 0 ? "OFF" : (v.guideMode == 1 ? "LINE" : "FULL");
@@ -329,8 +339,7 @@ void drawHudWithBand(const Game& g, const View& v, bool bandInPlace, bool bandCl
   drawText(100, 648, 1000, 676, kCentre, kMedium, g.messageIsFoul ? 0xFF8C80u : 0xF2F2E8u,
            g.message);
 
-  // The human's charge while charging, else the computer's bar.
-  drawPowerBar(v.charging ? v.power : g.computerPower);
+  drawPowerBar(shownPower(g, v));
   drawGuideWidget(v);
   drawSpinWidget(g);
 

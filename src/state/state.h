@@ -94,6 +94,8 @@ static_assert(sizeof(ShotRecord) == 116 && sizeof(Game) == 1032, "Game has no pa
 // audio are handed this part of App and nothing else of it. Laid out
 // without padding, so that two views compare byte for byte (the main loop
 // redraws when the view differs from the one last drawn).
+constexpr int kPowerSteps = 20;  // steps of the power set without holding, 0..kPowerSteps
+
 struct View {
   int32_t menuHover;          // menu row under the mouse, -1 none
   int32_t mouseX;             // back-buffer px
@@ -101,12 +103,13 @@ struct View {
   float power;                // the human's charge, 0..1
   int32_t guideMode;          // 0 OFF, 1 LINE, 2 FULL
   int32_t soundEnabled;       // 0 silences new sounds
+  int32_t powerSteps;         // power set by PageUp/PageDown or the wheel, 0..kPowerSteps; 0 none
   bool inGame;                // false while the main menu is shown
   bool helpVisible;           // HOW TO PLAY panel shown
   bool charging;              // the human is charging power
   bool humanToAct;            // recomputed every game frame
 };
-static_assert(sizeof(View) == 28, "View has no padding");
+static_assert(sizeof(View) == 32, "View has no padding");
 
 // The computer's turn in progress: the part of App the computer keeps
 // between frames. No frame shows any of it.

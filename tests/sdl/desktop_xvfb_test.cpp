@@ -359,6 +359,40 @@ TEST_F(DesktopTest, PlayAShotAndCloseTheWindow) {
   EXPECT_EQ(program.waitExit(kExitMs), 0);
 }
 
+// The keyboard alone from the menu: Enter places the cue ball in hand,
+// PageUp and the wheel set the power the bar then shows, PageDown takes a
+// step back, and Enter strikes at it.
+TEST_F(DesktopTest, KeysAloneSetThePowerAndStrike) {
+  std::string first;
+  xdo("mousemove --window %w 50 50");
+  onMouseMove(50, 50);
+  xdo("key --window %w 1");
+  onKeyDown(Key::Num1, true);
+  updateGame(0.0f);
+  EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "ball in hand: " << first;
+
+  xdo("key --window %w Return");
+  onKeyDown(Key::Enter, true);
+  ASSERT_EQ(game.state, Aiming);
+  updateGame(0.0f);
+  EXPECT_EQ(awaitMatch(x, window, renderedFrame(), &first), 0) << "placed: " << first;
+
+  // Five steps up (three keys, two notches of the wheel), one down.
+  xdo("key --window %w Prior Prior Prior click --window %w 4 click --window %w 4 key --window %w Next");
+  for (int k = 0; k < 3; ++k) onKeyDown(Key::PageUp, true);
+  onWheel(2);
+  onKeyDown(Key::PageDown, true);
+  ASSERT_EQ(app.view.powerSteps, 4);
+  const Pixels set = renderedFrame();
+  EXPECT_EQ(awaitMatch(x, window, set, &first), 0) << "the power shown: " << first;
+
+  xdo("key --window %w Return");
+  const Pixels rolling = awaitChange(x, window, set, 50);
+  EXPECT_GT(changedSamples(set, rolling), 50) << "Enter struck nothing";
+  sendClose(x, window);
+  EXPECT_EQ(program.waitExit(kExitMs), 0);
+}
+
 // The window made 1650 x 1480: the image is scaled by 1.5 with black bars
 // above and below, and the mouse is mapped back through the same scale.
 TEST_F(DesktopTest, ScaledWindowHasBarsAndMapsTheMouse) {

@@ -30,6 +30,8 @@ Key keyFor(SDL_Keycode sym) {
     case SDLK_x: return Key::X;
     case SDLK_n: return Key::N;
     case SDLK_y: return Key::Y;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
     default: return Key::Other;
   }
 }
@@ -152,6 +154,13 @@ void dispatch(const SDL_Event& e, bool focusLossPending) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) onLeftButtonUp(e.button.x, e.button.y);
       break;
+    case SDL_MOUSEWHEEL: {
+      // Whole notches, away from the player positive whichever way the
+      // system turns the scrolling.
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches != 0) onWheel(notches);
+      break;
+    }
     default:
       break;
   }

@@ -9,8 +9,9 @@
 Module.feltwickPage = (function () {
   // What the queue's event types and key codes mean (web_events.cpp).
   const Ev = {KeyDown: 0, KeyUp: 1, Move: 2, LeftDown: 3, LeftUp: 4, RightDown: 5, FocusLost: 6, Placed: 7,
-              Fine: 8};
-  const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13, n: 18, y: 19};
+              Fine: 8, Wheel: 9};
+  const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13, n: 18, y: 19,
+                pageup: 20, pagedown: 21};
   const kW = 1100;
   const kH = 740;
   const kSideColumn = 112;  // CSS px, the narrowest column of buttons beside the table
@@ -246,6 +247,19 @@ Module.feltwickPage = (function () {
         e.preventDefault();
       }, {passive: false});
     }
+    window.addEventListener('wheel', wheel);
+  }
+
+  // The wheel sets the power a step per notch: whole notches go to the
+  // game, the rest of a fine (touchpad) turn waits for more.
+  let wheelRest = 0;
+  function wheel(e) {
+    if (e.deltaY === 0) return;
+    const perNotch = e.deltaMode === 0 ? 100 : (e.deltaMode === 1 ? 3 : 1);  // px, lines, pages
+    wheelRest -= e.deltaY / perNotch;
+    const notches = Math.trunc(wheelRest);
+    wheelRest -= notches;
+    if (notches !== 0) queue(Ev.Wheel, notches, 0);
   }
 
   // ---- Keys ------------------------------------------------------------------------
@@ -266,6 +280,8 @@ Module.feltwickPage = (function () {
       case 'Control': return 15;
       case 'ArrowLeft': return 16;
       case 'ArrowRight': return 17;
+      case 'PageUp': return Code.pageup;
+      case 'PageDown': return Code.pagedown;
       default: break;
     }
     // Letters by the character they type, so they follow the layout.

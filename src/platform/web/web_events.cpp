@@ -27,6 +27,7 @@ enum EventType : int {
   FocusLost = 6,  // blur, or the tab hidden
   Placed = 7,     // a finger put down; a, b: client px
   FineAim = 8,    // the fine-aim button; a: 1 on, 0 off
+  Wheel = 9,      // a: whole notches, away from the player positive
 };
 
 // Key codes the handlers send (see jsInstall).
@@ -37,6 +38,7 @@ enum KeyCode : int {
   CodeA, CodeC, CodeH, CodeM, CodeS, CodeX,
   CodeShift, CodeCtrl, CodeLeft, CodeRight,
   CodeN, CodeY,
+  CodePageUp, CodePageDown,
 };
 
 struct PageEvent {
@@ -66,6 +68,8 @@ Key keyFor(int code) {
     case CodeX: return Key::X;
     case CodeN: return Key::N;
     case CodeY: return Key::Y;
+    case CodePageUp: return Key::PageUp;
+    case CodePageDown: return Key::PageDown;
     default: return Key::Other;
   }
 }
@@ -93,6 +97,7 @@ void dispatch(const PageEvent& e) {
     case RightDown: onRightButtonDown(); break;
     case Placed: onPointerPlaced(e.a, e.b); break;
     case FineAim: fineAim = e.a != 0; break;
+    case Wheel: onWheel(e.a); break;
     case FocusLost:
       for (bool& h : held) h = false;
       onFocusLost();

@@ -25,6 +25,8 @@ Key keyFor(WPARAM vk) {
     case 'M': return Key::M;
     case 'S': return Key::S;
     case 'X': return Key::X;
+    case VK_PRIOR: return Key::PageUp;
+    case VK_NEXT: return Key::PageDown;
     default: return Key::Other;
   }
 }
@@ -34,6 +36,10 @@ bool firstPress(LPARAM lp) { return (lp & (1L << 30)) == 0; }
 
 // Bit 29 of a system key message: Alt is held.
 bool withAlt(LPARAM lp) { return (lp & (1L << 29)) != 0; }
+
+// A wheel reports in 120ths of a notch (finer on some devices); whole
+// notches reach the game, the rest waits for the next turn.
+int wheelRest = 0;
 
 // Sent when the window moves to a monitor of another scale (or the scale
 // changes), with the rectangle the system suggests.
@@ -116,6 +122,13 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN:
       onRightButtonDown();
       return 0;
+    case WM_MOUSEWHEEL: {
+      wheelRest += GET_WHEEL_DELTA_WPARAM(wp);
+      const int notches = wheelRest / WHEEL_DELTA;
+      wheelRest -= notches * WHEEL_DELTA;
+      if (notches != 0) onWheel(notches);
+      return 0;
+    }
     default:
       return DefWindowProcA(hwnd, msg, wp, lp);
   }
