@@ -43,7 +43,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
            COMMAND ${FELTWICK_NODE} ${FELTWICK_WEB_DIR}/feltwick_tests.js --gtest_filter=InputFuzz.*)
   add_test(NAME WebBrowser.Play
            COMMAND ${FELTWICK_NODE} ${PROJECT_SOURCE_DIR}/tests/web/browser_test.mjs ${FELTWICK_WEB_DIR}/site
-                   $<TARGET_FILE:web_reference_frames>)
+                   $<TARGET_FILE:web_reference_frames> ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR})
   # The site carries the licences of the game and of the faces built into it.
   add_test(NAME WebSite.Licences
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/web/licences_test.sh ${FELTWICK_WEB_DIR}/site

@@ -21,11 +21,17 @@
 //
 // The site: only what a server needs, a manifest a browser can install
 // from, offline play once the service worker controls the page, clear
-// messages without WebAssembly or a canvas. No console errors. It also
+// messages without WebAssembly or a canvas. Updates: the worker's install
+// given another build's wasm or a wasm cut short is refused and the page
+// plays after a reload; the page's own wasm cut short is fetched again;
+// with a server whose files the HTTP cache keeps, a new build is offered
+// and is what the player gets on taking it. No console errors. It also
 // reports the page's own timings against a floor page and the download
 // sizes.
 //
-//   node browser_test.mjs SITE_DIR REFERENCE_TOOL
+//   node browser_test.mjs SITE_DIR REFERENCE_TOOL CMAKE SOURCE_DIR
+//
+// (CMAKE and the source tree seal the other build the update checks make.)
 //
 // Exit 0 when every check holds, 1 otherwise, 77 (skipped) only when the
 // browser driver is not installed. Every wait is on a condition with a
@@ -39,10 +45,10 @@ import zlib from 'node:zlib';
 
 const W = 1100;
 const H = 740;
-const [webArg, referenceTool] = process.argv.slice(2);
+const [webArg, referenceTool, cmakeTool, sourceDir] = process.argv.slice(2);
 const webDir = webArg && path.resolve(webArg);
-if (!webArg || !referenceTool) {
-  console.error('usage: node browser_test.mjs SITE_DIR REFERENCE_TOOL');
+if (!webArg || !referenceTool || !cmakeTool || !sourceDir) {
+  console.error('usage: node browser_test.mjs SITE_DIR REFERENCE_TOOL CMAKE SOURCE_DIR');
   process.exit(2);
 }
 
@@ -109,21 +115,30 @@ const floorPage = `<!doctype html><canvas id="c" width="${W}" height="${H}"></ca
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
-async function serve() {
+// A server of the site. dir may change under it (a deploy); answer may
+// answer a request itself (true when it did); stale sends every file as
+// changed a year ago and says nothing of caching, so the browser's HTTP
+// cache serves its copies without asking.
+async function serve({ dir = webDir, answer = null, stale = false } = {}) {
+  const state = { dir, requests: [] };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    state.requests.push({ name, referer: req.headers.referer || '' });
     if (name === 'floor.html') {
       res.writeHead(200, { 'Content-Type': 'text/html' });
       res.end(floorPage);
       return;
     }
-    const file = path.join(webDir, path.normalize(name));
-    if (!file.startsWith(path.resolve(webDir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (answer && answer(req, name, res, state)) return;
+    const file = path.join(state.dir, path.normalize(name));
+    if (!file.startsWith(path.resolve(state.dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404);
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    if (stale) headers['Last-Modified'] = new Date(Date.now() - 365 * 86400e3).toUTCString();
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -132,7 +147,7 @@ async function serve() {
     server.close(resolve);
     server.closeAllConnections();
   });
-  return { origin, url: `${origin}/index.html`, close };
+  return { origin, url: `${origin}/index.html`, close, state };
 }
 const site = await serve();
 const url = site.url;
@@ -829,6 +844,139 @@ async function siteChecks() {
   }
 }
 
+// ---- Updates: a build installed whole, or not at all ------------------------------
+
+// Another build of the same game: its wasm carries one custom section more
+// (so its digests differ and it still runs), its page says which build it
+// is, and it is sealed by the build's own step.
+function otherBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'feltwick-other-build-'));
+  for (const f of fs.readdirSync(webDir)) fs.copyFileSync(path.join(webDir, f), path.join(dir, f));
+  const wasm = fs.readFileSync(path.join(dir, 'index.wasm'));
+  const name = Buffer.from('feltwick-other');
+  const body = Buffer.concat([Buffer.from([name.length]), name, Buffer.from('another build')]);
+  fs.writeFileSync(path.join(dir, 'index.wasm'), Buffer.concat([wasm, Buffer.from([0, body.length]), body]));
+  const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(dir, 'index.html'),
+                   html.replace('<title>', '<meta name="feltwick-build" content="other">\n<title>'));
+  const sealed = spawnSync(cmakeTool, [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(sourceDir, 'src/platform/web/sw.js.in')}`,
+                                       '-P', path.join(sourceDir, 'cmake/WebWorker.cmake')], { encoding: 'utf8' });
+  if (sealed.status !== 0) throw new Error(`sealing the other build failed: ${sealed.stderr}`);
+  return dir;
+}
+const cacheOf = (dir) => /const kCache = '([^']+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+const fromWorker = (req) => (req.headers.referer || '').endsWith('/sw.js');
+
+// A page whose service worker's states are written down as they come.
+async function updatePage() {
+  const page = await browser.newPage();
+  watch(page);
+  await page.evaluateOnNewDocument(() => {
+    window.workerStates = [];
+    const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+    navigator.serviceWorker.register = async (...a) => {
+      const r = await register(...a);
+      const w = r.installing;
+      if (w) {
+        workerStates.push(w.state);
+        w.addEventListener('statechange', () => workerStates.push(w.state));
+      }
+      return r;
+    };
+  });
+  return { page, d: driver(page) };
+}
+
+// Plays: into a two-player frame, the cue ball placed in the D.
+async function plays(d, what) {
+  await d.page.keyboard.press('4');
+  const spot = [250, 420];
+  await d.page.mouse.move(...await d.onPage(...spot));
+  await d.page.mouse.down();
+  await d.page.mouse.up();
+  const f = await d.waitFor(`${what}: the cue ball is placed`, (g) => cueBallAt(g, ...spot));
+  return cueBallAt(f, ...spot);
+}
+
+const cachedWasmSize = (page) => page.evaluate(async () => {
+  const names = await caches.keys();
+  if (names.length !== 1) return -1;
+  const hit = await (await caches.open(names[0])).match('index.wasm');
+  return hit ? (await hit.arrayBuffer()).byteLength : -1;
+});
+
+async function updates(other) {
+  const wasm = fs.readFileSync(path.join(webDir, 'index.wasm'));
+  const otherWasm = fs.readFileSync(path.join(other, 'index.wasm'));
+  // The worker's install is given a bad wasm once; the page itself got the right one.
+  for (const [what, bad] of [['the other build\'s wasm', otherWasm], ['a wasm cut short', wasm.subarray(0, wasm.length >> 1)]]) {
+    let given = false;
+    const srv = await serve({ answer: (req, name, res) => {
+      if (name !== 'index.wasm' || given || !fromWorker(req)) return false;
+      given = true;
+      res.writeHead(200, { 'Content-Type': 'application/wasm' });
+      res.end(bad);
+      return true;
+    } });
+    const { page, d } = await updatePage();
+    check(await d.boot(srv.url), `update, ${what}: the page boots`);
+    check(await d.until(() => workerStates.includes('redundant') || workerStates.includes('activated')),
+          `update, ${what}: the worker's install ends`);
+    const states = await page.evaluate(() => workerStates.join(' '));
+    const names = await page.evaluate(() => caches.keys());
+    check(given && states.endsWith('redundant') && names.length === 0,
+          `update, ${what}: the install is refused and nothing is cached`, `${states}; caches ${names.join(' ')}`);
+    check(await d.boot(srv.url), `update, ${what}: after a reload the page boots`);
+    check(await d.until(() => navigator.serviceWorker.controller !== null),
+          `update, ${what}: the worker installs and controls the page`);
+    check(await cachedWasmSize(page) === wasm.length, `update, ${what}: the cache holds the build's own wasm`);
+    check(await plays(d, `update, ${what}`), `update, ${what}: the page plays`);
+    await page.close();
+    await srv.close();
+  }
+
+  // The page's own wasm cut short once: fetched again, the page plays at once.
+  {
+    let cut = false;
+    const srv = await serve({ answer: (req, name, res) => {
+      if (name !== 'index.wasm' || cut || fromWorker(req)) return false;
+      cut = true;
+      res.writeHead(200, { 'Content-Type': 'application/wasm' });
+      res.end(wasm.subarray(0, 1000));
+      return true;
+    } });
+    const { page, d } = await updatePage();
+    check(await d.boot(srv.url) && cut, 'update: a page given its wasm cut short boots without a reload');
+    check(await plays(d, 'update, the page\'s wasm cut short'), 'update: that page plays');
+    await page.close();
+    await srv.close();
+  }
+
+  // A server the HTTP cache keeps copies of: the new build is offered, and
+  // taken it is the new build that plays, from its own cache.
+  const srv = await serve({ stale: true });
+  const { page, d } = await updatePage();
+  const build = () => page.evaluate(() => document.querySelector('meta[name=feltwick-build]')?.content || 'first');
+  check(await d.boot(srv.url), 'update offer: the first build boots');
+  check(await d.until(() => navigator.serviceWorker.controller !== null), 'update offer: its worker controls the page');
+  check(await d.boot(srv.url), 'update offer: it boots again from its cache');
+  const offerHidden = await page.evaluate(() => document.getElementById('update').hidden);
+  check(offerHidden, 'update offer: nothing is offered while the build is the newest');
+  srv.state.dir = other;
+  check(await d.boot(srv.url) && await build() === 'first', 'update offer: after the deploy a reload still plays the first build');
+  check(await d.until(() => !document.getElementById('update').hidden, null, 60), 'update offer: the new build is offered');
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 60000 }), page.click('#update')]);
+  check(await d.until(() => window.Module && Module.feltwickStats && Module.feltwickStats.presents >= 1, null, 60),
+        'update offer: taken, the page boots');
+  check(await build() === 'other', 'update offer: taken, it is the new build', await build());
+  const names = await page.evaluate(() => caches.keys());
+  check(names.length === 1 && names[0] === cacheOf(other), 'update offer: only the new build\'s cache is left', names.join(' '));
+  check(await cachedWasmSize(page) === otherWasm.length, 'update offer: the new build\'s wasm is cached, not the HTTP cache\'s');
+  check(await plays(d, 'update offer'), 'update offer: the new build plays');
+  await page.close();
+  await srv.close();
+}
+
 // The floor: ms per animation frame of filling and putting a whole frame.
 async function floorCost() {
   const page = await browser.newPage();
@@ -844,6 +992,12 @@ try {
   await layouts();
   await touchPlay();
   await siteChecks();
+  const other = otherBuild();
+  try {
+    await updates(other);
+  } finally {
+    fs.rmSync(other, { recursive: true, force: true });
+  }
   const floorMs = await floorCost();
 
   // The page's own timings, the download sizes.
