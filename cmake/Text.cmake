@@ -1,9 +1,8 @@
-# The real text with the game's fonts built into the program:
-#   feltwick_text      the desktop's, on SDL2_ttf (only when SDL2_ttf exists);
-#   feltwick_text_stb  the same layout on stb_truetype (only when its header
-#                      exists): the web's, and natively checked against the
-#                      desktop's.
-# Neither is defined without the font files.
+# The real text with the game's fonts built into the program: feltwick_text,
+# the one rasteriser of every build (Linux, Windows, the web, ARM64):
+# stb_truetype (Debian: libstb-dev) laid out by text.cpp, so the frame's
+# text is the same pixels everywhere. Not defined without the header or the
+# font files.
 
 # The one place the typeface is chosen: Inter (Debian: fonts-inter) in its
 # Regular, SemiBold and Bold faces. tools/face_fit measures the free faces
@@ -26,41 +25,20 @@ if(NOT EXISTS "${FELTWICK_FONT_REGULAR}" OR NOT EXISTS "${FELTWICK_FONT_SEMIBOLD
   message(STATUS "Inter not found in ${FELTWICK_FONT_FACE_DIR} (Debian: fonts-inter): no real text rasteriser")
   return()
 endif()
+# The build machine's header serves every target: it is one source file.
+find_path(FELTWICK_STB_DIR stb_truetype.h PATHS /usr/include/stb /usr/local/include/stb
+          NO_CMAKE_FIND_ROOT_PATH)
+if(NOT FELTWICK_STB_DIR)
+  message(STATUS "stb_truetype.h not found (Debian: libstb-dev): no real text rasteriser")
+  return()
+endif()
 
 enable_language(ASM)
 set(FELTWICK_FONTS_ASM ${PROJECT_BINARY_DIR}/generated/fonts.S)
 configure_file(${PROJECT_SOURCE_DIR}/src/platform/text/fonts.S.in ${FELTWICK_FONTS_ASM} @ONLY)
 set_source_files_properties(${FELTWICK_FONTS_ASM} PROPERTIES
   OBJECT_DEPENDS "${FELTWICK_FONT_REGULAR};${FELTWICK_FONT_SEMIBOLD};${FELTWICK_FONT_BOLD}")
-add_library(feltwick_text_layout OBJECT
-  ${PROJECT_SOURCE_DIR}/src/platform/text/text.cpp ${FELTWICK_FONTS_ASM})
-target_link_libraries(feltwick_text_layout PUBLIC feltwick_core)
-
-find_path(FELTWICK_STB_DIR stb_truetype.h PATHS /usr/include/stb /usr/local/include/stb
-          NO_CMAKE_FIND_ROOT_PATH)
-if(FELTWICK_STB_DIR)
-  add_library(feltwick_text_stb STATIC ${PROJECT_SOURCE_DIR}/src/platform/text/text_stb.cpp)
-  target_include_directories(feltwick_text_stb SYSTEM PRIVATE ${FELTWICK_STB_DIR})
-  target_link_libraries(feltwick_text_stb PUBLIC feltwick_text_layout)
-  # The desktop game does not use it: only the web build and the tests do.
-  if(NOT EMSCRIPTEN AND NOT FELTWICK_TESTS)
-    set_target_properties(feltwick_text_stb PROPERTIES EXCLUDE_FROM_ALL TRUE)
-  endif()
-else()
-  message(STATUS "stb_truetype.h not found (Debian: libstb-dev): no stb text rasteriser")
-endif()
-
-# SDL2_ttf is the SDL desktop's: the web and Windows builds have their own text.
-if(EMSCRIPTEN OR WIN32)
-  return()
-endif()
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(FELTWICK_TTF IMPORTED_TARGET SDL2_ttf)
-endif()
-if(NOT FELTWICK_TTF_FOUND)
-  message(STATUS "SDL2_ttf not found: no desktop text rasteriser")
-  return()
-endif()
-add_library(feltwick_text STATIC ${PROJECT_SOURCE_DIR}/src/platform/text/text_sdl.cpp)
-target_link_libraries(feltwick_text PUBLIC feltwick_text_layout PkgConfig::FELTWICK_TTF)
+add_library(feltwick_text STATIC ${PROJECT_SOURCE_DIR}/src/platform/text/text.cpp
+            ${PROJECT_SOURCE_DIR}/src/platform/text/text_stb.cpp ${FELTWICK_FONTS_ASM})
+target_include_directories(feltwick_text SYSTEM PRIVATE ${FELTWICK_STB_DIR})
+target_link_libraries(feltwick_text PUBLIC feltwick_core)

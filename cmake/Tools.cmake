@@ -23,22 +23,18 @@ else()
   set_target_properties(render_scenes PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
 
-# face_fit measures typefaces from their files with SDL2_ttf.
-if(TARGET face_fit)
-  if(TARGET PkgConfig::FELTWICK_TTF)
-    target_link_libraries(face_fit PRIVATE PkgConfig::FELTWICK_TTF)
-  else()
-    set_target_properties(face_fit PROPERTIES EXCLUDE_FROM_ALL TRUE)
-  endif()
-endif()
-
 # Real glyphs where the text rasteriser exists: in the pictures, in the
 # text tests and in the timing of a frame with its text.
 if(TARGET feltwick_text)
-  foreach(target render_scenes feltwick_tests feltwick_bench)
+  foreach(target render_scenes feltwick_tests feltwick_bench face_fit)
     if(TARGET ${target})
       target_link_libraries(${target} PRIVATE feltwick_text)
       target_compile_definitions(${target} PRIVATE FELTWICK_HAVE_TEXT=1)
     endif()
   endforeach()
+endif()
+# face_fit lays its faces out with the game's own rasteriser, from the
+# build machine's font files.
+if(TARGET face_fit AND (NOT TARGET feltwick_text OR CMAKE_CROSSCOMPILING))
+  set_target_properties(face_fit PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()

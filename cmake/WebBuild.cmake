@@ -7,13 +7,13 @@
 
 set(FELTWICK_WEB_MEMORY -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1)
 
-if(NOT TARGET feltwick_text_stb)
+if(NOT TARGET feltwick_text)
   message(FATAL_ERROR "The web build needs stb_truetype.h (Debian: libstb-dev) and Inter (fonts-inter)")
 endif()
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 add_executable(feltwick_web ${WEB_SOURCES})
-target_link_libraries(feltwick_web PRIVATE feltwick_text_stb feltwick_core)
+target_link_libraries(feltwick_web PRIVATE feltwick_text feltwick_core)
 set(FELTWICK_WEB_SHELL ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
 set(FELTWICK_WEB_PAGE_JS ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
 set_target_properties(feltwick_web PROPERTIES OUTPUT_NAME index SUFFIX .html
@@ -75,7 +75,7 @@ add_subdirectory(${FELTWICK_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLU
 # system (the stderr captures use temporary files).
 file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 add_executable(feltwick_tests ${TEST_SOURCES})
-target_link_libraries(feltwick_tests PRIVATE feltwick_headless feltwick_text_stb feltwick_core feltwick_shrink
+target_link_libraries(feltwick_tests PRIVATE feltwick_headless feltwick_text feltwick_core feltwick_shrink
                       gtest gtest_main)
 target_compile_definitions(feltwick_tests PRIVATE FELTWICK_HAVE_TEXT=1)
 target_link_options(feltwick_tests PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=node -sNODERAWFS=1

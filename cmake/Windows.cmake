@@ -28,11 +28,14 @@ else()
 endif()
 
 # ---- The Win32 backend and the game ----------------------------------------
+if(NOT TARGET feltwick_text)
+  message(FATAL_ERROR "The Windows build needs stb_truetype.h (Debian: libstb-dev) and Inter (fonts-inter)")
+endif()
 enable_language(RC)
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win32/*.cpp)
 list(FILTER WIN32_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(feltwick_win32 OBJECT ${WIN32_SOURCES})
-target_link_libraries(feltwick_win32 PUBLIC feltwick_core feltwick_stretch gdi32 user32 winmm)
+target_link_libraries(feltwick_win32 PUBLIC feltwick_core feltwick_text feltwick_stretch gdi32 user32 winmm)
 target_compile_definitions(feltwick_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # The version resource takes the project's version as four numbers.

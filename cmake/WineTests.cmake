@@ -14,7 +14,7 @@ if(NOT FELTWICK_WINE_PROGRAM OR NOT FELTWICK_MINGW_OBJDUMP)
 endif()
 
 add_executable(feltwick_wine_tests ${PROJECT_SOURCE_DIR}/tests/windows/wine_test.cpp)
-target_link_libraries(feltwick_wine_tests PRIVATE feltwick_headless feltwick_core
+target_link_libraries(feltwick_wine_tests PRIVATE feltwick_headless feltwick_text feltwick_core
                       GTest::gtest GTest::gtest_main PkgConfig::WINE_X11)
 target_compile_definitions(feltwick_wine_tests PRIVATE
   FELTWICK_WINDOWS_BUILD="${FELTWICK_WINDOWS_BUILD}"

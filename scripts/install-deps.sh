@@ -10,11 +10,11 @@ set -euo pipefail
 
 purpose=${1:-test}
 
-# The game: compiler, SDL2 with its text library, and the typeface the game
+# The game: compiler, SDL2, and the text rasteriser and typeface the game
 # is built with (cmake/Text.cmake).
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-inter
+  libsdl2-dev libx11-dev libstb-dev fonts-inter
 )
 # The Debian package's build (debian/control) and its checks.
 packaging=(debhelper dpkg-dev lintian appstream desktop-file-utils)
@@ -32,13 +32,14 @@ case "$purpose" in
       "${packaging[@]}" ninja-build
       # xrdb sets a desktop's scale on a test's X server; wrestool reads the exe's resources.
       x11-xserver-utils icoutils
+      # The faces face_fit measures against the game's own.
       fonts-open-sans fonts-noto-core fonts-cantarell fonts-liberation2
       # The Windows build and its run under Wine.
       g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
       # The ARM64 Linux build and its run under user-mode emulation.
       g++-aarch64-linux-gnu qemu-user
       # The web build and the browser it is played in.
-      emscripten libstb-dev nodejs chromium-headless-shell
+      emscripten nodejs chromium-headless-shell
     )
     # npm comes with some builds of nodejs; Debian's own is a separate package.
     if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi

@@ -31,10 +31,10 @@ uint64_t fnv1a(const uint32_t* pixels, size_t count, uint64_t h = 14695981039346
   return h;
 }
 
-// The glyphs pinned are those of the desktop's rasteriser (SDL2_ttf); the
-// WebAssembly suite draws its text with stb_truetype, whose coverage differs,
-// and checks the frames without text.
-#if defined(FELTWICK_HAVE_TEXT) && !defined(__EMSCRIPTEN__)
+// The glyphs are the game's one rasteriser's, the same bits on every build
+// (Linux, Windows, WebAssembly, ARM64): each build's suite meets the same
+// digests with text as without.
+#if defined(FELTWICK_HAVE_TEXT)
 constexpr bool kWithText = true;
 #else
 constexpr bool kWithText = false;
@@ -48,29 +48,29 @@ struct Pinned {
 
 // One digest per screen, both ways.
 const Pinned kPinned[] = {
-    {"menu", 0xc46a52a67aef84efull, 0xa8cb2b605cb5687ull},
-    {"menu_hover", 0x1c3a7964be15a9d7ull, 0x1ccf48703218e576ull},
-    {"break_in_hand_valid", 0xce75239031935613ull, 0x43ccbb3b6c808896ull},
-    {"break_in_hand_invalid", 0x7a0e08125cfced96ull, 0x693e2e611f91eaebull},
-    {"aim_cut_off", 0x85bfe59c97148b01ull, 0x9910079d242d419bull},
-    {"aim_cut_line", 0x1ff2a6b0cf8f166dull, 0x81df39cb36a5e46bull},
-    {"aim_cut_full", 0xe9ace11176328fabull, 0xf066ad27165c3b72ull},
-    {"aim_straight_line", 0x548c8912e3496a11ull, 0xee25d38af9c42616ull},
-    {"aim_straight_full", 0x2e7c22e5524bee67ull, 0x51643f05db4e47cfull},
-    {"aim_cushion_line", 0x2781fcc350ee7ee2ull, 0x1df2bdbb4c8230c5ull},
-    {"aim_cushion_full", 0x44b4957c2e32645ull, 0x428c158a7f14bf51ull},
-    {"computer_aiming", 0xc989b9d1f58b7960ull, 0xa104a5fea20f83d6ull},
-    {"two_players_in_hand", 0x79305107e74f4eafull, 0x74cdd2c1220ebb2bull},
-    {"frame_over", 0x2ea855944121fa99ull, 0x5b77f46d091dc572ull},
-    {"help_over_frame_over", 0x2f842049d0a4f9cfull, 0x31e4072a863dbe5full},
-    {"help_while_aiming", 0x414c648ca3ede37ull, 0x404cc13cf789297ull},
-    {"bench_aiming", 0x8af714dd5836f9aaull, 0x8f39404912297ce2ull},
-    {"bench_heaviest", 0x82af100c4ec52c5cull, 0xf82847e84a82a40aull},
-    {"bench_help_over_frame_over", 0xe43cc5ed7904ff4bull, 0xe2d75c6513fc799cull},
+    {"menu", 0xc46a52a67aef84efull, 0x7b48198454952c4aull},
+    {"menu_hover", 0x1c3a7964be15a9d7ull, 0xc56ee40061b66b5bull},
+    {"break_in_hand_valid", 0xce75239031935613ull, 0x689182f385b915beull},
+    {"break_in_hand_invalid", 0x7a0e08125cfced96ull, 0x8baba81db97f9e5full},
+    {"aim_cut_off", 0x85bfe59c97148b01ull, 0xb68bbe77dbe5551eull},
+    {"aim_cut_line", 0x1ff2a6b0cf8f166dull, 0xacfb7819556c0720ull},
+    {"aim_cut_full", 0xe9ace11176328fabull, 0xa258a1beb4974233ull},
+    {"aim_straight_line", 0x548c8912e3496a11ull, 0x109563bd9c64e5bbull},
+    {"aim_straight_full", 0x2e7c22e5524bee67ull, 0x48fb9d8aa6006690ull},
+    {"aim_cushion_line", 0x2781fcc350ee7ee2ull, 0xabe74e40bc4aa678ull},
+    {"aim_cushion_full", 0x44b4957c2e32645ull, 0xb687375eafd4c20aull},
+    {"computer_aiming", 0xc989b9d1f58b7960ull, 0xc4cdf04a6c027fa2ull},
+    {"two_players_in_hand", 0x79305107e74f4eafull, 0xa7d47cf1c03f791ull},
+    {"frame_over", 0x2ea855944121fa99ull, 0x4bb9ca26719f6c41ull},
+    {"help_over_frame_over", 0x2f842049d0a4f9cfull, 0x6e7c467a370ffc94ull},
+    {"help_while_aiming", 0x414c648ca3ede37ull, 0x45a29cfe38104e68ull},
+    {"bench_aiming", 0x8af714dd5836f9aaull, 0x7930cdca08fa0118ull},
+    {"bench_heaviest", 0x82af100c4ec52c5cull, 0xd7e598fdfd871da0ull},
+    {"bench_help_over_frame_over", 0xe43cc5ed7904ff4bull, 0x8509fd5c083802a2ull},
 };
 // Every random frame chained into one digest, both ways.
 constexpr uint64_t kRandomPlain = 0x9933e618bf606b17ull;
-constexpr uint64_t kRandomWithText = 0xe0fb765d2a8bd7e9ull;
+constexpr uint64_t kRandomWithText = 0xb381051e2b8bead3ull;
 constexpr int kRandomFrames = 400;
 
 struct Rng {

@@ -5,21 +5,24 @@
 // Every screen (menu, HUD in its states, the panels, help, the question) is
 // drawn headless and its text calls collected; each candidate face, at the
 // weights of the game's fonts (14 px regular, 19 px semibold, 32, 70 and
-// 44 px bold), is then asked for the width of every line. A line fits when
+// 44 px bold), is then asked for the width of every line, laid out by the
+// game's own rasteriser as it would draw it. A line fits when
 // it is no wider than its rectangle; the footer must also end before the
 // spin ball's gold ring. Prints one row per face.
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/headless/headless.h"
+#include "platform/text/text_raster.h"
 #include "render/render.h"
 #include "rules/referee.h"
 #include "scenes.h"
@@ -125,12 +128,9 @@ void drawScreens() {
 }  // namespace
 
 int main() {
+  std::vector<std::vector<unsigned char>> faceBytes;
   headless::reset();
   drawScreens();
-  if (TTF_Init() != 0) {
-    std::fprintf(stderr, "face_fit: %s\n", TTF_GetError());
-    return 1;
-  }
   std::printf("%zu lines of text. Per face: lines wider than their rectangle, the most any\n"
               "would be narrowed (each such line below), the footer's right end against the spin ball's ring\n"
               "(gold disc from x = %.0f).\n\n",
@@ -143,9 +143,19 @@ int main() {
       std::printf("%-16s not installed\n", f.name);
       continue;
     }
-    TTF_Font* fonts[5];
     const char* files[5] = {f.regular, f.semibold, f.bold, f.bold, f.bold};
-    for (int i = 0; i < 5; ++i) fonts[i] = TTF_OpenFontDPI(files[i], kEm[i], 72, 72);
+    bool opened = true;
+    for (int i = 0; i < 5; ++i) {
+      // The rasteriser keeps the bytes it is given for the whole run.
+      std::ifstream in(files[i], std::ios::binary);
+      faceBytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      const std::vector<unsigned char>& bytes = faceBytes.back();
+      opened = opened && rasterOpenFont(i, bytes.data(), bytes.size(), kEm[i]);
+    }
+    if (!opened) {
+      std::printf("%-16s cannot be read\n", f.name);
+      continue;
+    }
     int tooWide = 0;
     float worst = 0.0f;
     std::string worstLine;
@@ -153,8 +163,9 @@ int main() {
     int footerEnd = 0;
     bool touches = false;
     for (const Line& l : lines) {
-      int w = 0, h = 0;
-      TTF_SizeUTF8(fonts[l.call.font], l.call.text.c_str(), &w, &h);
+      LineCoverage line;
+      rasterLine(l.call.font, l.call.text.c_str(), &line);
+      const int w = line.w, h = line.h;
       const int room = l.call.right - l.call.left;
       if (w > room) {
         ++tooWide;
@@ -187,8 +198,6 @@ int main() {
                 tooWide, 100.0f * worst, footerEnd,
                 tooWide == 0 && !touches ? "fits" : (touches ? "touches the spin ball" : "narrowed"));
     for (const std::string& note : wide) std::printf("%-16s   %s\n", "", note.c_str());
-    for (TTF_Font* font : fonts) TTF_CloseFont(font);
   }
-  TTF_Quit();
   return 0;
 }

@@ -564,26 +564,6 @@ TEST_F(DesktopTest, AbsurdWindowSizesAreShrunkBack) {
   EXPECT_EQ(program.waitExit(kExitMs), 0);
 }
 
-// Without its fonts the game says so in one line and plays on without text.
-struct DesktopNoFontsTest : DesktopTest {
-  DesktopNoFontsTest() {
-    gameEnv = {"LD_PRELOAD=" FELTWICK_NO_FONTS_PRELOAD, "ASAN_OPTIONS=verify_asan_link_order=0"};
-  }
-};
-
-TEST_F(DesktopNoFontsTest, TheGamePlaysOnWithoutText) {
-  EXPECT_EQ(program.err(),
-            "Feltwick: no text: the fonts did not open (the test withheld the fonts); playing on "
-            "without text\n");
-  xdo("mousemove --window %w 50 50");
-  const Pixels menu = awaitChange(x, window, Pixels(kTableW * kTableH, 0u), 1000);
-  xdo("key --window %w 1");
-  const Pixels inGame = awaitChange(x, window, menu, 1000);
-  EXPECT_GT(changedSamples(menu, inGame), 1000) << "key 1 did not start a match";
-  sendClose(x, window);
-  EXPECT_EQ(program.waitExit(kExitMs), 0);
-}
-
 // Started under a limit of one thread (a second one is refused), the game
 // makes its table and sounds without a helper thread: the same menu, the
 // same ball in hand and the same table under the cue, then a normal end.

@@ -1,8 +1,7 @@
 // The Win32 backend itself, on Windows (or Wine): the window at its
 // monitor's scale with its smallest size, full screen and back, the DIB
-// section, text through GDI into the back buffer (fitted to its box
-// whatever face the system substitutes), and the wave-out voices with or
-// without a sound device.
+// section, text by the game's own rasteriser into the back buffer, and the
+// wave-out voices with or without a sound device.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +15,7 @@
 #include "audio/sound.h"
 #include "render/render.h"
 #include "platform/platform.h"
+#include "platform/text/text.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
@@ -162,37 +162,35 @@ Box inked(const uint32_t* pixels, bool* topByte) {
   return b;
 }
 
-// One line in each alignment: the ink stays inside the rectangle, on the
-// side asked for, around its middle row; the same pixels land in the
-// section and in a buffer of the game's own.
-TEST_F(Win32Window, TextIsDrawnInsideItsRectangleWithItsAlignment) {
+// The window's text is the game's own rasteriser's, nothing of the
+// system's: in each alignment and font the same pixels as textDraw, in the
+// section and in a buffer of the game's own, inside its rectangle.
+TEST_F(Win32Window, TextIsTheGamesOwnRasterisersPixels) {
   constexpr int kLeft = 200, kTop = 300, kRight = 700, kBottom = 360;
   uint32_t* bits = platformBackBufferMemory();
   ASSERT_NE(bits, nullptr);
-  std::vector<uint32_t> own(kTableW * kTableH, 0u);
-  for (int align = 0; align < 3; ++align) {
-    std::fill(bits, bits + kTableW * kTableH, 0u);
-    platformDrawText(bits, kLeft, kTop, kRight, kBottom, align, 2, 0xFFE0A0u, "Feltwick 147");
-    bool topByte = false;
-    const Box b = inked(bits, &topByte);
-    ASSERT_GT(b.count, 100) << "no text drawn, align " << align;
-    EXPECT_FALSE(topByte) << "align " << align;
-    EXPECT_GE(b.minX, kLeft);
-    EXPECT_LT(b.maxX, kRight);
-    EXPECT_GE(b.minY, kTop);
-    EXPECT_LT(b.maxY, kBottom);
-    const int mid = (kTop + kBottom) / 2;
-    EXPECT_LE(b.minY, mid);
-    EXPECT_GE(b.maxY, mid - 8);
-    const int gapLeft = b.minX - kLeft;
-    const int gapRight = kRight - 1 - b.maxX;
-    const int gapOnSide[3] = {gapLeft, gapLeft - gapRight, gapRight};
-    EXPECT_LT(std::abs(gapOnSide[align]), 6) << "align " << align << ": gaps " << gapLeft << ", "
-                                              << gapRight;
-
-    std::fill(own.begin(), own.end(), 0u);
-    platformDrawText(own.data(), kLeft, kTop, kRight, kBottom, align, 2, 0xFFE0A0u, "Feltwick 147");
-    EXPECT_TRUE(std::equal(own.begin(), own.end(), bits)) << "align " << align;
+  std::vector<uint32_t> own(kTableW * kTableH, 0u), want(kTableW * kTableH, 0u);
+  for (int font = 0; font < 5; ++font) {
+    for (int align = 0; align < 3; ++align) {
+      SCOPED_TRACE(::testing::Message() << "font " << font << ", align " << align);
+      std::fill(bits, bits + kTableW * kTableH, 0u);
+      platformDrawText(bits, kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u, "Feltwick 147");
+      bool topByte = false;
+      const Box b = inked(bits, &topByte);
+      ASSERT_GT(b.count, 20);
+      EXPECT_FALSE(topByte);
+      EXPECT_GE(b.minX, kLeft);
+      EXPECT_LT(b.maxX, kRight);
+      EXPECT_GE(b.minY, kTop);
+      EXPECT_LT(b.maxY, kBottom);
+      std::fill(want.begin(), want.end(), 0u);
+      textDraw(want.data(), kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u, "Feltwick 147");
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), bits));
+      std::fill(own.begin(), own.end(), 0u);
+      platformDrawText(own.data(), kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u,
+                       "Feltwick 147");
+      EXPECT_TRUE(std::equal(own.begin(), own.end(), want.begin()));
+    }
   }
 }
 
@@ -213,62 +211,6 @@ TEST_F(Win32Window, TextLeavesTheRestOfTheBufferAlone) {
     }
   }
   EXPECT_GT(changedInside, 0);
-}
-
-// A line too wide for its box, but not by more than a quarter, is drawn
-// narrowed to fit whole: drawn left and right in the box it is the same ink
-// shifted, all of it inside the box; the line in a box wide enough is wider.
-TEST_F(Win32Window, ALineTooWideIsNarrowedToFitItsBox) {
-  constexpr int kTop = 300, kBottom = 340;
-  const char* kLine = "Aim with the mouse, hold the left button to charge, release to shoot";
-  uint32_t* bits = platformBackBufferMemory();
-  ASSERT_NE(bits, nullptr);
-  auto ink = [&](int left, int right, int align, bool* topByte) {
-    std::fill(bits, bits + kTableW * kTableH, 0u);
-    platformDrawText(bits, left, kTop, right, kBottom, align, 1, 0xFFFFFFu, kLine);
-    return inked(bits, topByte);
-  };
-  bool topByte = false;
-  const Box natural = ink(0, kTableW, 0, &topByte);
-  ASSERT_GT(natural.count, 100);
-  const int naturalW = natural.maxX - natural.minX + 1;
-  const int left = 100, right = left + naturalW * 88 / 100;
-  const int cutBefore = win32::linesCut();
-  const Box l = ink(left, right, 0, &topByte);
-  const std::vector<uint32_t> leftInk(bits, bits + kTableW * kTableH);
-  const Box r = ink(left, right, 2, &topByte);
-  EXPECT_EQ(win32::linesCut(), cutBefore);
-  EXPECT_GE(l.minX, left);
-  EXPECT_LT(r.maxX, right);
-  EXPECT_LT(l.maxX - l.minX, naturalW - naturalW / 20) << "not narrowed";
-  const int shift = r.minX - l.minX;
-  ASSERT_EQ(r.maxX - l.maxX, shift) << "cut at one end";
-  int differ = 0;
-  for (int y = kTop; y < kBottom; ++y) {
-    for (int x = l.minX; x <= l.maxX; ++x) {
-      differ += leftInk[y * kTableW + x] != bits[y * kTableW + x + shift];
-    }
-  }
-  EXPECT_EQ(differ, 0);
-
-  // Far too wide: narrowed as far as text goes and then clipped at the box.
-  const Box clipped = ink(left, left + naturalW / 2, 0, &topByte);
-  EXPECT_EQ(win32::linesCut(), cutBefore + 1);
-  EXPECT_LT(clipped.maxX, left + naturalW / 2);
-}
-
-// Every line of the help panel, whatever face stands in for the game's,
-// fits its box: none is clipped.
-TEST_F(Win32Window, EveryHelpLineFitsItsBox) {
-  resetGlobals();
-  paintTableBackground();
-  app.view.helpVisible = true;
-  const int before = win32::linesCut();
-  renderFrame(game, app.view);
-  EXPECT_EQ(win32::linesCut(), before);
-  app.view.inGame = true;
-  renderFrame(game, app.view);
-  EXPECT_EQ(win32::linesCut(), before);
 }
 
 int16_t* testTone() {

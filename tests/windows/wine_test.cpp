@@ -1,8 +1,8 @@
 // The Windows build under Wine, on an X server and in a Wine prefix that
 // this run makes for itself: the core's suite cross-built for Windows, the
-// exe's imports, icons and version, the backend at three display scales and
-// with the face Wine substitutes, the voices without a sound device, the
-// real feltwick.exe played for one shot and shown at 150 % and 200 %, and
+// exe's imports, icons and version, the backend at its display scales, the
+// voices without a sound device, the real feltwick.exe played for one shot
+// (every pixel as drawn here, text included) and shown at 150 % and 200 %, and
 // the loop's pacing (reported, not judged).
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +21,7 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/headless/headless.h"
+#include "platform/text/text.h"
 #include "render/render.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
@@ -103,21 +104,6 @@ struct WineSession {
            run({"wineserver", "-w"}, "wineserver.log", 60000) == 0;
   }
 
-  // Segoe UI drawn with Open Sans, or with the face Wine itself substitutes
-  // (deleting the replacement fails when there is none: no matter).
-  bool replaceSegoeUi(bool withOpenSans) const {
-    const std::string key = "HKCU\\Software\\Wine\\Fonts\\Replacements";
-    if (withOpenSans) {
-      if (run({"wine", "reg", "add", key, "/v", "Segoe UI", "/d", "Open Sans", "/f"}, "reg.log",
-              60000) != 0) {
-        return false;
-      }
-    } else {
-      run({"wine", "reg", "delete", key, "/v", "Segoe UI", "/f"}, "reg.log", 60000);
-    }
-    return run({"wineserver", "-w"}, "wineserver.log", 60000) == 0;
-  }
-
   void setUp() {
     if (!xvfb::executable("/usr/bin/Xvfb")) {
       failure = "Xvfb is needed";
@@ -138,11 +124,10 @@ struct WineSession {
       failure = "wineboot failed: " + log("wineboot.log");
       return;
     }
-    // Segoe UI drawn with Open Sans; windows without a window manager drawn
-    // by Wine itself (no 2 s wait in DestroyWindow).
+    // Windows without a window manager drawn by Wine itself (no 2 s wait in
+    // DestroyWindow).
     std::ofstream reg(dir + "/settings.reg");
     reg << "REGEDIT4\n\n"
-           "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n\"Segoe UI\"=\"Open Sans\"\n\n"
            "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n\"Managed\"=\"N\"\n";
     reg.close();
     mkdir((dir + "/alsa").c_str(), 0755);
@@ -298,26 +283,19 @@ TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
       << xml;
 }
 
-// The backend's window and text at 144 and 192 dpi, and at 96 with the
-// face Wine substitutes for Segoe UI (wider than the game's): the window
-// at its scale, its smallest size, full screen, and every line in its box.
-TEST_F(WineTest, BackendAtEveryScaleAndWithTheSubstituteFace) {
+// The backend's window and text at 144 and 192 dpi: the window at its
+// scale, its smallest size, full screen, and the game's own glyphs.
+TEST_F(WineTest, BackendAtEveryScale) {
   const std::string exe = kBuild + "/feltwick_win32_tests.exe";
-  struct Case {
-    int dpi;
-    bool openSans;
-  };
-  for (const Case c : {Case{144, true}, Case{192, true}, Case{96, false}, Case{192, false}}) {
-    SCOPED_TRACE(std::to_string(c.dpi) + " dpi" + (c.openSans ? "" : ", Wine's own face"));
-    ASSERT_TRUE(session.setDpi(c.dpi));
-    ASSERT_TRUE(session.replaceSegoeUi(c.openSans));
+  for (const int dpi : {144, 192}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    ASSERT_TRUE(session.setDpi(dpi));
     EXPECT_EQ(session.run({"wine", exe, "--gtest_color=no", "--gtest_filter=Win32Window.*"},
                           "win32-scaled.log", 300000),
               0)
         << session.log("win32-scaled.log");
   }
   EXPECT_TRUE(session.setDpi(96));
-  EXPECT_TRUE(session.replaceSegoeUi(true));
 }
 
 // ---- The game in its window -----------------------------------------------
@@ -336,8 +314,8 @@ std::vector<bool> textMask() {
   return mask;
 }
 
-// The frame the game must show now, rendered here with the same code, and
-// where its text lies.
+// The frame the game must show now, rendered here with the same code and
+// the same text rasteriser, and where its text lies.
 struct Expected {
   Pixels pixels;
   std::vector<bool> text;
@@ -352,7 +330,7 @@ int mismatches(const Pixels& shot, const Expected& expected, std::string* first)
   if (shot.size() != expected.pixels.size()) return -1;
   int bad = 0;
   for (size_t i = 0; i < shot.size(); ++i) {
-    if (expected.text[i] || shot[i] == expected.pixels[i]) continue;
+    if (shot[i] == expected.pixels[i]) continue;
     if (bad++ == 0) {
       char buf[96];
       std::snprintf(buf, sizeof buf, "first at (%zu, %zu): window %06x, rendered %06x",
@@ -396,6 +374,10 @@ struct GameUnderWine : WineTest {
 
     resetGlobals();
     headless::reset();
+    // The window's text is drawn by the same rasteriser, so it must match
+    // to the pixel too.
+    ASSERT_TRUE(textOpenFonts());
+    headless::setTextRasterizer(textDraw);
     paintTableBackground();
   }
 
@@ -409,7 +391,7 @@ struct GameUnderWine : WineTest {
 
   Pixels shot() { return xvfb::screenshot(x, window, kTableW, kTableH, left, top); }
 
-  // Screenshots until the non-text pixels all match (the game may be a
+  // Screenshots until every pixel matches (the game may be a
   // frame behind the input) or the time is up; the last mismatch count.
   int awaitMatch(const Expected& expected, std::string* first) {
     const auto end = xvfb::Clock::now() + std::chrono::seconds(10);

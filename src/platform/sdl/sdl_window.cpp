@@ -539,7 +539,7 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   // The table, the balls and the keys all work without text, which is
   // better than no game at all.
   if (!textOpenFonts()) {
-    fail("no text: the fonts did not open (%s); playing on without text", SDL_GetError());
+    fail("no text: the fonts built in did not open; playing on without text");
   }
   return true;
 }

@@ -1,7 +1,7 @@
 // Text: the five fonts opened from the bytes built into the program, each
-// line rendered once as a coverage mask by the rasteriser linked in
-// (text_raster.h) and blended into the back buffer in the colour asked for.
-// The placement rules live here, so every rasteriser lays text out alike.
+// line rendered once as a coverage mask by the rasteriser (text_raster.h)
+// and blended into the back buffer in the colour asked for. The placement
+// rules live here.
 #include "platform/text/text.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // text: the real text behind platformDrawText, with the game's five fonts
 // built into the program (nothing is read from disk or the network at run
-// time), rendered by SDL2_ttf on the desktop and stb_truetype on the web.
+// time), rendered by stb_truetype on every build (text_stb.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// The two calls a text rasteriser supplies to text.cpp: SDL2_ttf on the
-// desktop (text_sdl.cpp), stb_truetype where there is no SDL (text_stb.cpp,
-// the web). Exactly one is linked into a program.
+// The two calls the text rasteriser (text_stb.cpp, stb_truetype) supplies
+// to the layout of text.cpp.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +15,8 @@ struct LineCoverage {
   std::vector<uint8_t> alpha;  // w * h, 0..255
 };
 
-// Opens font index font (0..kFontCount-1) from size bytes of a TrueType
-// face at an em of emPx pixels. The bytes stay alive for the whole run.
+// Opens font index font (0..kFontCount-1) from size bytes of a TrueType or
+// OpenType face at an em of emPx pixels. The bytes stay alive for the whole run.
 bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx);
 
 // Renders UTF-8 text in an opened font, baseline at the face's ascent from

@@ -1,8 +1,9 @@
-// The text rasteriser where there is no SDL (the web): stb_truetype renders
-// each glyph's coverage and the line is laid out with the metrics SDL2_ttf
-// uses at 72 dpi, so a line has the same box on every platform: height the
-// face's ascent plus descent rounded up, each advance rounded to a whole
-// pixel as hinting does, kerning pairs added.
+// The game's one text rasteriser, on every build: stb_truetype renders each
+// glyph's coverage from the faces built in, and the line is laid out in
+// whole pixels: height the face's ascent plus descent rounded up, each
+// advance and kerning pair rounded to a whole pixel as hinting would. All
+// of it is IEEE float arithmetic with exact rounding steps (no fused
+// multiply-add: the core's settings), so every build gets the same pixels.
 #include <cmath>
 #include <cstring>
 
@@ -77,7 +78,7 @@ bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx)
   f.scale = stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(emPx));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&f.info, &ascent, &descent, &gap);
-  // Rounded up, as FreeType's ceiling of the scaled metrics.
+  // Rounded up, so the box holds the whole face.
   f.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * f.scale));
   f.height = static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * f.scale));
   f.open = true;

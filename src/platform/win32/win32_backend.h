@@ -33,10 +33,6 @@ SIZE minimumOuterSize(HWND window);
 void toggleFullscreen();
 bool fullscreen();
 
-// Lines of text drawn so far that were still wider than their box after
-// being narrowed as far as text is narrowed, and so were clipped.
-int linesCut();
-
 // The window lost what it showed (uncovered): the next present draws all
 // of it again.
 void invalidateWindow();

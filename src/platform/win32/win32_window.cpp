@@ -1,9 +1,9 @@
 // The window and presentation on Win32 and GDI: one resizable window sized
 // by its monitor's scale, with borderless full screen on its monitor; the
 // back buffer as a top-down 32-bit DIB section selected into a memory DC
-// (the game writes the section's pixels directly), the five fonts with
-// text drawn through that DC and narrowed to fit its box, and the copy to
-// the window: BitBlt 1:1; for a larger window a linear stretch of only what
+// (the game writes the section's pixels directly), text drawn into it by
+// the game's own rasteriser (the same pixels as every other build), and the
+// copy to the window: BitBlt 1:1; for a larger window a linear stretch of only what
 // changed into a section of the image's size, whose changed rectangles are
 // copied (GDI's halftone stretch of the whole frame costs tens of
 // milliseconds there); a halftone StretchBlt into the letterboxed rectangle
@@ -15,30 +15,15 @@
 #include "platform/fit/fit.h"
 #include "platform/platform.h"
 #include "platform/stretch/stretch.h"
-#include "platform/text/font_sizes.h"
+#include "platform/text/text.h"
 #include "platform/win32/win32_backend.h"
 
 namespace {
 
 constexpr const char* kClassName = "FeltwickWnd";
-constexpr const char* kFace = "Segoe UI";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr int kMinClientW = win32::kBufferW / 2;  // smallest client area at 96 dpi, px
 constexpr int kMinClientH = win32::kBufferH / 2;
-
-// A face the system substitutes may run wider than the one the layout was
-// made for: a line too wide for its box is drawn narrower, down to this
-// share of its width; only what is still wider is clipped.
-constexpr float kMinSqueeze = 0.75f;
-// Narrowed fonts kept, by font and width.
-constexpr int kNarrowFonts = 48;
-
-struct NarrowFont {
-  int font = -1;
-  int width = 0;  // average character width asked for
-  HFONT handle = nullptr;
-  uint32_t lastUse = 0;
-};
 
 struct Fullscreen {
   bool on = false;
@@ -47,14 +32,9 @@ struct Fullscreen {
 
 struct WindowState {
   HWND window = nullptr;
-  HDC memoryDc = nullptr;  // holds the section; text is drawn through it
+  HDC memoryDc = nullptr;  // holds the section
   HBITMAP section = nullptr;
   uint32_t* bits = nullptr;  // the section's pixels, 0x00RRGGBB
-  HFONT fonts[kFontCount] = {};
-  int averageWidth[kFontCount] = {};  // of each font as the system made it
-  NarrowFont narrow[kNarrowFonts];
-  uint32_t narrowClock = 0;
-  int linesCut = 0;
   Fullscreen fullscreen;
   // A window larger than the table: the stretched image in a section of
   // its own, the back buffer as last stretched and what changed since.
@@ -198,90 +178,10 @@ bool createBackBuffer(HWND window) {
   return true;
 }
 
-HFONT makeFont(int font, int width) {
-  // A negative height asks for that em height in pixels; a width other
-  // than 0 asks for that average character width.
-  return CreateFontA(-kFontSizes[font].emPx, width, 0, 0, kFontSizes[font].weight, FALSE, FALSE,
-                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_DONTCARE, kFace);
-}
-
-void createFonts() {
-  for (int i = 0; i < kFontCount; ++i) {
-    ws.fonts[i] = makeFont(i, 0);
-    TEXTMETRICA metrics{};
-    SelectObject(ws.memoryDc, ws.fonts[i]);
-    ws.averageWidth[i] = GetTextMetricsA(ws.memoryDc, &metrics) ? metrics.tmAveCharWidth : 0;
-  }
-  SetBkMode(ws.memoryDc, TRANSPARENT);
-}
-
-// font at the average character width given, made once and kept; the
-// least used of the kept ones gives way.
-HFONT narrowFont(int font, int width) {
-  NarrowFont* pick = &ws.narrow[0];
-  for (NarrowFont& n : ws.narrow) {
-    if (n.font == font && n.width == width) {
-      n.lastUse = ++ws.narrowClock;
-      return n.handle;
-    }
-    if (n.lastUse < pick->lastUse) pick = &n;
-  }
-  if (pick->handle != nullptr) DeleteObject(pick->handle);
-  *pick = NarrowFont{font, width, makeFont(font, width), ++ws.narrowClock};
-  return pick->handle;
-}
-
-int textWidth(const char* text, int length) {
-  SIZE size{};
-  return GetTextExtentPoint32A(ws.memoryDc, text, length, &size) ? size.cx : 0;
-}
-
-// Selects font for text in a box room pixels wide: the font itself when
-// the line fits, else the font narrowed until it does, down to kMinSqueeze
-// of the line's width. False when even that is too wide.
-bool selectFitting(int font, const char* text, int room) {
-  SelectObject(ws.memoryDc, ws.fonts[font]);
-  const int length = static_cast<int>(std::strlen(text));
-  const int natural = textWidth(text, length);
-  const int average = ws.averageWidth[font];
-  if (natural <= room || average <= 0 || room <= 0) return natural <= room;
-  const float least = static_cast<float>(natural) * kMinSqueeze;
-  // Widths follow the average character width only roughly: start where
-  // the share says and narrow a step at a time.
-  int width = static_cast<int>(static_cast<float>(average) * static_cast<float>(room) /
-                               static_cast<float>(natural));
-  const int narrowest = static_cast<int>(static_cast<float>(average) * kMinSqueeze + 0.5f);
-  if (width < narrowest) width = narrowest;
-  for (; width >= narrowest && width > 0; --width) {
-    SelectObject(ws.memoryDc, narrowFont(font, width));
-    const int w = textWidth(text, length);
-    if (w <= room) return true;
-    if (static_cast<float>(w) < least) break;
-  }
-  return false;
-}
-
 void fillBlack(HDC dc, int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
   RECT r{left, top, right, bottom};
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-}
-
-// Keeps a rectangle inside the back buffer.
-RECT clipped(int left, int top, int right, int bottom) {
-  RECT r{left < 0 ? 0 : left, top < 0 ? 0 : top, right > win32::kBufferW ? win32::kBufferW : right,
-         bottom > win32::kBufferH ? win32::kBufferH : bottom};
-  return r;
-}
-
-void copyRows(uint32_t* to, const uint32_t* from, const RECT& r) {
-  if (r.right <= r.left) return;
-  const size_t bytes = static_cast<size_t>(r.right - r.left) * sizeof(uint32_t);
-  for (int y = r.top; y < r.bottom; ++y) {
-    const size_t at = static_cast<size_t>(y) * win32::kBufferW + r.left;
-    std::memcpy(to + at, from + at, bytes);
-  }
 }
 
 // A section of w x h pixels for the stretched image, in a memory DC of its
@@ -418,8 +318,6 @@ void toggleFullscreen() {
 
 bool fullscreen() { return ws.fullscreen.on; }
 
-int linesCut() { return ws.linesCut; }
-
 }  // namespace win32
 
 bool platformCreateWindow(const char* title, int w, int h, const uint32_t*, const uint8_t*, int) {
@@ -436,7 +334,11 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t*, cons
     ws.window = nullptr;
     return false;
   }
-  createFonts();
+  // The table, the balls and the keys all work without text, which is
+  // better than no game at all.
+  if (!textOpenFonts()) {
+    std::fprintf(stderr, "Feltwick: no text: the fonts built in did not open; playing on without text\n");
+  }
   return true;
 }
 
@@ -493,26 +395,7 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
                            std::memory_order_relaxed);
 }
 
-// GDI's glyphs may overhang their advance widths, so the ink reported is
-// the whole clipped rectangle.
 TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
                          int font, uint32_t colour, const char* text) {
-  if (ws.memoryDc == nullptr || text == nullptr || font < 0 || font >= kFontCount) {
-    return {left, top, left, top};
-  }
-  // GDI draws only into the section: a game with its own storage lends the
-  // rectangle to the section and takes it back.
-  const RECT area = clipped(left, top, right, bottom);
-  if (pixels != ws.bits) copyRows(ws.bits, pixels, area);
-  UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-  format |= align == 0 ? DT_LEFT : align == 1 ? DT_CENTER : DT_RIGHT;
-  if (!selectFitting(font, text, right - left)) ++ws.linesCut;
-  // COLORREF is 0x00BBGGRR.
-  SetTextColor(ws.memoryDc, RGB((colour >> 16) & 255u, (colour >> 8) & 255u, colour & 255u));
-  RECT r{left, top, right, bottom};
-  DrawTextA(ws.memoryDc, text, -1, &r, format);
-  // The game writes the pixels next: GDI's batch must be done with them.
-  GdiFlush();
-  if (pixels != ws.bits) copyRows(pixels, ws.bits, area);
-  return {area.left, area.top, area.right, area.bottom};
+  return textDraw(pixels, left, top, right, bottom, align, font, colour, text);
 }
