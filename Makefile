@@ -123,15 +123,19 @@ bench: release
 # Its own build tree, so that the record make uninstall reads is the one of
 # the last install: the root it wrote under (DESTDIR) and each file's
 # contents. make uninstall removes those files under that root and refuses
-# any other root.
+# any other root. The paths reach the scripts in the environment, unparsed
+# (a space is kept, a line break refused): never spelled into a command.
 INSTALL_BUILD ?= build/install
+unexport PREFIX DESTDIR INSTALL_BUILD
+install uninstall: export FELTWICK_PREFIX = $(value PREFIX)
+install uninstall: export FELTWICK_DESTDIR = $(value DESTDIR)
+install uninstall: export FELTWICK_INSTALL_BUILD = $(value INSTALL_BUILD)
+install: export FELTWICK_JOBS = $(JOBS)
 install: deps-install
-	cmake --preset install -B $(INSTALL_BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-	cmake --build $(INSTALL_BUILD) -j $(JOBS)
-	DESTDIR="$(abspath $(DESTDIR))" cmake --install $(INSTALL_BUILD)
+	@bash scripts/install.sh
 
 uninstall:
-	@bash scripts/uninstall.sh $(INSTALL_BUILD)/install_record.txt "$(abspath $(DESTDIR))"
+	@bash scripts/uninstall.sh "$$FELTWICK_INSTALL_BUILD/install_record.txt" "$$FELTWICK_DESTDIR"
 
 # The Debian package, built offline from a copy of the tree in build/deb:
 # dpkg-buildpackage writes its files into the folder above the tree it

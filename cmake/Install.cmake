@@ -22,6 +22,44 @@ install(CODE [[
   if(NOT "$ENV{DESTDIR}" STREQUAL "" AND NOT IS_ABSOLUTE "$ENV{DESTDIR}")
     message(FATAL_ERROR "DESTDIR must be an absolute path, not '$ENV{DESTDIR}'")
   endif()
+  if("$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" MATCHES "[\n\r]")
+    message(FATAL_ERROR "DESTDIR and the prefix must not hold a line break; nothing installed")
+  endif()
+]])
+
+# Every folder the install writes into. Under a DESTDIR none of them may lead
+# out of it through a link planted on the way (the stage's usr, or its doc
+# folder, made a link to a live tree): the install would write there.
+set(FELTWICK_ICON_SIZES 16 32 48 64 128 256)
+set(dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+         ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_DATADIR}/doc/feltwick)
+foreach(size ${FELTWICK_ICON_SIZES})
+  list(APPEND dirs ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "set(feltwick_dirs \"${dirs}\")")
+install(CODE [[
+  if(NOT "$ENV{DESTDIR}" STREQUAL "" AND EXISTS "$ENV{DESTDIR}")
+    file(REAL_PATH "$ENV{DESTDIR}" real_root)
+    foreach(dir IN LISTS feltwick_dirs)
+      if(IS_ABSOLUTE "${dir}")
+        set(probe "$ENV{DESTDIR}${dir}")
+      else()
+        set(probe "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${dir}")
+      endif()
+      # The deepest part that is there decides where the rest would go.
+      while(NOT EXISTS "${probe}" AND NOT IS_SYMLINK "${probe}")
+        cmake_path(GET probe PARENT_PATH probe)
+      endwhile()
+      if(IS_SYMLINK "${probe}" AND NOT EXISTS "${probe}")
+        message(FATAL_ERROR "install: ${probe} is a link to nothing; nothing installed")
+      endif()
+      file(REAL_PATH "${probe}" real)
+      string(FIND "${real}/" "${real_root}/" at)
+      if(NOT at EQUAL 0 AND NOT real_root STREQUAL "/")
+        message(FATAL_ERROR "install: ${probe} leads to ${real}, outside DESTDIR $ENV{DESTDIR}; nothing installed")
+      endif()
+    endforeach()
+  endif()
 ]])
 
 install(TARGETS feltwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -38,7 +76,6 @@ install(FILES ${PROJECT_BINARY_DIR}/data/feltwick.6 DESTINATION ${CMAKE_INSTALL_
 
 # The icon is the window icon itself, painted by the game's code at build
 # time at every size a desktop asks for.
-set(FELTWICK_ICON_SIZES 16 32 48 64 128 256)
 if(PNG_FOUND)
   target_link_libraries(feltwick_icon PRIVATE PNG::PNG)
   set(icons)
@@ -81,6 +118,8 @@ if(FELTWICK_TESTS)
   add_test(NAME UninstallOnlyWhatWasInstalled
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/uninstall_test.sh
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  add_test(NAME InstallPathsQuoted
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_quoting_test.sh ${PROJECT_SOURCE_DIR})
   # Both install from this tree and write its one install record.
   set_tests_properties(InstallTree UninstallOnlyWhatWasInstalled PROPERTIES RESOURCE_LOCK install_record)
   # The Debian package make deb built (make test builds it first), checked

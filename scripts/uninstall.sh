@@ -7,7 +7,10 @@
 #   be the root the recorded install wrote under. Nothing is removed unless
 #   every recorded file that still exists holds what the install wrote: a
 #   file put at one of those paths by anything else (a package, another
-#   install) is left alone, and so is every other file.
+#   install) is left alone, and so is every other file. Nor is anything
+#   removed when a recorded file's folder, or one above it, is a link that
+#   leads out of ROOT (a stage's usr made a link to the live /usr): the
+#   files there are another tree's, however alike.
 set -euo pipefail
 
 record=${1:?usage: uninstall.sh RECORD [ROOT]}
@@ -32,6 +35,8 @@ fi
 
 prefix=$root
 [ "$prefix" = / ] || prefix="$root/"
+# Where the root really is; without it no recorded file is there either.
+real_root=$(realpath -e -- "$root" 2>/dev/null) || real_root=
 paths=()
 changed=()
 while read -r hash path; do
@@ -46,6 +51,13 @@ while read -r hash path; do
   case "/$path/" in
     */../* | */./*) refuse "$record: $path is not a plain path" ;;
   esac
+  folder=$(dirname -- "$path")
+  if [ "$real_root" != / ] && real=$(realpath -e -- "$folder" 2>/dev/null); then
+    case "$real/" in
+      "$real_root/"*) ;;
+      *) refuse "$record: the folder of $path leads to $real, outside $root" ;;
+    esac
+  fi
   if [ -e "$path" ] || [ -L "$path" ]; then
     if [ -L "$path" ] || [ ! -f "$path" ] ||
        [ "$(sha256sum -- "$path" | cut -d' ' -f1)" != "$hash" ]; then

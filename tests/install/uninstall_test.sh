@@ -5,7 +5,12 @@
 # a message and a failing status and without removing anything, when no
 # install is recorded, when asked for another root than the recorded one,
 # when a recorded file is no longer what the install wrote, and when the
-# record names a file outside its root.
+# record names a file outside its root (a root that is the start of a
+# sibling's name included), and when a recorded file's folder or one above
+# it is a link that leads out of the root to a decoy tree of identical files
+# (every decoy file keeps its checksum). An install refuses to write through
+# such a link. The stage's name holds a space; the install is given it with
+# a trailing slash and the uninstall without.
 #
 # Usage: uninstall_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -15,7 +20,7 @@ record=$build/install_record.txt
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 live=$tmp/live/usr   # the prefix, standing for a live system's /usr
-stage=$tmp/stage
+stage="$tmp/st age"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -31,7 +36,7 @@ snapshot() {
 }
 
 rm -f "$record"
-DESTDIR=$stage cmake --install "$build" --prefix "$live" > /dev/null
+DESTDIR="$stage/" cmake --install "$build" --prefix "$live" > /dev/null
 [ -f "$record" ] || fail "the install wrote no record"
 mapfile -t staged < <(tail -n +2 "$record" | cut -c 67-)
 [ ${#staged[@]} -ge 5 ] || fail "the record lists ${#staged[@]} files"
@@ -45,6 +50,28 @@ for path in "${staged[@]}"; do
 done
 # A file of someone else's beside the staged ones.
 echo "another game" > "$stage$live/bin/other-game"
+# A decoy tree outside the stage holding the same files at the same places.
+mkdir -p "$tmp/decoy"
+cp -a "$stage/." "$tmp/decoy/"
+
+# An install through a link planted in a fresh stage writes nothing, there or
+# in the decoy.
+planted="$tmp/planted stage"
+mkdir -p "$planted$live/share/doc"
+ln -s "$tmp/decoy$live/share/doc/feltwick" "$planted$live/share/doc/feltwick"
+cp "$record" "$tmp/record.kept"
+decoy_before=$(find "$tmp/decoy" -type f -exec sha256sum {} + | sort -k 2)
+if out=$(DESTDIR="$planted" cmake --install "$build" --prefix "$live" 2>&1); then
+  fail "an install through a planted link succeeded:"$'\n'"$out"
+fi
+# CMake wraps its messages.
+grep -qF "leads to $tmp/decoy$live/share/doc/feltwick, outside DESTDIR $planted" <<< "$(tr -s '[:space:]' ' ' <<< "$out")" ||
+  fail "the refused install does not say why:"$'\n'"$out"
+[ -z "$(find "$planted" -type f)" ] || fail "the refused install wrote files: $(find "$planted" -type f)"
+[ "$(find "$tmp/decoy" -type f -exec sha256sum {} + | sort -k 2)" = "$decoy_before" ] ||
+  fail "the refused install changed the decoy tree"
+cmp -s "$record" "$tmp/record.kept" || fail "the refused install changed the record"
+rm -rf "$planted" "$tmp/record.kept"
 cp "$record" "$tmp/record.saved"
 before=$(snapshot)
 
@@ -57,6 +84,9 @@ cases=(
   "none|$tmp/elsewhere|the recorded install went under $stage, not under $tmp/elsewhere"
   "change|$stage|not the file make install wrote: $desktop"
   "outside|$stage|$record: $outside lies outside $stage"
+  "sibling|${stage%?}|lies outside ${stage%?}"
+  "linkdoc|$stage|the folder of $stage$live/share/doc/feltwick/LICENSE leads to $tmp/decoy$live/share/doc/feltwick, outside $stage"
+  "linkusr|$stage|leads to $tmp/decoy$live/"
   "norecord|$stage|no install is recorded in $record"
 )
 for entry in "${cases[@]}"; do
@@ -66,6 +96,12 @@ for entry in "${cases[@]}"; do
     change) cp "$desktop" "$tmp/desktop.saved"; echo "Hidden=true" >> "$desktop" ;;
     outside) printf '%s  %s\n' "$(sha256sum "$outside" | cut -d' ' -f1)" "$outside" >> "$record" ;;
     norecord) rm "$record" ;;
+    # The record of an install under a root that only starts the stage's name.
+    sibling) sed -i "1s|.*|root ${stage%?}|" "$record" ;;
+    # A folder of the stage, or its usr, made a link to the decoy's.
+    linkdoc) mv "$stage$live/share/doc/feltwick" "$tmp/doc.saved"
+             ln -s "$tmp/decoy$live/share/doc/feltwick" "$stage$live/share/doc/feltwick" ;;
+    linkusr) mv "$stage$live" "$tmp/usr.saved"; ln -s "$tmp/decoy$live" "$stage$live" ;;
   esac
   args=()
   [ "$destdir" = - ] || args=(DESTDIR="$destdir")
@@ -76,14 +112,18 @@ for entry in "${cases[@]}"; do
   grep -qF "nothing removed" <<< "$out" || fail "[$change] does not say nothing was removed:"$'\n'"$out"
   [ "$change" != change ] || cp "$tmp/desktop.saved" "$desktop"
   rm -f "$tmp/desktop.saved"
+  case "$change" in
+    linkdoc) rm "$stage$live/share/doc/feltwick"; mv "$tmp/doc.saved" "$stage$live/share/doc/feltwick" ;;
+    linkusr) rm "$stage$live"; mv "$tmp/usr.saved" "$stage$live" ;;
+  esac
   [ "$(snapshot)" = "$before" ] || fail "[$change, DESTDIR=$destdir] a refused uninstall changed files"
 done
 
-# The stage's own root, given with a trailing slash as people type it.
+# The stage's own root, without the trailing slash the install was given.
 cp "$tmp/record.saved" "$record"
 rm "$tmp/record.saved"
 before=$(snapshot)
-out=$(uninstall DESTDIR="$stage/" 2>&1) || fail "uninstall of the stage failed:"$'\n'"$out"
+out=$(uninstall DESTDIR="$stage" 2>&1) || fail "uninstall of the stage failed:"$'\n'"$out"
 expected=$(grep -vF -f <(printf '  %s\n' "${staged[@]}") <<< "$before")
 [ "$(snapshot)" = "$expected" ] || fail "uninstall did not remove exactly the staged files:"$'\n'"$(diff <(echo "$expected") <(snapshot))"
 [ ! -e "$record" ] || fail "the record is still there after the uninstall"
