@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
-#include "app/game.h"
 #include "audio/sound.h"
 #include "state/float_math.h"
 
@@ -20,7 +21,7 @@ struct BankBuffer {
 };
 
 // The bank in its build order.
-void bankBuffers(BankBuffer out[8]) {
+void bankBuffers(const SoundBank& soundBank, BankBuffer out[8]) {
   const BankBuffer all[8] = {
       {"light click", soundBank.clickSounds[0], 1543},
       {"medium click", soundBank.clickSounds[1], 1543},
@@ -44,9 +45,9 @@ uint64_t digest(const int16_t* samples, int count, uint64_t h = 1469598103934665
   return h;
 }
 
-uint64_t bankDigest() {
+uint64_t bankDigest(const SoundBank& bank) {
   BankBuffer b[8];
-  bankBuffers(b);
+  bankBuffers(bank, b);
   uint64_t h = 1469598103934665603ull;
   for (const BankBuffer& buffer : b) h = digest(buffer.samples, buffer.count, h);
   return h;
@@ -63,14 +64,16 @@ float noiseOf(uint32_t state) {
 }
 
 struct SoundBankTest : ::testing::Test {
-  void SetUp() override { resetGlobals(); }
+  std::unique_ptr<SoundBank> owned = std::make_unique<SoundBank>();
+  SoundBank& bank = *owned;
   uint32_t seed = kNoiseSeed;  // the synthesizer's noise state
 };
 
 TEST_F(SoundBankTest, BufferLengthsByKind) {
-  const int kinds[] = {0, 1, 2, 3, 4, 5, 100};
-  const int lengths[] = {1543, 2866, 9922, 2205, 8379, 8379, 8379};
-  for (int k = 0; k < 7; ++k) EXPECT_EQ(soundLength(kinds[k]), lengths[k]) << "kind " << kinds[k];
+  const SoundKind kinds[] = {SoundKind::Click, SoundKind::Cushion, SoundKind::Pocket,
+                             SoundKind::Strike, SoundKind::Foul};
+  const int lengths[] = {1543, 2866, 9922, 2205, 8379};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(soundLength(kinds[k]), lengths[k]) << "kind " << k;
 }
 
 TEST_F(SoundBankTest, NoiseStartsWithTheKnownSequence) {
@@ -94,9 +97,9 @@ TEST_F(SoundBankTest, NoiseStartsWithTheKnownSequence) {
 }
 
 TEST_F(SoundBankTest, FirstSamples) {
-  buildSoundBank(seed);
+  buildSoundBank(bank, seed);
   BankBuffer b[8];
-  bankBuffers(b);
+  bankBuffers(bank, b);
   // Every sine is 0 at t = 0, so a noisy sound opens with pure noise: the
   // noise value is the first of its buffer, after the buffers built before.
   struct Case {
@@ -134,9 +137,9 @@ TEST_F(SoundBankTest, FirstSamples) {
 }
 
 TEST_F(SoundBankTest, LoudestSampleIsFullScale) {
-  buildSoundBank(seed);
+  buildSoundBank(bank, seed);
   BankBuffer b[8];
-  bankBuffers(b);
+  bankBuffers(bank, b);
   const int loudest[8] = {9958, 15135, 28000, 13054, 28000, 25422, 28000, 12469};
   for (int k = 0; k < 8; ++k) {
     int peak = 0;
@@ -146,34 +149,37 @@ TEST_F(SoundBankTest, LoudestSampleIsFullScale) {
 }
 
 TEST_F(SoundBankTest, EveryRunBuildsTheSameBank) {
-  buildSoundBank(seed);
-  const uint64_t first = bankDigest();
+  buildSoundBank(bank, seed);
+  const uint64_t first = bankDigest(bank);
   // Each noisy sample drew exactly one noise value; the foul drew none.
   EXPECT_EQ(seed, lcgAfter(12345u, 3 * 1543 + 2 * 2866 + 9922 + 2205));
-  const int16_t* firstStrike = soundBank.strikeSound;
-
-  seed = kNoiseSeed;
-  buildSoundBank(seed);
-  EXPECT_EQ(bankDigest(), first);
   EXPECT_EQ(first, 0x955cbeed3f7680eaull);
-  // A second build makes new buffers; the first ones are kept.
-  EXPECT_NE(soundBank.strikeSound, firstStrike);
-  EXPECT_EQ(digest(firstStrike, 2205), digest(soundBank.strikeSound, 2205));
+
+  // A second bank of its own, and the first one built again over itself.
+  auto second = std::make_unique<SoundBank>();
+  seed = kNoiseSeed;
+  buildSoundBank(*second, seed);
+  EXPECT_EQ(bankDigest(*second), first);
+  seed = kNoiseSeed;
+  buildSoundBank(bank, seed);
+  EXPECT_EQ(bankDigest(bank), first);
 }
 
 TEST_F(SoundBankTest, BuildOrderShapesTheNoisySounds) {
-  buildSoundBank(seed);
+  buildSoundBank(bank, seed);
   BankBuffer b[8];
-  bankBuffers(b);
+  bankBuffers(bank, b);
   // Built first, from the starting seed, the strike takes the click's
   // noise values and comes out different; the noiseless foul does not.
   seed = kNoiseSeed;
-  const int16_t* strikeFirst = synthesizeSound(3, 0.8f, seed);
-  EXPECT_NE(digest(strikeFirst, 2205), digest(b[6].samples, 2205));
+  std::vector<int16_t> strikeFirst(2205);
+  synthesizeSound(SoundKind::Strike, 0.8f, seed, strikeFirst.data());
+  EXPECT_NE(digest(strikeFirst.data(), 2205), digest(b[6].samples, 2205));
   seed = 777u;
-  const int16_t* foulAnySeed = synthesizeSound(4, 0.9f, seed);
+  std::vector<int16_t> foulAnySeed(8379);
+  synthesizeSound(SoundKind::Foul, 0.9f, seed, foulAnySeed.data());
   EXPECT_EQ(seed, 777u);
-  EXPECT_EQ(digest(foulAnySeed, 8379), digest(b[7].samples, 8379));
+  EXPECT_EQ(digest(foulAnySeed.data(), 8379), digest(b[7].samples, 8379));
 }
 
 }  // namespace

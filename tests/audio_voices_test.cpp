@@ -1,22 +1,29 @@
 // Sound cues becoming sounds, and the eight voices they play on.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "app/game.h"
 #include "audio/sound.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
+// The records of their own: a sound, a game raising cues and a view with
+// the sound on.
 struct VoicesTest : ::testing::Test {
+  std::unique_ptr<Sound> owned = std::make_unique<Sound>();
+  Sound& s = *owned;
+  const SoundBank& bank = s.bank;
+  Game game{};
+  View view{};
   void SetUp() override {
-    resetGlobals();
     headless::reset();
     uint32_t seed = kNoiseSeed;
-    buildSoundBank(seed);
+    buildSoundBank(s.bank, seed);
+    view.soundEnabled = 1;
   }
-  void TearDown() override { closeVoices(); }
+  void TearDown() override { closeVoices(s); }
   const std::vector<headless::VoiceStart>& starts() { return headless::voiceStarts(); }
 };
 
@@ -29,26 +36,26 @@ TEST_F(VoicesTest, EachCuePlaysItsSound) {
     int count;
   };
   const Case cases[] = {
-      {"light contact", 89.9f, 0.0f, 0, 0, 0, soundBank.clickSounds[0], 1543},
-      {"medium from 90", 90.0f, 0.0f, 0, 0, 0, soundBank.clickSounds[1], 1543},
-      {"still medium", 379.9f, 0.0f, 0, 0, 0, soundBank.clickSounds[1], 1543},
-      {"hard from 380", 380.0f, 0.0f, 0, 0, 0, soundBank.clickSounds[2], 1543},
-      {"soft cushion", 0.0f, 299.0f, 0, 0, 0, soundBank.cushionSoft, 2866},
-      {"hard cushion from 300", 0.0f, 300.0f, 0, 0, 0, soundBank.cushionHard, 2866},
-      {"strike", 0.0f, 0.0f, 1, 0, 0, soundBank.strikeSound, 2205},
-      {"pocket", 0.0f, 0.0f, 0, 1, 0, soundBank.pocketSound, 9922},
-      {"foul", 0.0f, 0.0f, 0, 0, 1, soundBank.foulSound, 8379},
+      {"light contact", 89.9f, 0.0f, 0, 0, 0, bank.clickSounds[0], 1543},
+      {"medium from 90", 90.0f, 0.0f, 0, 0, 0, bank.clickSounds[1], 1543},
+      {"still medium", 379.9f, 0.0f, 0, 0, 0, bank.clickSounds[1], 1543},
+      {"hard from 380", 380.0f, 0.0f, 0, 0, 0, bank.clickSounds[2], 1543},
+      {"soft cushion", 0.0f, 299.0f, 0, 0, 0, bank.cushionSoft, 2866},
+      {"hard cushion from 300", 0.0f, 300.0f, 0, 0, 0, bank.cushionHard, 2866},
+      {"strike", 0.0f, 0.0f, 1, 0, 0, bank.strikeSound, 2205},
+      {"pocket", 0.0f, 0.0f, 0, 1, 0, bank.pocketSound, 9922},
+      {"foul", 0.0f, 0.0f, 0, 0, 1, bank.foulSound, 8379},
   };
   for (const Case& c : cases) {
     headless::reset();
-    openVoices();
+    openVoices(s);
     game.soundBallHit = c.ballHit;
     game.soundCushionHit = c.cushionHit;
     game.soundStrike = c.strike;
     game.soundPocket = c.pocket;
     game.soundFoul = c.foul;
-    consumeSoundCues(game, app.view);
-    consumeFoulCue(game, app.view);
+    consumeSoundCues(game, view, s);
+    consumeFoulCue(game, view, s);
     ASSERT_EQ(starts().size(), 1u) << c.name;
     EXPECT_EQ(starts()[0].voice, 0) << c.name;
     EXPECT_EQ(starts()[0].samples, c.expected) << c.name;
@@ -56,20 +63,20 @@ TEST_F(VoicesTest, EachCuePlaysItsSound) {
     EXPECT_EQ(game.soundBallHit, 0.0f) << c.name;
     EXPECT_EQ(game.soundCushionHit, 0.0f) << c.name;
     EXPECT_EQ(game.soundStrike + game.soundPocket + game.soundFoul, 0) << c.name;
-    closeVoices();
+    closeVoices(s);
   }
 }
 
 TEST_F(VoicesTest, OneFrameOfCuesPlaysInOrder) {
-  openVoices();
+  openVoices(s);
   game.soundStrike = 1;
   game.soundBallHit = 500.0f;
   game.soundCushionHit = 120.0f;
   game.soundPocket = 1;
   game.soundFoul = 1;
-  consumeSoundCues(game, app.view);
-  const int16_t* expected[] = {soundBank.strikeSound, soundBank.clickSounds[2],
-                               soundBank.cushionSoft, soundBank.pocketSound};
+  consumeSoundCues(game, view, s);
+  const int16_t* expected[] = {bank.strikeSound, bank.clickSounds[2],
+                               bank.cushionSoft, bank.pocketSound};
   ASSERT_EQ(starts().size(), 4u);
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(starts()[k].voice, k);
@@ -77,39 +84,39 @@ TEST_F(VoicesTest, OneFrameOfCuesPlaysInOrder) {
   }
   // The foul waits for the judgement, not the frame.
   EXPECT_EQ(game.soundFoul, 1);
-  consumeFoulCue(game, app.view);
+  consumeFoulCue(game, view, s);
   ASSERT_EQ(starts().size(), 5u);
-  EXPECT_EQ(starts()[4].samples, soundBank.foulSound);
+  EXPECT_EQ(starts()[4].samples, bank.foulSound);
 }
 
 TEST_F(VoicesTest, CuesRaisedWhileSoundIsOffAreDiscarded) {
-  openVoices();
-  playSound(app.view, soundBank.pocketSound, 9922);
-  app.view.soundEnabled = 0;
+  openVoices(s);
+  playSound(s, view, bank.pocketSound, 9922);
+  view.soundEnabled = 0;
   game.soundStrike = 1;
   game.soundBallHit = 200.0f;
   game.soundCushionHit = 400.0f;
   game.soundPocket = 1;
   game.soundFoul = 1;
-  consumeSoundCues(game, app.view);
-  consumeFoulCue(game, app.view);
+  consumeSoundCues(game, view, s);
+  consumeFoulCue(game, view, s);
   EXPECT_EQ(game.soundStrike + game.soundPocket + game.soundFoul, 0);
   EXPECT_EQ(game.soundBallHit, 0.0f);
   EXPECT_EQ(game.soundCushionHit, 0.0f);
-  playSound(app.view, soundBank.strikeSound, 2205);
+  playSound(s, view, bank.strikeSound, 2205);
   // The sound already playing goes on.
   EXPECT_TRUE(headless::voicePlaying(0));
   EXPECT_EQ(headless::voiceResets(0), 0);
 
-  app.view.soundEnabled = 1;
-  consumeSoundCues(game, app.view);
-  consumeFoulCue(game, app.view);
+  view.soundEnabled = 1;
+  consumeSoundCues(game, view, s);
+  consumeFoulCue(game, view, s);
   EXPECT_EQ(starts().size(), 1u);
 }
 
 TEST_F(VoicesTest, NinthSoundOfAFrameIsDropped) {
-  openVoices();
-  for (int k = 0; k < 9; ++k) playSound(app.view, soundBank.clickSounds[k % 3], 1543);
+  openVoices(s);
+  for (int k = 0; k < 9; ++k) playSound(s, view, bank.clickSounds[k % 3], 1543);
   ASSERT_EQ(starts().size(), 8u);
   for (int v = 0; v < 8; ++v) {
     EXPECT_EQ(starts()[v].voice, v);
@@ -117,38 +124,38 @@ TEST_F(VoicesTest, NinthSoundOfAFrameIsDropped) {
   }
   // Dropped, not queued: finishing a voice later plays nothing by itself.
   headless::finishVoice(5);
-  consumeSoundCues(game, app.view);
+  consumeSoundCues(game, view, s);
   EXPECT_EQ(starts().size(), 8u);
 }
 
 TEST_F(VoicesTest, FinishedVoiceIsReleasedAndReused) {
-  openVoices();
-  for (int k = 0; k < 8; ++k) playSound(app.view, soundBank.strikeSound, 2205);
+  openVoices(s);
+  for (int k = 0; k < 8; ++k) playSound(s, view, bank.strikeSound, 2205);
   headless::finishVoice(6);
   headless::finishVoice(2);
-  playSound(app.view, soundBank.foulSound, 8379);
+  playSound(s, view, bank.foulSound, 8379);
   ASSERT_EQ(starts().size(), 9u);
   EXPECT_EQ(starts()[8].voice, 2);
   EXPECT_EQ(headless::voiceReleases(2), 1);
   EXPECT_EQ(headless::voiceReleases(6), 0);
-  EXPECT_EQ(voices[2].samples, soundBank.foulSound);
-  EXPECT_EQ(voices[2].count, 8379);
-  playSound(app.view, soundBank.foulSound, 8379);
+  EXPECT_EQ(s.voices[2].samples, bank.foulSound);
+  EXPECT_EQ(s.voices[2].count, 8379);
+  playSound(s, view, bank.foulSound, 8379);
   EXPECT_EQ(starts()[9].voice, 6);
-  playSound(app.view, soundBank.foulSound, 8379);
+  playSound(s, view, bank.foulSound, 8379);
   EXPECT_EQ(starts().size(), 10u);
 }
 
 TEST_F(VoicesTest, VoiceThatFailedToOpenIsNeverUsed) {
   headless::setVoiceOpenFails(0, true);
   headless::setVoiceOpenFails(5, true);
-  openVoices();
-  for (int k = 0; k < 8; ++k) playSound(app.view, soundBank.cushionHard, 2866);
+  openVoices(s);
+  for (int k = 0; k < 8; ++k) playSound(s, view, bank.cushionHard, 2866);
   const int expected[] = {1, 2, 3, 4, 6, 7};
   ASSERT_EQ(starts().size(), 6u);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(starts()[k].voice, expected[k]);
 
-  closeVoices();
+  closeVoices(s);
   for (int v = 0; v < 8; ++v) {
     const bool opened = v != 0 && v != 5;
     EXPECT_EQ(headless::voiceResets(v), opened ? 1 : 0) << "voice " << v;
@@ -159,21 +166,21 @@ TEST_F(VoicesTest, VoiceThatFailedToOpenIsNeverUsed) {
 
 TEST_F(VoicesTest, NoVoiceAtAllIsSilence) {
   for (int v = 0; v < 8; ++v) headless::setVoiceOpenFails(v, true);
-  openVoices();
+  openVoices(s);
   game.soundStrike = 1;
   game.soundPocket = 1;
-  consumeSoundCues(game, app.view);
+  consumeSoundCues(game, view, s);
   EXPECT_TRUE(starts().empty());
   EXPECT_EQ(game.soundStrike + game.soundPocket, 0);
-  closeVoices();
+  closeVoices(s);
   for (int v = 0; v < 8; ++v) EXPECT_EQ(headless::voiceCloses(v), 0);
 }
 
 TEST_F(VoicesTest, ShutDownReleasesOnlyUsedVoices) {
-  openVoices();
-  playSound(app.view, soundBank.strikeSound, 2205);
-  playSound(app.view, soundBank.strikeSound, 2205);
-  closeVoices();
+  openVoices(s);
+  playSound(s, view, bank.strikeSound, 2205);
+  playSound(s, view, bank.strikeSound, 2205);
+  closeVoices(s);
   for (int v = 0; v < 8; ++v) {
     EXPECT_EQ(headless::voiceResets(v), 1) << "voice " << v;
     EXPECT_EQ(headless::voiceReleases(v), v < 2 ? 1 : 0) << "voice " << v;
@@ -181,8 +188,8 @@ TEST_F(VoicesTest, ShutDownReleasesOnlyUsedVoices) {
     EXPECT_FALSE(headless::voiceOpen(v));
   }
   // Closed voices play nothing, and a second shut-down closes nothing twice.
-  playSound(app.view, soundBank.strikeSound, 2205);
-  closeVoices();
+  playSound(s, view, bank.strikeSound, 2205);
+  closeVoices(s);
   EXPECT_EQ(starts().size(), 2u);
   EXPECT_EQ(headless::voiceCloses(0), 1);
 }

@@ -81,12 +81,12 @@ TEST_F(QuestionTest, InputWhileOpenNeverReachesTheGame) {
       [&] { onKeyDown(Key::Space, true); },
       [&] { onRightButtonDown(); onKeyDown(Key::X, true); onKeyDown(Key::H, true); },
       [&] {
-        openThroughout = openThroughout && questionBox.open;
+        openThroughout = openThroughout && app.question.open;
         onKeyUp(Key::Space);
         onKeyDown(Key::N, true);
       },
       [&] {
-        closedAfter = !questionBox.open;
+        closedAfter = !app.question.open;
         onCloseRequested();
       },
   });
@@ -126,17 +126,17 @@ TEST_F(QuestionTest, AHeldKeyNeitherAnswersNorAsksAgain) {
           onKeyDown(asking, true);
         },
         [&] {
-          openAfterRepeats = questionBox.open;
+          openAfterRepeats = app.question.open;
           onKeyDown(Key::N, true);
         },
         [&] { onKeyDown(asking, true); },
         [&] {
-          reopened = questionBox.open;
+          reopened = app.question.open;
           onKeyUp(asking);
         },
         [&] { onKeyDown(asking, true); },
         [&] {
-          askedAgain = questionBox.open;
+          askedAgain = app.question.open;
           onKeyDown(Key::N, true);
         },
         [&] { onCloseRequested(); },
@@ -183,7 +183,7 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
          onLeftButtonDown(kNoX, kButtonY);
          onMouseMove(kYesX, kButtonY);
          onLeftButtonUp(kYesX, kButtonY);
-         if (questionBox.answer < 0) onKeyDown(Key::Y, true);
+         if (app.question.answer < 0) onKeyDown(Key::Y, true);
        },
        true},
       {"the window closed", [] { onCloseRequested(); }, false},
@@ -199,7 +199,7 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
     openQuestion("Feltwick", kLeaveText, QuestionAction::LeaveFrame);
     // One iteration shows the question, the next takes the answer.
     runIteration();
-    EXPECT_TRUE(questionBox.open);
+    EXPECT_TRUE(app.question.open);
     EXPECT_NE(std::memcmp(before.data(), backBuffer, kSurfaceBytes), 0) << "the panel is drawn";
     int answers = 0;
     headless::queueEvent([&] {
@@ -209,7 +209,7 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
     const bool goOn = runIteration();
     EXPECT_EQ(goOn, std::string(c.name) != "the window closed");
     EXPECT_EQ(answers, 1) << "one pump was enough";
-    EXPECT_FALSE(questionBox.open);
+    EXPECT_FALSE(app.question.open);
     EXPECT_EQ(app.view.inGame, !c.yes) << "Yes leaves the frame, No stays";
     EXPECT_EQ(std::memcmp(before.data(), backBuffer, kSurfaceBytes), 0)
         << "the frame under the question is put back";
@@ -247,11 +247,11 @@ TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
         onKeyDown(Key::N, true);
       },
   });
-  for (int i = 0; i < 10 && questionBox.open; ++i) {
+  for (int i = 0; i < 10 && app.question.open; ++i) {
     headless::advanceTime(0.02);
     runIteration();
   }
-  EXPECT_FALSE(questionBox.open);
+  EXPECT_FALSE(app.question.open);
   EXPECT_TRUE(app.view.inGame);
   EXPECT_EQ(std::memcmp(&still, &game, sizeof game), 0) << "nothing moved while it was open";
 

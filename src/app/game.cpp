@@ -17,7 +17,6 @@ Rng rng = {kRngSeed};
 void resetGlobals() {
   std::memset(&game, 0, sizeof game);
   std::memset(&app, 0, sizeof app);
-  std::memset(&questionBox, 0, sizeof questionBox);
   app.view.menuHover = -1;
   app.view.guideMode = 2;
   app.view.soundEnabled = 1;
@@ -44,7 +43,7 @@ static void updateRolling(float t) {
     if (ballsAtRest(game)) {
       app.stepAccumulator = 0.0f;
       judgeShot(game, rng);
-      consumeFoulCue(game, app.view);
+      consumeFoulCue(game, app.view, app.sound);
       judged = true;
       break;
     }
@@ -85,5 +84,5 @@ void updateGame(float t) {
     restartComputerTurn(app.computer);
   }
   app.view.humanToAct = (game.state == BallInHand || game.state == Aiming) && level <= 0;
-  consumeSoundCues(game, app.view);
+  consumeSoundCues(game, app.view, app.sound);
 }

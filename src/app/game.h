@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/question.h"
+#include "audio/sound.h"
 #include "physics/physics.h"
 #include "render/render.h"
 #include "state/state.h"
@@ -14,12 +16,39 @@ constexpr float kFrameTimeCap = 0.05f;     // s; longest frame fed to the game
 constexpr float kAccumulatorDrop = 0.1f;   // s; unsimulated time above is lost
 constexpr int kFramePeriodMs = 15;         // target loop iteration
 
-// The application record. The two parts the layers below are handed are
-// members (state/state.h): app.view for render and audio, app.computer for
-// the computer's turn.
+// The records a frame is drawn from: renderFrame(game, view) reads these
+// and nothing else of the application. Game and View have no padding, so
+// two of these compare byte for byte.
+struct FrameInputs {
+  Game game;
+  View view;
+};
+
+// The last present: its client area, and whether it still stands (no
+// minimized or hidden window since).
+struct Presented {
+  bool valid;
+  int32_t clientW, clientH;
+};
+
+// The records the frame on screen was drawn from.
+struct ShownFrame {
+  bool valid;
+  FrameInputs inputs;
+};
+
+// The application record: everything the loop keeps from one iteration to
+// the next. The parts the layers below are handed are members: app.view
+// (state/state.h) for render and audio, app.computer for the computer's
+// turn, app.sound (audio/sound.h) for the bank and the voices.
 struct App {
   View view;                  // what the screens and the speakers show
   ComputerTurn computer;      // the computer's turn in progress
+  Sound sound;                // the sound bank and the voices it plays on
+  QuestionBox question;       // the Yes/No question asked in the window
+  ShownFrame shown;           // what the frame on screen was drawn from
+  Presented presented;        // the last present
+  double frameStart;          // s, when the iteration in progress (or the last) started
   bool quitRequested;         // ends the loop after this iteration
   float lastMouseAngle;       // rad, at the previous aiming event
   bool spinDragging;          // the spin widget is being dragged
@@ -91,14 +120,6 @@ void present();
 // frame was rendered), a client area other than at the last present, or
 // the first present since the window was minimized or hidden.
 void presentFrame(bool frameChanged);
-
-// The records a frame is drawn from: renderFrame(game, view) reads these
-// and nothing else of the application. Game and View have no padding, so
-// two of these compare byte for byte.
-struct FrameInputs {
-  Game game;
-  View view;
-};
 
 // The frame inputs of the live records: game and app.view.
 FrameInputs liveFrameInputs();

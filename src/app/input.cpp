@@ -62,8 +62,8 @@ void ask(const char* question, QuestionAction onYes) {
 void noteKey(Key key, bool down) {
   if (key == Key::Other) return;
   const int k = static_cast<int>(key);
-  questionBox.down[k] = down;
-  if (!down) questionBox.held[k] = false;
+  app.question.down[k] = down;
+  if (!down) app.question.held[k] = false;
 }
 
 void beginCharge() {
@@ -235,17 +235,7 @@ void playKey(Key key) {
   }
 }
 
-}  // namespace
-
-void onKeyDown(Key key, bool firstPress) {
-  // A key held since a question opened is the same press, however the
-  // platform reports it once the question is gone.
-  if (questionBox.held[static_cast<int>(key)]) firstPress = false;
-  noteKey(key, true);
-  if (questionBox.open) {
-    questionKeyDown(key, firstPress);
-    return;
-  }
+void gameKeyDown(Key key, bool firstPress) {
   if (!app.view.inGame) {
     menuKey(key);
     return;
@@ -280,17 +270,7 @@ void onKeyDown(Key key, bool firstPress) {
   if (firstPress) playKey(key);
 }
 
-void onKeyUp(Key key) {
-  noteKey(key, false);
-  if (questionBox.open) return;
-  if (key == Key::Space && app.view.charging) releaseCharge();
-}
-
-void onMouseMove(int x, int y) {
-  if (questionBox.open) {
-    questionMouseMove(x, y);
-    return;
-  }
+void gameMouseMove(int x, int y) {
   mapMouse(x, y);
   if (!app.view.inGame) {
     app.view.menuHover = menuRowAt(app.view.mouseX, app.view.mouseY);
@@ -303,12 +283,7 @@ void onMouseMove(int x, int y) {
   if (humanAiming()) aimFromMouse();
 }
 
-void onLeftButtonDown(int x, int y) {
-  platformCaptureMouse(true);
-  if (questionBox.open) {
-    questionButtonDown(x, y);
-    return;
-  }
+void gameLeftButtonDown(int x, int y) {
   mapMouse(x, y);
   if (!app.view.inGame) {
     const int row = menuRowAt(app.view.mouseX, app.view.mouseY);
@@ -329,21 +304,9 @@ void onLeftButtonDown(int x, int y) {
   }
 }
 
-void onLeftButtonUp(int x, int y) {
-  platformCaptureMouse(false);
-  if (questionBox.open) {
-    questionButtonUp(x, y);
-    return;
-  }
-  mapMouse(x, y);
-  app.spinDragging = false;
-  if (app.view.charging) releaseCharge();
-}
-
-void onPointerPlaced(int x, int y) {
-  if (questionBox.open || !platformKeyHeld(HeldKey::Shift) || !app.view.inGame || app.spinDragging ||
-      !humanAiming()) {
-    onMouseMove(x, y);
+void gamePointerPlaced(int x, int y) {
+  if (!platformKeyHeld(HeldKey::Shift) || !app.view.inGame || app.spinDragging || !humanAiming()) {
+    gameMouseMove(x, y);
     return;
   }
   mapMouse(x, y);
@@ -351,21 +314,77 @@ void onPointerPlaced(int x, int y) {
   if (mouseAngle(&a)) app.lastMouseAngle = a;
 }
 
-void onRightButtonDown() {
-  if (!questionBox.open) app.view.charging = false;
+void gameInput(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::KeyDown: gameKeyDown(e.key, e.firstPress); break;
+    case InputEvent::Kind::KeyUp:
+      if (e.key == Key::Space && app.view.charging) releaseCharge();
+      break;
+    case InputEvent::Kind::MouseMove: gameMouseMove(e.x, e.y); break;
+    case InputEvent::Kind::LeftDown: gameLeftButtonDown(e.x, e.y); break;
+    case InputEvent::Kind::LeftUp:
+      mapMouse(e.x, e.y);
+      app.spinDragging = false;
+      if (app.view.charging) releaseCharge();
+      break;
+    case InputEvent::Kind::PointerPlaced: gamePointerPlaced(e.x, e.y); break;
+    case InputEvent::Kind::RightDown: app.view.charging = false; break;
+    case InputEvent::Kind::Wheel: stepPower(e.x); break;
+  }
 }
 
-void onWheel(int notches) {
-  if (!questionBox.open) stepPower(notches);
+// The one place input is routed: an open question takes all of it, and
+// nothing then reaches the game.
+void route(const InputEvent& e) {
+  if (app.question.open) {
+    questionInput(e);
+  } else {
+    gameInput(e);
+  }
 }
+
+}  // namespace
+
+void onKeyDown(Key key, bool firstPress) {
+  // A key held since a question opened is the same press, however the
+  // platform reports it once the question is gone.
+  if (app.question.held[static_cast<int>(key)]) firstPress = false;
+  noteKey(key, true);
+  route({InputEvent::Kind::KeyDown, key, firstPress, 0, 0});
+}
+
+void onKeyUp(Key key) {
+  noteKey(key, false);
+  route({InputEvent::Kind::KeyUp, key, false, 0, 0});
+}
+
+void onMouseMove(int x, int y) { route({InputEvent::Kind::MouseMove, Key::Other, false, x, y}); }
+
+void onLeftButtonDown(int x, int y) {
+  platformCaptureMouse(true);
+  route({InputEvent::Kind::LeftDown, Key::Other, false, x, y});
+}
+
+void onLeftButtonUp(int x, int y) {
+  platformCaptureMouse(false);
+  route({InputEvent::Kind::LeftUp, Key::Other, false, x, y});
+}
+
+void onPointerPlaced(int x, int y) {
+  route({InputEvent::Kind::PointerPlaced, Key::Other, false, x, y});
+}
+
+void onRightButtonDown() { route({InputEvent::Kind::RightDown, Key::Other, false, 0, 0}); }
+
+void onWheel(int notches) { route({InputEvent::Kind::Wheel, Key::Other, false, notches, 0}); }
 
 // The keys are let go where the game does not see it: none counts as down
 // or held any more.
 void onFocusLost() {
   dropHeldActions();
-  std::memset(questionBox.down, 0, sizeof questionBox.down);
-  std::memset(questionBox.held, 0, sizeof questionBox.held);
-  questionBox.pressed = kNoButton;
+  std::memset(app.question.down, 0, sizeof app.question.down);
+  std::memset(app.question.held, 0, sizeof app.question.held);
+  app.question.pressed = kNoButton;
 }
 
 void onCloseRequested() { app.quitRequested = true; }
@@ -383,7 +402,7 @@ ControlsView controlsView() {
   v.soundEnabled = app.view.soundEnabled != 0;
   v.spinSide = game.spinSide;
   v.spinTop = game.spinTop;
-  v.questionOpen = questionBox.open;
+  v.questionOpen = app.question.open;
   v.powerSteps = app.view.powerSteps;
   return v;
 }

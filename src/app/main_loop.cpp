@@ -81,16 +81,12 @@ int frameSleepMs(double elapsedMs) {
 
 namespace {
 
-// When the iteration in progress (or the last one) started, s: the next
-// iteration's frame time is measured from it.
-double frameStart = 0.0;
-
 // What the first frame needs that no window does. The sounds are
 // synthesized in a fixed order from the noise generator's seed.
 void makeTableAndSounds() {
   paintTableBackground();
   uint32_t noiseSeed = kNoiseSeed;
-  buildSoundBank(noiseSeed);
+  buildSoundBank(app.sound.bank, noiseSeed);
 }
 
 }  // namespace
@@ -124,7 +120,7 @@ bool startGame() {
   // The platform has said why on stderr.
   if (!opened) return false;
   if (uint32_t* memory = platformBackBufferMemory()) backBuffer = memory;
-  openVoices();
+  openVoices(app.sound);
   // The game record starts cleared and the menu at its start values,
   // whatever the window's opening delivered.
   std::memset(&game, 0, sizeof game);
@@ -139,17 +135,18 @@ bool startGame() {
   platformShowWindow();
   presentFrame(true);
   noteFrameShown();
-  frameStart = platformSeconds();
+  app.frameStart = platformSeconds();
   return true;
 }
 
 bool runIteration() {
   platformPumpEvents();
   const double now = platformSeconds();
-  const float t = capFrameTime(now - frameStart);
-  frameStart = now;
+  // The next iteration's frame time is measured from this one's start.
+  const float t = capFrameTime(now - app.frameStart);
+  app.frameStart = now;
   // A question in the window holds the game still and is all it shows.
-  if (questionBox.open) {
+  if (app.question.open) {
     runQuestion();
     return !app.quitRequested;
   }
@@ -163,13 +160,13 @@ bool runIteration() {
   return !app.quitRequested;
 }
 
-void shutDownGame() { closeVoices(); }
+void shutDownGame() { closeVoices(app.sound); }
 
 int runGame() {
   if (!startGame()) return 1;
   for (;;) {
     const bool goOn = runIteration();
-    const int sleepMs = frameSleepMs((platformSeconds() - frameStart) * 1000.0);
+    const int sleepMs = frameSleepMs((platformSeconds() - app.frameStart) * 1000.0);
     if (sleepMs > 0) platformSleepMs(sleepMs);
     if (!goOn) break;
   }

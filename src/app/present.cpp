@@ -6,27 +6,8 @@
 #include "app/game.h"
 #include "platform/platform.h"
 
-namespace {
-
-// The last present: its client area, and whether it still stands (no
-// minimized or hidden window since).
-struct Presented {
-  bool valid;
-  int clientW, clientH;
-};
-Presented presented;
-
 static_assert(sizeof(FrameInputs) == sizeof(Game) + sizeof(View),
               "FrameInputs has no padding, so memcmp compares its fields");
-
-// The records the frame on screen was drawn from.
-struct ShownFrame {
-  bool valid;
-  FrameInputs inputs;
-};
-ShownFrame shown;
-
-}  // namespace
 
 PresentPlan planPresent(int w, int h) {
   PresentPlan plan{};
@@ -67,17 +48,18 @@ void presentFrame(bool frameChanged) {
   // Minimized: keep the mapping of the last present, so the mouse still maps
   // the way the player last saw the table.
   if (plan.skip) {
-    presented.valid = false;
+    app.presented.valid = false;
     return;
   }
-  if (!frameChanged && presented.valid && presented.clientW == w && presented.clientH == h) return;
+  const Presented& last = app.presented;
+  if (!frameChanged && last.valid && last.clientW == w && last.clientH == h) return;
   app.viewScale = plan.scale;
   app.viewOffsetX = static_cast<float>(plan.offX);
   app.viewOffsetY = static_cast<float>(plan.offY);
   plan.changedBlocks = blocksChangedSincePresent();
   platformPresent(backBuffer, plan);
   forgetBlocksChanged();
-  presented = {true, w, h};
+  app.presented = {true, w, h};
 }
 
 FrameInputs liveFrameInputs() { return FrameInputs{game, app.view}; }
@@ -87,15 +69,15 @@ bool frameInputsDiffer(const FrameInputs& a, const FrameInputs& b) {
 }
 
 bool frameInputsChanged() {
-  return !shown.valid || frameInputsDiffer(shown.inputs, liveFrameInputs());
+  return !app.shown.valid || frameInputsDiffer(app.shown.inputs, liveFrameInputs());
 }
 
 void noteFrameShown() {
-  shown.inputs = liveFrameInputs();
-  shown.valid = true;
+  app.shown.inputs = liveFrameInputs();
+  app.shown.valid = true;
 }
 
 void forgetShownFrame() {
-  shown.valid = false;
-  presented.valid = false;
+  app.shown.valid = false;
+  app.presented.valid = false;
 }

@@ -8,13 +8,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 
-QuestionBox questionBox;
-
 namespace {
-
-// The frame the question was asked over, kept to draw the panel on and to
-// put back afterwards.
-uint32_t frameUnder[kTableW * kTableH];
 
 // Client coordinates to back-buffer pixels by the last present's mapping,
 // as the game's own mouse handling maps them; app.view.mouseX and mouseY stay
@@ -26,10 +20,8 @@ int buttonAtClient(int x, int y) {
 }
 
 void answer(bool yes) {
-  if (questionBox.answer < 0) questionBox.answer = yes ? 1 : 0;
+  if (app.question.answer < 0) app.question.answer = yes ? 1 : 0;
 }
-
-}  // namespace
 
 void questionKeyDown(Key key, bool firstPress) {
   if (!firstPress) return;
@@ -42,25 +34,33 @@ void questionKeyDown(Key key, bool firstPress) {
   }
 }
 
-void questionMouseMove(int x, int y) { questionBox.hover = buttonAtClient(x, y); }
+}  // namespace
 
-void questionButtonDown(int x, int y) {
-  questionBox.hover = buttonAtClient(x, y);
-  questionBox.pressed = questionBox.hover;
-}
-
-// A button answers when the press that went down on it is let go on it, as
-// on a platform's own box.
-void questionButtonUp(int x, int y) {
-  questionBox.hover = buttonAtClient(x, y);
-  if (questionBox.pressed != kNoButton && questionBox.pressed == questionBox.hover) {
-    answer(questionBox.pressed == kYesButton);
+void questionInput(const InputEvent& e) {
+  QuestionBox& q = app.question;
+  switch (e.kind) {
+    case InputEvent::Kind::KeyDown: questionKeyDown(e.key, e.firstPress); break;
+    case InputEvent::Kind::MouseMove:
+    case InputEvent::Kind::PointerPlaced: q.hover = buttonAtClient(e.x, e.y); break;
+    case InputEvent::Kind::LeftDown:
+      q.hover = buttonAtClient(e.x, e.y);
+      q.pressed = q.hover;
+      break;
+    case InputEvent::Kind::LeftUp:
+      // A button answers when the press that went down on it is let go on
+      // it, as on a platform's own box.
+      q.hover = buttonAtClient(e.x, e.y);
+      if (q.pressed != kNoButton && q.pressed == q.hover) answer(q.pressed == kYesButton);
+      q.pressed = kNoButton;
+      break;
+    case InputEvent::Kind::KeyUp:
+    case InputEvent::Kind::RightDown:
+    case InputEvent::Kind::Wheel: break;
   }
-  questionBox.pressed = kNoButton;
 }
 
 void openQuestion(const char* title, const char* text, QuestionAction onYes) {
-  QuestionBox& q = questionBox;
+  QuestionBox& q = app.question;
   q.open = true;
   q.title = title;
   q.text = text;
@@ -71,16 +71,16 @@ void openQuestion(const char* title, const char* text, QuestionAction onYes) {
   q.drawnHover = -1;
   q.drawnPressed = -1;
   std::memcpy(q.held, q.down, sizeof q.held);
-  std::memcpy(frameUnder, backBuffer, sizeof frameUnder);
+  std::memcpy(q.frameUnder, backBuffer, sizeof q.frameUnder);
 }
 
 void runQuestion() {
-  QuestionBox& q = questionBox;
+  QuestionBox& q = app.question;
   if (app.quitRequested) answer(false);
   if (q.answer < 0) {
     const bool changed = q.hover != q.drawnHover || q.pressed != q.drawnPressed;
     if (changed) {
-      std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
+      std::memcpy(backBuffer, q.frameUnder, sizeof q.frameUnder);
       noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
       drawQuestionPanel(q.title, q.text, q.hover, q.pressed);
       q.drawnHover = q.hover;
@@ -89,7 +89,7 @@ void runQuestion() {
     presentFrame(changed);
     return;
   }
-  std::memcpy(backBuffer, frameUnder, sizeof frameUnder);
+  std::memcpy(backBuffer, q.frameUnder, sizeof q.frameUnder);
   noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
   q.open = false;
   forgetShownFrame();

@@ -10,7 +10,10 @@
 // released, so holding the key that asked never answers or asks again.
 #pragma once
 
+#include <cstdint>
+
 #include "app/input.h"
+#include "state/table.h"
 
 constexpr int kKeyCount = static_cast<int>(Key::PageDown) + 1;
 
@@ -29,9 +32,20 @@ struct QuestionBox {
   int drawnPressed;
   bool down[kKeyCount];    // every key as the input calls left it (Other not kept)
   bool held[kKeyCount];    // down when the last question opened, not released since
+  // The frame the question was asked over, kept to draw the panel on and
+  // to put back afterwards.
+  uint32_t frameUnder[kTableW * kTableH];
 };
 
-extern QuestionBox questionBox;
+// One input call of app/input.h as a value, so that one function hands it
+// to the question or the game.
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, MouseMove, LeftDown, LeftUp, PointerPlaced, RightDown, Wheel };
+  Kind kind;
+  Key key;          // KeyDown, KeyUp
+  bool firstPress;  // KeyDown: not an auto-repeat, nor a key held since a question opened
+  int x, y;         // the pointer's client coordinates; Wheel: x the notches
+};
 
 // Opens the question over the frame last rendered; the iterations from
 // now on show it until it is answered.
@@ -47,8 +61,5 @@ void runQuestion();
 // The action of a Yes, asked in the game's box or the platform's.
 void doQuestionAction(QuestionAction action);
 
-// The input calls while the question is open (from app/input.cpp).
-void questionKeyDown(Key key, bool firstPress);
-void questionMouseMove(int x, int y);
-void questionButtonDown(int x, int y);
-void questionButtonUp(int x, int y);
+// An input call while the question is open (app/input.cpp routes them).
+void questionInput(const InputEvent& e);

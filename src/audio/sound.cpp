@@ -1,11 +1,9 @@
 // The sound bank, synthesized once at start-up, and the eight voices it
-// plays on.
+// plays on, both in the Sound record handed in.
 #include "audio/sound.h"
 #include "state/float_math.h"
 
 #include <cmath>
-#include <vector>
-
 
 // ---- Constants ------------------------------------------------------------
 
@@ -17,43 +15,26 @@ constexpr float kMediumClick = 90.0f;
 constexpr float kHardClick = 380.0f;
 constexpr float kHardCushion = 300.0f;
 
-// ---- File-local data ------------------------------------------------------
-
-SoundBank soundBank;
-Voice voices[kVoiceCount];
-
 namespace {
-
-// Every synthesized buffer is kept here for the run: voices may still be
-// reading one when the program ends, and a pointer held from a static root
-// tells leak checkers the memory is kept on purpose.
-std::vector<int16_t*>* keptBuffers = nullptr;
 
 // ---- Local functions ------------------------------------------------------
 
-int16_t* newKeptBuffer(int count) {
-  if (keptBuffers == nullptr) keptBuffers = new std::vector<int16_t*>();
-  int16_t* buffer = new int16_t[count];
-  keptBuffers->push_back(buffer);
-  return buffer;
-}
-
 // The raw value of one sample of kind at time t (s); phase is the running
 // phase of the gliding tones (rad), seed the noise state.
-float sampleValue(int kind, float t, float& phase, uint32_t& seed) {
+float sampleValue(SoundKind kind, float t, float& phase, uint32_t& seed) {
   switch (kind) {
-    case 0: {
+    case SoundKind::Click: {
       const float n = noise(seed);
       return gameExp(-90.0f * t) * gameSin(20106.24f * t) * 0.45f +
              gameExp(-60.0f * t) * gameSin(9424.8f * t) * 0.4f +
              n * gameExp(-140.0f * t) * 0.5f;
     }
-    case 1: {
+    case SoundKind::Cushion: {
       const float n = noise(seed);
       return gameExp(-38.0f * t) * gameSin(1068.1439f * t) * 0.9f +
              n * gameExp(-70.0f * t) * 0.3f;
     }
-    case 2: {
+    case SoundKind::Pocket: {
       // The phase step comes first, so even sample 0 has a phase.
       phase += gameExp(-5.0f * t) * 330.0f * kToneTwoPi / kRate;
       const float m = gameSin(175.9296f * t) > 0.0f ? 1.0f : 0.4f;
@@ -61,34 +42,31 @@ float sampleValue(int kind, float t, float& phase, uint32_t& seed) {
       return gameExp(-9.0f * t) * gameSin(phase) * 0.8f +
              n * gameExp(-14.0f * t) * 0.25f * m;
     }
-    case 3: {
+    case SoundKind::Strike: {
       const float n = noise(seed);
       return gameExp(-70.0f * t) * gameSin(11938.08f * t) * 0.5f +
              gameExp(-35.0f * t) * gameSin(1319.4719f * t) * 0.7f +
              n * gameExp(-160.0f * t) * 0.4f;
     }
-    default:
-      phase += (150.0f - 60.0f * t) * kToneTwoPi / kRate;
-      return gameExp(-5.0f * t) *
-             (gameSin(phase) + 0.5f * gameSin(2.0f * phase) + 0.3f * gameSin(3.0f * phase)) *
-             0.35f;
+    case SoundKind::Foul:
+      break;
   }
+  phase += (150.0f - 60.0f * t) * kToneTwoPi / kRate;
+  return gameExp(-5.0f * t) *
+         (gameSin(phase) + 0.5f * gameSin(2.0f * phase) + 0.3f * gameSin(3.0f * phase)) * 0.35f;
 }
 
 }  // namespace
 
 // ---- Synthesis --------------------------------------------------------------
 
-int soundLength(int kind) { return kind >= 0 && kind <= 3 ? kSoundLength[kind] : kFoulLength; }
-
 float noise(uint32_t& seed) {
   seed = seed * 1664525u + 1013904223u;
   return static_cast<float>((seed >> 8) & 0xFFFFu) * (1.0f / 32768.0f) - 1.0f;
 }
 
-const int16_t* synthesizeSound(int kind, float gain, uint32_t& noiseSeed) {
+void synthesizeSound(SoundKind kind, float gain, uint32_t& noiseSeed, int16_t* samples) {
   const int count = soundLength(kind);
-  int16_t* samples = newKeptBuffer(count);
   float phase = 0.0f;
   // A local copy the loop can keep in a register; handed back at the end.
   uint32_t seed = noiseSeed;
@@ -100,32 +78,32 @@ const int16_t* synthesizeSound(int kind, float gain, uint32_t& noiseSeed) {
     samples[i] = static_cast<int16_t>(v * static_cast<float>(kSoundPeak));
   }
   noiseSeed = seed;
-  return samples;
 }
 
-void buildSoundBank(uint32_t& noiseSeed) {
+void buildSoundBank(SoundBank& bank, uint32_t& noiseSeed) {
   // The order is part of the sound: each noisy buffer continues the noise
   // sequence where the one before stopped.
-  soundBank.clickSounds[0] = synthesizeSound(0, 0.35f, noiseSeed);
-  soundBank.clickSounds[1] = synthesizeSound(0, 0.65f, noiseSeed);
-  soundBank.clickSounds[2] = synthesizeSound(0, 1.0f, noiseSeed);
-  soundBank.cushionSoft = synthesizeSound(1, 0.45f, noiseSeed);
-  soundBank.cushionHard = synthesizeSound(1, 0.95f, noiseSeed);
-  soundBank.pocketSound = synthesizeSound(2, 0.9f, noiseSeed);
-  soundBank.strikeSound = synthesizeSound(3, 0.8f, noiseSeed);
-  soundBank.foulSound = synthesizeSound(4, 0.9f, noiseSeed);
+  synthesizeSound(SoundKind::Click, 0.35f, noiseSeed, bank.clickSounds[0]);
+  synthesizeSound(SoundKind::Click, 0.65f, noiseSeed, bank.clickSounds[1]);
+  synthesizeSound(SoundKind::Click, 1.0f, noiseSeed, bank.clickSounds[2]);
+  synthesizeSound(SoundKind::Cushion, 0.45f, noiseSeed, bank.cushionSoft);
+  synthesizeSound(SoundKind::Cushion, 0.95f, noiseSeed, bank.cushionHard);
+  synthesizeSound(SoundKind::Pocket, 0.9f, noiseSeed, bank.pocketSound);
+  synthesizeSound(SoundKind::Strike, 0.8f, noiseSeed, bank.strikeSound);
+  synthesizeSound(SoundKind::Foul, 0.9f, noiseSeed, bank.foulSound);
 }
 
 // ---- Voices -----------------------------------------------------------------
 
-void openVoices() {
+void openVoices(Sound& s) {
   for (int v = 0; v < kVoiceCount; ++v) {
-    voices[v] = Voice{};
-    voices[v].open = platformVoiceOpen(v);
+    s.voices[v] = Voice{};
+    s.voices[v].open = platformVoiceOpen(v);
   }
 }
 
-void closeVoices() {
+void closeVoices(Sound& s) {
+  Voice* voices = s.voices;
   for (int v = 0; v < kVoiceCount; ++v) {
     if (!voices[v].open) continue;
     platformVoiceReset(v);
@@ -135,10 +113,10 @@ void closeVoices() {
   }
 }
 
-void playSound(const View& view, const int16_t* samples, int count) {
+void playSound(Sound& s, const View& view, const int16_t* samples, int count) {
   if (view.soundEnabled == 0) return;
   for (int v = 0; v < kVoiceCount; ++v) {
-    Voice& voice = voices[v];
+    Voice& voice = s.voices[v];
     if (!voice.open) continue;
     if (voice.used && !platformVoiceDone(v)) continue;
     if (voice.used) platformVoiceRelease(v);
@@ -153,28 +131,29 @@ void playSound(const View& view, const int16_t* samples, int count) {
 
 // ---- Cues -------------------------------------------------------------------
 
-void consumeSoundCues(Game& g, const View& view) {
-  if (g.soundStrike != 0) playSound(view, soundBank.strikeSound, soundLength(3));
+void consumeSoundCues(Game& g, const View& view, Sound& s) {
+  const SoundBank& bank = s.bank;
+  if (g.soundStrike != 0) playSound(s, view, bank.strikeSound, soundLength(SoundKind::Strike));
   g.soundStrike = 0;
 
   if (g.soundBallHit > 0.0f) {
     const float speed = g.soundBallHit;
     const int strength = speed < kMediumClick ? 0 : (speed < kHardClick ? 1 : 2);
-    playSound(view, soundBank.clickSounds[strength], soundLength(0));
+    playSound(s, view, bank.clickSounds[strength], soundLength(SoundKind::Click));
   }
   g.soundBallHit = 0.0f;
 
   if (g.soundCushionHit > 0.0f) {
     const bool hard = !(g.soundCushionHit < kHardCushion);
-    playSound(view, hard ? soundBank.cushionHard : soundBank.cushionSoft, soundLength(1));
+    playSound(s, view, hard ? bank.cushionHard : bank.cushionSoft, soundLength(SoundKind::Cushion));
   }
   g.soundCushionHit = 0.0f;
 
-  if (g.soundPocket != 0) playSound(view, soundBank.pocketSound, soundLength(2));
+  if (g.soundPocket != 0) playSound(s, view, bank.pocketSound, soundLength(SoundKind::Pocket));
   g.soundPocket = 0;
 }
 
-void consumeFoulCue(Game& g, const View& view) {
-  if (g.soundFoul != 0) playSound(view, soundBank.foulSound, soundLength(4));
+void consumeFoulCue(Game& g, const View& view, Sound& s) {
+  if (g.soundFoul != 0) playSound(s, view, s.bank.foulSound, soundLength(SoundKind::Foul));
   g.soundFoul = 0;
 }

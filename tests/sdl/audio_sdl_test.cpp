@@ -50,7 +50,7 @@ struct SdlAudioTest : ::testing::Test {
     path = ::testing::TempDir() + "feltwick_audio_" + std::to_string(getpid()) + ".raw";
   }
   void TearDown() override {
-    closeVoices();
+    closeVoices(app.sound);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     std::remove(path.c_str());
@@ -60,8 +60,8 @@ struct SdlAudioTest : ::testing::Test {
 TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-  openVoices();
-  for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(voices[v].open) << "voice " << v;
+  openVoices(app.sound);
+  for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(app.sound.voices[v].open) << "voice " << v;
   // The mixer writes the buffers' own samples: the output is in their format.
   SDL_AudioSpec format{};
   ASSERT_TRUE(sdl::audioOutputFormat(&format));
@@ -69,20 +69,20 @@ TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
   EXPECT_EQ(format.format, AUDIO_S16SYS);
   EXPECT_EQ(format.channels, 1);
   uint32_t seed = kNoiseSeed;
-  buildSoundBank(seed);
-  const int16_t* strike = soundBank.strikeSound;
-  const int16_t* thud = soundBank.cushionHard;
+  buildSoundBank(app.sound.bank, seed);
+  const int16_t* strike = app.sound.bank.strikeSound;
+  const int16_t* thud = app.sound.bank.cushionHard;
   ASSERT_NE(strike[0], 0);
   ASSERT_NE(thud[0], 0);
 
-  playSound(app.view, strike, 2205);
+  playSound(app.sound, app.view, strike, 2205);
   ASSERT_TRUE(waitUntilDone(0));
   // The finished voice is released and plays the next sound.
-  playSound(app.view, thud, 2866);
-  EXPECT_EQ(voices[0].samples, thud);
-  EXPECT_FALSE(voices[1].used);
+  playSound(app.sound, app.view, thud, 2866);
+  EXPECT_EQ(app.sound.voices[0].samples, thud);
+  EXPECT_FALSE(app.sound.voices[1].used);
   ASSERT_TRUE(waitUntilDone(0));
-  closeVoices();
+  closeVoices(app.sound);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the output is closed with the last voice";
 
   const std::vector<int16_t> out = readSamples(path);
@@ -100,23 +100,23 @@ TEST_F(SdlAudioTest, PlayedBuffersReachTheDeviceUnchanged) {
 TEST_F(SdlAudioTest, OverlappingSoundsMixAsTheirClippedSum) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-  openVoices();
+  openVoices(app.sound);
   uint32_t seed = kNoiseSeed;
-  buildSoundBank(seed);
-  const int16_t* strike = soundBank.strikeSound;     // 2205 samples
-  const int16_t* hard = soundBank.clickSounds[2];    // 1543
-  const int16_t* pocket = soundBank.pocketSound;     // 9922
+  buildSoundBank(app.sound.bank, seed);
+  const int16_t* strike = app.sound.bank.strikeSound;     // 2205 samples
+  const int16_t* hard = app.sound.bank.clickSounds[2];    // 1543
+  const int16_t* pocket = app.sound.bank.pocketSound;     // 9922
   sdl::lockVoices();
-  playSound(app.view, strike, 2205);
-  playSound(app.view, hard, 1543);
-  for (int i = 0; i < 6; ++i) playSound(app.view, pocket, 9922);
-  playSound(app.view, pocket, 9922);
+  playSound(app.sound, app.view, strike, 2205);
+  playSound(app.sound, app.view, hard, 1543);
+  for (int i = 0; i < 6; ++i) playSound(app.sound, app.view, pocket, 9922);
+  playSound(app.sound, app.view, pocket, 9922);
   sdl::unlockVoices();
-  for (int v = 0; v < kVoiceCount; ++v) EXPECT_TRUE(voices[v].used) << "voice " << v;
-  EXPECT_EQ(voices[0].samples, strike);
-  EXPECT_EQ(voices[1].samples, hard);
+  for (int v = 0; v < kVoiceCount; ++v) EXPECT_TRUE(app.sound.voices[v].used) << "voice " << v;
+  EXPECT_EQ(app.sound.voices[0].samples, strike);
+  EXPECT_EQ(app.sound.voices[1].samples, hard);
   for (int v = 0; v < kVoiceCount; ++v) ASSERT_TRUE(waitUntilDone(v)) << "voice " << v;
-  closeVoices();
+  closeVoices(app.sound);
 
   const std::vector<int16_t> out = readSamples(path);
   const size_t at = firstSound(out, 0);
@@ -138,9 +138,9 @@ TEST_F(SdlAudioTest, OverlappingSoundsMixAsTheirClippedSum) {
 TEST_F(SdlAudioTest, NoAudioDriverLeavesTheGameSilent) {
   setenv("SDL_AUDIODRIVER", "nonexistent", 1);
   ::testing::internal::CaptureStderr();
-  openVoices();
+  openVoices(app.sound);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  for (int v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(voices[v].open) << "voice " << v;
+  for (int v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(app.sound.voices[v].open) << "voice " << v;
   size_t lines = 0;
   for (char c : said) lines += c == '\n';
   EXPECT_LE(lines, 1u) << said;
@@ -148,14 +148,14 @@ TEST_F(SdlAudioTest, NoAudioDriverLeavesTheGameSilent) {
 
   uint32_t seed = kNoiseSeed;
 
-  buildSoundBank(seed);
+  buildSoundBank(app.sound.bank, seed);
   game.soundStrike = 1;
   game.soundBallHit = 400.0f;
   game.soundFoul = 1;
-  consumeSoundCues(game, app.view);
-  consumeFoulCue(game, app.view);
-  playSound(app.view, soundBank.pocketSound, 9922);
-  for (int v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(voices[v].used) << "voice " << v;
+  consumeSoundCues(game, app.view, app.sound);
+  consumeFoulCue(game, app.view, app.sound);
+  playSound(app.sound, app.view, app.sound.bank.pocketSound, 9922);
+  for (int v = 0; v < kVoiceCount; ++v) EXPECT_FALSE(app.sound.voices[v].used) << "voice " << v;
   EXPECT_EQ(game.soundStrike + game.soundFoul, 0);
   EXPECT_EQ(game.soundBallHit, 0.0f);
 }

@@ -233,13 +233,13 @@ TEST(Win32Voices, StaySilentWithoutADevice) {
     platformVoiceClose(v);
   }
   resetGlobals();
-  openVoices();
-  playSound(app.view, samples, 2205);
-  for (const Voice& voice : voices) {
+  openVoices(app.sound);
+  playSound(app.sound, app.view, samples, 2205);
+  for (const Voice& voice : app.sound.voices) {
     EXPECT_FALSE(voice.open);
     EXPECT_FALSE(voice.used);
   }
-  closeVoices();
+  closeVoices(app.sound);
 }
 
 // With a device all eight voices open and play at once; each buffer
