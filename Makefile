@@ -13,6 +13,8 @@
 # make arm64     - cross-build the core's suite and the tools for ARM64 Linux into build/arm64
 #                  (and the desktop game where the arm64 SDL2 packages are installed)
 # make serve     - build the web version and serve build/web/site on this machine
+# make fuzz      - run the input fuzzer under libFuzzer (clang) for FUZZ_SECONDS (120)
+# make clean     - remove every build under build/
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Each build's settings are its preset in CMakePresets.json (cmake --list-presets),
 # given in full at every configure, so no build inherits another's cache.
@@ -22,8 +24,13 @@ WERROR ?= OFF
 test: WERROR = ON
 PREFIX ?= /usr/local
 
-.PHONY: deps deps-run deps-install deps-deb game host-icon release debug sanitize test run bench fuzz \
+.PHONY: help deps deps-run deps-install deps-deb game host-icon release debug sanitize test run bench fuzz \
         install uninstall deb clean windows windows-zip web serve arm64
+
+# A bare make only says what there is to make: installing packages (with
+# sudo) is for the targets that need them.
+help:
+	@awk '/^#/ { sub(/^# ?/, ""); print; next } { exit }' $(firstword $(MAKEFILE_LIST))
 
 deps:
 	@bash scripts/install-deps.sh test

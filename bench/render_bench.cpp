@@ -11,7 +11,7 @@
 #include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
-#include "../tools/scenes.h"
+#include "scenes.h"
 #if defined(FELTWICK_HAVE_TEXT)
 #include "platform/text/text.h"
 #endif

@@ -38,10 +38,10 @@ if(X11_FOUND)
   # The loop's pacing measured on a real display, beside a trivial program
   # on an X server of its own (not a test: it only reports).
   add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/sdl/pacing.cpp)
-  target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core)
+  target_link_libraries(feltwick_pacing PRIVATE feltwick_sdl feltwick_core feltwick_test_support)
 
   add_executable(feltwick_startup ${PROJECT_SOURCE_DIR}/bench/sdl/startup.cpp)
-  target_link_libraries(feltwick_startup PRIVATE PkgConfig::SDL2 PkgConfig::X11)
+  target_link_libraries(feltwick_startup PRIVATE PkgConfig::SDL2 PkgConfig::X11 feltwick_test_support)
   target_compile_definitions(feltwick_startup PRIVATE FELTWICK_GAME_PATH="$<TARGET_FILE:feltwick>")
   add_dependencies(feltwick_startup feltwick)
 endif()
@@ -59,7 +59,8 @@ if(FELTWICK_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(feltwick_sdl_tests ${SDL_TEST_SOURCES})
-  target_link_libraries(feltwick_sdl_tests PRIVATE feltwick_sdl feltwick_core GTest::gtest GTest::gtest_main)
+  target_link_libraries(feltwick_sdl_tests PRIVATE feltwick_sdl feltwick_core feltwick_test_support
+                        GTest::gtest GTest::gtest_main)
   gtest_discover_tests(feltwick_sdl_tests DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
   # The desktop test drives the real program on its own X server.
   if(X11_FOUND)

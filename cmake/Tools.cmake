@@ -3,7 +3,7 @@ file(GLOB TOOL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
 foreach(src ${TOOL_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE feltwick_headless feltwick_core)
+  target_link_libraries(${name} PRIVATE feltwick_headless feltwick_core feltwick_test_support)
   # A game-only tree builds only the icon painter, which the install needs.
   if(NOT FELTWICK_TESTS AND NOT name STREQUAL "feltwick_icon")
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)

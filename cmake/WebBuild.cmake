@@ -76,6 +76,7 @@ add_subdirectory(${FELTWICK_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLU
 file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 add_executable(feltwick_tests ${TEST_SOURCES})
 target_link_libraries(feltwick_tests PRIVATE feltwick_headless feltwick_text feltwick_core feltwick_shrink
+                      feltwick_test_support
                       gtest gtest_main)
 target_compile_definitions(feltwick_tests PRIVATE FELTWICK_HAVE_TEXT=1)
 target_link_options(feltwick_tests PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=node -sNODERAWFS=1

@@ -82,7 +82,7 @@ add_custom_target(feltwick_zip DEPENDS ${FELTWICK_ZIP})
 
 # The loop's pacing under a real window system (reports only, not a test).
 add_executable(feltwick_pacing ${PROJECT_SOURCE_DIR}/bench/win32/pacing.cpp)
-target_link_libraries(feltwick_pacing PRIVATE feltwick_win32 feltwick_core)
+target_link_libraries(feltwick_pacing PRIVATE feltwick_win32 feltwick_core feltwick_test_support)
 
 # Tests of the backend itself (window, text, voices), run on Windows or Wine.
 enable_testing()

@@ -15,7 +15,7 @@ endif()
 
 add_executable(feltwick_wine_tests ${PROJECT_SOURCE_DIR}/tests/windows/wine_test.cpp)
 target_link_libraries(feltwick_wine_tests PRIVATE feltwick_headless feltwick_text feltwick_core
-                      GTest::gtest GTest::gtest_main PkgConfig::WINE_X11)
+                      feltwick_test_support GTest::gtest GTest::gtest_main PkgConfig::WINE_X11)
 target_compile_definitions(feltwick_wine_tests PRIVATE
   FELTWICK_WINDOWS_BUILD="${FELTWICK_WINDOWS_BUILD}"
   FELTWICK_MINGW_OBJDUMP="${FELTWICK_MINGW_OBJDUMP}" FELTWICK_VERSION="${PROJECT_VERSION}")

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../tests/input_fuzz_seeds.h"
+#include "input_fuzz_seeds.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -10,7 +10,6 @@
 namespace {
 
 using test_support::fnv1a;
-using AiDigestTest = AiTest;
 
 // Its own xorshift, so that the layouts do not depend on a standard
 // library's distributions (which differ between libraries).
@@ -25,40 +24,42 @@ struct Layouts {
   float between(float lo, float hi) { return lo + (hi - lo) * unit(); }
 };
 
-// Some reds and colours anywhere on the bed, none overlapping, the cue ball
-// among them, and the rule state of a random moment of a frame.
-void randomLayout(Layouts& l) {
-  int placed = 0;
-  float atX[kBallCount], atY[kBallCount];
-  const float keep = l.between(0.3f, 1.0f);
-  for (int id = 0; id < kBallCount; ++id) {
-    if (id > 0 && l.unit() > keep) continue;
-    for (int tries = 0; tries < 20; ++tries) {
-      const float x = l.between(kBallMinX, kBallMaxX), y = l.between(kBallMinY, kBallMaxY);
-      bool clear = true;
-      for (int k = 0; k < placed; ++k) {
-        const float dx = atX[k] - x, dy = atY[k] - y;
-        clear = clear && dx * dx + dy * dy > 15.0f * 15.0f;
-      }
-      if (!clear) continue;
-      AiTest::put(id, x, y);
-      atX[placed] = x;
-      atY[placed++] = y;
-      break;
-    }
-  }
-  game.redsLeft = 0;
-  for (int id = 1; id < kFirstColour; ++id) game.redsLeft += game.balls[id].onTable;
-  game.colourOn = game.redsLeft > 0 && l.unit() < 0.4f ? 1 : 0;
-  game.colourIndex = static_cast<int>(l.unit() * 6.0f) % 6;
-  game.playerLevel[1] = 1 + static_cast<int>(l.unit() * 3.0f) % 3;
-}
-
 uint64_t addPlan(uint64_t h, const ShotPlan& p) {
   const float f[3] = {p.angle, p.speed, p.score};
   const int i[3] = {p.found, p.ball, p.pocket};
   return fnv1a(i, sizeof i, fnv1a(f, sizeof f, h));
 }
+
+struct AiDigestTest : AiTest {
+  // Some reds and colours anywhere on the bed, none overlapping, the cue ball
+  // among them, and the rule state of a random moment of a frame.
+  void randomLayout(Layouts& l) {
+    int placed = 0;
+    float atX[kBallCount], atY[kBallCount];
+    const float keep = l.between(0.3f, 1.0f);
+    for (int id = 0; id < kBallCount; ++id) {
+      if (id > 0 && l.unit() > keep) continue;
+      for (int tries = 0; tries < 20; ++tries) {
+        const float x = l.between(kBallMinX, kBallMaxX), y = l.between(kBallMinY, kBallMaxY);
+        bool clear = true;
+        for (int k = 0; k < placed; ++k) {
+          const float dx = atX[k] - x, dy = atY[k] - y;
+          clear = clear && dx * dx + dy * dy > 15.0f * 15.0f;
+        }
+        if (!clear) continue;
+        put(id, x, y);
+        atX[placed] = x;
+        atY[placed++] = y;
+        break;
+      }
+    }
+    game.redsLeft = 0;
+    for (int id = 1; id < kFirstColour; ++id) game.redsLeft += game.balls[id].onTable;
+    game.colourOn = game.redsLeft > 0 && l.unit() < 0.4f ? 1 : 0;
+    game.colourIndex = static_cast<int>(l.unit() * 6.0f) % 6;
+    game.playerLevel[1] = 1 + static_cast<int>(l.unit() * 3.0f) % 3;
+  }
+};
 
 TEST_F(AiDigestTest, DecisionsOverManyLayoutsGiveTheRecordedDigests) {
   constexpr int kLayouts = 500;
@@ -88,8 +89,8 @@ TEST_F(AiDigestTest, DecisionsOverManyLayoutsGiveTheRecordedDigests) {
     // The whole choice, random search included, on every tenth layout (the
     // search simulates shots to rest).
     if (n % 10 == 0) {
-      chooseComputerShot(game, app.computer, rng);
-      const float aim[3] = {app.computer.plannedAngle, app.computer.plannedPower, app.computer.aimTurn};
+      chooseComputerShot(game, computer, rng);
+      const float aim[3] = {computer.plannedAngle, computer.plannedPower, computer.aimTurn};
       chosen = fnv1a(aim, sizeof aim, fnv1a(&rng.state, sizeof rng.state, chosen));
       ++choices;
     }

@@ -13,8 +13,6 @@
 
 namespace {
 
-using LookaheadTest = AiTest;
-
 // The byte offset at which two records first differ (a ball's record is
 // offset / 28 while below 616), -1 when they are identical.
 long firstDifference(const Game& a, const Game& b) {
@@ -26,50 +24,52 @@ long firstDifference(const Game& a, const Game& b) {
   return -1;
 }
 
-// A random table: some balls on, anywhere within (or slightly beyond) the
-// cushion limits, a few touching or overlapping, some moving, the cue ball
-// maybe with spin. Positions near pockets and cushions come up often.
-void randomLayout(std::mt19937& gen, bool moving) {
-  std::uniform_real_distribution<float> ux(kBallMinX - 3.0f, kBallMaxX + 3.0f);
-  std::uniform_real_distribution<float> uy(kBallMinY - 3.0f, kBallMaxY + 3.0f);
-  std::uniform_real_distribution<float> uv(-1500.0f, 1500.0f);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  const float keep = 0.2f + 0.8f * unit(gen);
-  for (int i = 0; i < kBallCount; ++i) {
-    Ball& b = game.balls[i];
-    b = Ball{ux(gen), uy(gen), 0.0f, 0.0f, (i == 0 || unit(gen) < keep) ? 1 : 0, 0.0f, 0.0f};
-    float r = unit(gen);
-    if (i > 0 && r < 0.15f) {
-      // Against an earlier ball: touching, or overlapping a little.
-      const Ball& o = game.balls[static_cast<int>(unit(gen) * static_cast<float>(i))];
-      float a = 6.2831853f * unit(gen);
-      float d = 13.0f + 1.5f * unit(gen);
-      b.x = o.x + d * gameCos(a);
-      b.y = o.y + d * gameSin(a);
-    } else if (r < 0.25f) {
-      const Pocket& p = kPockets[static_cast<int>(unit(gen) * 6.0f) % 6];
-      b.x = p.x - p.dirX * (15.0f + 20.0f * unit(gen));
-      b.y = p.y - p.dirY * (15.0f + 20.0f * unit(gen));
+struct LookaheadTest : AiTest {
+  // A random table: some balls on, anywhere within (or slightly beyond) the
+  // cushion limits, a few touching or overlapping, some moving, the cue ball
+  // maybe with spin. Positions near pockets and cushions come up often.
+  void randomLayout(std::mt19937& gen, bool moving) {
+    std::uniform_real_distribution<float> ux(kBallMinX - 3.0f, kBallMaxX + 3.0f);
+    std::uniform_real_distribution<float> uy(kBallMinY - 3.0f, kBallMaxY + 3.0f);
+    std::uniform_real_distribution<float> uv(-1500.0f, 1500.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float keep = 0.2f + 0.8f * unit(gen);
+    for (int i = 0; i < kBallCount; ++i) {
+      Ball& b = game.balls[i];
+      b = Ball{ux(gen), uy(gen), 0.0f, 0.0f, (i == 0 || unit(gen) < keep) ? 1 : 0, 0.0f, 0.0f};
+      float r = unit(gen);
+      if (i > 0 && r < 0.15f) {
+        // Against an earlier ball: touching, or overlapping a little.
+        const Ball& o = game.balls[static_cast<int>(unit(gen) * static_cast<float>(i))];
+        float a = 6.2831853f * unit(gen);
+        float d = 13.0f + 1.5f * unit(gen);
+        b.x = o.x + d * gameCos(a);
+        b.y = o.y + d * gameSin(a);
+      } else if (r < 0.25f) {
+        const Pocket& p = kPockets[static_cast<int>(unit(gen) * 6.0f) % 6];
+        b.x = p.x - p.dirX * (15.0f + 20.0f * unit(gen));
+        b.y = p.y - p.dirY * (15.0f + 20.0f * unit(gen));
+      }
+      if (moving && unit(gen) < 0.3f) {
+        b.vx = uv(gen);
+        b.vy = uv(gen);
+      }
     }
-    if (moving && unit(gen) < 0.3f) {
-      b.vx = uv(gen);
-      b.vy = uv(gen);
+    if (moving) {
+      game.balls[0].topSpin = uv(gen) * 0.5f;
+      game.balls[0].sideSpin = uv(gen) * 0.3f;
     }
+    game.shot.firstHit = -1;
   }
-  if (moving) {
-    game.balls[0].topSpin = uv(gen) * 0.5f;
-    game.balls[0].sideSpin = uv(gen) * 0.3f;
-  }
-  game.shot.firstHit = -1;
-}
 
-void randomRules(std::mt19937& gen) {
-  std::uniform_int_distribution<int> pick(0, 6);
-  int r = pick(gen);
-  game.redsLeft = r < 5 ? 1 + r * 3 : 0;
-  game.colourOn = (game.redsLeft > 0 && pick(gen) < 3) ? 1 : 0;
-  game.colourIndex = pick(gen) % 6;
-}
+  void randomRules(std::mt19937& gen) {
+    std::uniform_int_distribution<int> pick(0, 6);
+    int r = pick(gen);
+    game.redsLeft = r < 5 ? 1 + r * 3 : 0;
+    game.colourOn = (game.redsLeft > 0 && pick(gen) < 3) ? 1 : 0;
+    game.colourIndex = pick(gen) % 6;
+  }
+};
 
 TEST_F(LookaheadTest, StepMatchesStepPhysicsBitForBit) {
   std::mt19937 gen(2024);
@@ -171,37 +171,39 @@ struct SearchOutcome {
   uint64_t rngAfter;
 };
 
-SearchOutcome runSearch(bool fast, const Game& start, uint64_t state) {
-  game = start;
-  rng.state = state;
-  ShotPlan s = fast ? searchRandomShots(game, app.computer.lookahead, rng) : searchRandomShotsPlain(game, app.computer.lookahead, rng);
-  EXPECT_EQ(std::memcmp(&game, &start, sizeof game), 0) << "the live record is untouched";
-  return {s, rng.state};
-}
+struct SearchTest : LookaheadTest {
+  SearchOutcome runSearch(bool fast, const Game& start, uint64_t state) {
+    game = start;
+    rng.state = state;
+    ShotPlan s = fast ? searchRandomShots(game, computer.lookahead, rng) : searchRandomShotsPlain(game, computer.lookahead, rng);
+    EXPECT_EQ(std::memcmp(&game, &start, sizeof game), 0) << "the live record is untouched";
+    return {s, rng.state};
+  }
 
-void expectSameSearch(const Game& start, uint64_t state, const char* what, int n, int* accepted) {
-  SearchOutcome a = runSearch(false, start, state);
-  SearchOutcome b = runSearch(true, start, state);
-  EXPECT_EQ(a.shot.found, b.shot.found) << what << " " << n;
-  EXPECT_EQ(std::memcmp(&a.shot.angle, &b.shot.angle, sizeof(float)), 0) << what << " " << n;
-  EXPECT_EQ(std::memcmp(&a.shot.speed, &b.shot.speed, sizeof(float)), 0) << what << " " << n;
-  EXPECT_EQ(a.shot.ball, b.shot.ball) << what << " " << n;
-  EXPECT_EQ(a.rngAfter, b.rngAfter) << what << " " << n;
-  // And what the game does with it: the same planned shot.
-  game = start;
-  rng.state = a.rngAfter;
-  aimComputerShot(game, app.computer, rng, a.shot.angle, a.shot.speed, 0.5f);
-  const float angle = app.computer.plannedAngle, power = app.computer.plannedPower;
-  const uint64_t after = rng.state;
-  rng.state = b.rngAfter;
-  aimComputerShot(game, app.computer, rng, b.shot.angle, b.shot.speed, 0.5f);
-  EXPECT_EQ(angle, app.computer.plannedAngle);
-  EXPECT_EQ(power, app.computer.plannedPower);
-  EXPECT_EQ(after, rng.state);
-  if (a.shot.ball >= 0) ++*accepted;
-}
+  void expectSameSearch(const Game& start, uint64_t state, const char* what, int n, int* accepted) {
+    SearchOutcome a = runSearch(false, start, state);
+    SearchOutcome b = runSearch(true, start, state);
+    EXPECT_EQ(a.shot.found, b.shot.found) << what << " " << n;
+    EXPECT_EQ(std::memcmp(&a.shot.angle, &b.shot.angle, sizeof(float)), 0) << what << " " << n;
+    EXPECT_EQ(std::memcmp(&a.shot.speed, &b.shot.speed, sizeof(float)), 0) << what << " " << n;
+    EXPECT_EQ(a.shot.ball, b.shot.ball) << what << " " << n;
+    EXPECT_EQ(a.rngAfter, b.rngAfter) << what << " " << n;
+    // And what the game does with it: the same planned shot.
+    game = start;
+    rng.state = a.rngAfter;
+    aimComputerShot(game, computer, rng, a.shot.angle, a.shot.speed, 0.5f);
+    const float angle = computer.plannedAngle, power = computer.plannedPower;
+    const uint64_t after = rng.state;
+    rng.state = b.rngAfter;
+    aimComputerShot(game, computer, rng, b.shot.angle, b.shot.speed, 0.5f);
+    EXPECT_EQ(angle, computer.plannedAngle);
+    EXPECT_EQ(power, computer.plannedPower);
+    EXPECT_EQ(after, rng.state);
+    if (a.shot.ball >= 0) ++*accepted;
+  }
+};
 
-TEST_F(LookaheadTest, SearchDecidesAsThePlainSearch) {
+TEST_F(SearchTest, SearchDecidesAsThePlainSearch) {
   std::mt19937 gen(77);
   std::uniform_int_distribution<uint64_t> states(1, ~0ull);
   int accepted = 0, fallbacks = 0;
@@ -244,7 +246,7 @@ TEST_F(LookaheadTest, AnAcceptedCandidateReallyPlaysALegalShot) {
   int checked = 0;
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     rng.state = seed * 0x9E3779B97F4A7C15ull;
-    ShotPlan s = searchRandomShots(game, app.computer.lookahead, rng);
+    ShotPlan s = searchRandomShots(game, computer.lookahead, rng);
     if (s.ball < 0) continue;
     Game g = game;
     g.balls[0].vx = s.speed * gameCos(s.angle);

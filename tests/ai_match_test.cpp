@@ -2,7 +2,9 @@
 // same generator state plays the same frame again.
 #include <cstring>
 
-#include "ai_fixture.h"
+#include <gtest/gtest.h>
+
+#include "app/game.h"
 #include "platform/headless/headless.h"
 
 namespace {

@@ -9,18 +9,11 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Draws n numbers from a copy of the generator, leaving rng alone.
+// Draws numbers from a generator of its own, as the computer drew them.
 struct Replay {
   Rng saved;
   explicit Replay(Rng r) : saved(r) {}
-  float next() {
-    Rng keep = rng;
-    rng = saved;
-    float u = rngUniform(rng);
-    saved = rng;
-    rng = keep;
-    return u;
-  }
+  float next() { return rngUniform(saved); }
   void skip(int n) {
     for (int k = 0; k < n; ++k) next();
   }
@@ -28,14 +21,11 @@ struct Replay {
 
 // The number of rngNext calls that take `from` to `to` (at most limit).
 int drawsBetween(Rng from, Rng to, int limit = 100000) {
-  Rng keep = rng;
-  rng = from;
   int n = 0;
-  while (rng.state != to.state && n < limit) {
-    rngNext(rng);
+  while (from.state != to.state && n < limit) {
+    rngNext(from);
     ++n;
   }
-  rng = keep;
   return n;
 }
 
@@ -64,15 +54,11 @@ struct TurnTest : AiTest {
   }
   // A generator state whose next draw is below (or not below) 0.15.
   static Rng stateWithFirstDraw(bool below) {
-    Rng keep = rng;
-    rng.state = kRngSeed;
-    Rng found = rng;
+    Rng r = {kRngSeed};
     for (;;) {
-      found = rng;
-      if ((rngUniform(rng) < kEasySetAside) == below) break;
+      const Rng found = r;
+      if ((rngUniform(r) < kEasySetAside) == below) return found;
     }
-    rng = keep;
-    return found;
   }
 };
 
@@ -89,38 +75,38 @@ TEST_F(TurnTest, ErrorDrawsTwelveNumbersInOrder) {
     game.aimAngle = 0.3f;
     rng.state = 0x9E3779B97F4A7C15ull;
     Replay r(rng);
-    aimComputerShot(game, app.computer, rng, 1.0f, 600.0f, 1.0f);
+    aimComputerShot(game, computer, rng, 1.0f, 600.0f, 1.0f);
     float u[12];
     for (float& v : u) v = r.next();
     EXPECT_EQ(rng.state, r.saved.state) << "exactly twelve numbers";
     float g1 = (u[0] + u[1] + u[2] + u[3] + u[4] + u[5] - 3.0f) * 1.4142f;
     float g2 = (u[6] + u[7] + u[8] + u[9] + u[10] + u[11] - 3.0f) * 1.4142f;
-    EXPECT_EQ(app.computer.plannedAngle, 1.0f + (((kAimErrorDeg[level - 1] * 1.0f) * g1) * kPi) / 180.0f);
-    EXPECT_EQ(app.computer.plannedPower, (600.0f * (1.0f + kPowerError[level - 1] * g2) - 60.0f) / 1440.0f);
-    EXPECT_EQ(app.computer.aimStartAngle, 0.3f);
-    EXPECT_EQ(app.computer.aimTurn, app.computer.plannedAngle - 0.3f);
-    EXPECT_EQ(app.computer.computerPhase, TurnCue);
-    EXPECT_EQ(app.computer.computerTimer, 0.0f);
+    EXPECT_EQ(computer.plannedAngle, 1.0f + (((kAimErrorDeg[level - 1] * 1.0f) * g1) * kPi) / 180.0f);
+    EXPECT_EQ(computer.plannedPower, (600.0f * (1.0f + kPowerError[level - 1] * g2) - 60.0f) / 1440.0f);
+    EXPECT_EQ(computer.aimStartAngle, 0.3f);
+    EXPECT_EQ(computer.aimTurn, computer.plannedAngle - 0.3f);
+    EXPECT_EQ(computer.computerPhase, TurnCue);
+    EXPECT_EQ(computer.computerTimer, 0.0f);
   }
 }
 
 TEST_F(TurnTest, ErrorScaleHalvesTheAimErrorOnly) {
   rng.state = 12345;
-  aimComputerShot(game, app.computer, rng, 1.0f, 600.0f, 1.0f);
-  const float fullAngle = app.computer.plannedAngle, fullPower = app.computer.plannedPower;
+  aimComputerShot(game, computer, rng, 1.0f, 600.0f, 1.0f);
+  const float fullAngle = computer.plannedAngle, fullPower = computer.plannedPower;
   rng.state = 12345;
-  aimComputerShot(game, app.computer, rng, 1.0f, 600.0f, 0.5f);
-  EXPECT_NEAR(app.computer.plannedAngle - 1.0f, (fullAngle - 1.0f) * 0.5f, 1e-6f);
-  EXPECT_EQ(app.computer.plannedPower, fullPower);
+  aimComputerShot(game, computer, rng, 1.0f, 600.0f, 0.5f);
+  EXPECT_NEAR(computer.plannedAngle - 1.0f, (fullAngle - 1.0f) * 0.5f, 1e-6f);
+  EXPECT_EQ(computer.plannedPower, fullPower);
 }
 
 TEST_F(TurnTest, PlannedPowerStaysWithinTheStrikeRange) {
   for (uint64_t seed = 1; seed < 200; ++seed) {
     rng.state = seed * 0x2545F4914F6CDD1Dull;
-    aimComputerShot(game, app.computer, rng, 0.0f, 60.0f, 1.0f);
-    EXPECT_GE(app.computer.plannedPower, 0.04f);
-    aimComputerShot(game, app.computer, rng, 0.0f, 1500.0f, 1.0f);
-    EXPECT_LE(app.computer.plannedPower, 1.0f);
+    aimComputerShot(game, computer, rng, 0.0f, 60.0f, 1.0f);
+    EXPECT_GE(computer.plannedPower, 0.04f);
+    aimComputerShot(game, computer, rng, 0.0f, 1500.0f, 1.0f);
+    EXPECT_LE(computer.plannedPower, 1.0f);
   }
 }
 
@@ -128,17 +114,17 @@ TEST_F(TurnTest, TheCueTurnsTheShorterWay) {
   game.playerLevel[1] = 3;
   game.aimAngle = 0.0f;
   rng.state = 777;
-  aimComputerShot(game, app.computer, rng, 350.0f * kPi / 180.0f, 600.0f, 1.0f);
+  aimComputerShot(game, computer, rng, 350.0f * kPi / 180.0f, 600.0f, 1.0f);
   // 350 deg clockwise is 10 deg anticlockwise (give or take the aim error).
-  EXPECT_NEAR(app.computer.aimTurn, -10.0f * kPi / 180.0f, 0.02f);
-  EXPECT_NEAR(app.computer.plannedAngle - app.computer.aimTurn, 2.0f * kPi, 1e-5f);
-  computerTurn(game, app.computer, rng, 0.4f);
+  EXPECT_NEAR(computer.aimTurn, -10.0f * kPi / 180.0f, 0.02f);
+  EXPECT_NEAR(computer.plannedAngle - computer.aimTurn, 2.0f * kPi, 1e-5f);
+  computerTurn(game, computer, rng, 0.4f);
   EXPECT_LT(game.aimAngle, 0.0f);
-  EXPECT_NEAR(game.aimAngle, app.computer.aimTurn * 0.5f, 1e-6f);
+  EXPECT_NEAR(game.aimAngle, computer.aimTurn * 0.5f, 1e-6f);
   // And from the other side: -350 deg is +10 deg.
   game.aimAngle = 0.0f;
-  aimComputerShot(game, app.computer, rng, -350.0f * kPi / 180.0f, 600.0f, 1.0f);
-  EXPECT_NEAR(app.computer.aimTurn, 10.0f * kPi / 180.0f, 0.02f);
+  aimComputerShot(game, computer, rng, -350.0f * kPi / 180.0f, 600.0f, 1.0f);
+  EXPECT_NEAR(computer.aimTurn, 10.0f * kPi / 180.0f, 0.02f);
 }
 
 // Think 0.7 s, turn 0.8 s, build 0.95 s, then the strike; each wait ends on
@@ -148,35 +134,35 @@ TEST_F(TurnTest, ThinkTurnBuildAndStrike) {
   game.aimAngle = 0.0f;
   game.spinSide = 0.4f;
   game.spinTop = -0.6f;
-  computerTurn(game, app.computer, rng, 0.7f);
-  EXPECT_EQ(app.computer.computerPhase, Think) << "0.7 s is not past the wait";
-  computerTurn(game, app.computer, rng, 0.01f);
-  ASSERT_EQ(app.computer.computerPhase, TurnCue);
-  const float start = app.computer.aimStartAngle, turn = app.computer.aimTurn;
+  computerTurn(game, computer, rng, 0.7f);
+  EXPECT_EQ(computer.computerPhase, Think) << "0.7 s is not past the wait";
+  computerTurn(game, computer, rng, 0.01f);
+  ASSERT_EQ(computer.computerPhase, TurnCue);
+  const float start = computer.aimStartAngle, turn = computer.aimTurn;
   EXPECT_EQ(start, 0.0f);
   EXPECT_EQ(game.aimAngle, 0.0f) << "the turn starts on the next frame";
 
-  computerTurn(game, app.computer, rng, 0.2f);  // s = 0.25: smoothstep 0.15625
+  computerTurn(game, computer, rng, 0.2f);  // s = 0.25: smoothstep 0.15625
   EXPECT_NEAR(game.aimAngle, start + turn * 0.15625f, 1e-6f);
-  computerTurn(game, app.computer, rng, 0.2f);  // s = 0.5
+  computerTurn(game, computer, rng, 0.2f);  // s = 0.5
   EXPECT_NEAR(game.aimAngle, start + turn * 0.5f, 1e-6f);
-  computerTurn(game, app.computer, rng, 0.39f);
-  EXPECT_EQ(app.computer.computerPhase, TurnCue);
-  computerTurn(game, app.computer, rng, 0.02f);  // s reaches 1
+  computerTurn(game, computer, rng, 0.39f);
+  EXPECT_EQ(computer.computerPhase, TurnCue);
+  computerTurn(game, computer, rng, 0.02f);  // s reaches 1
   EXPECT_NEAR(game.aimAngle, start + turn, 1e-6f);
-  ASSERT_EQ(app.computer.computerPhase, BuildPower);
-  EXPECT_EQ(app.computer.computerTimer, 0.0f);
+  ASSERT_EQ(computer.computerPhase, BuildPower);
+  EXPECT_EQ(computer.computerTimer, 0.0f);
   EXPECT_EQ(game.computerPower, 0.0f);
 
-  computerTurn(game, app.computer, rng, 0.4f);
-  EXPECT_NEAR(game.computerPower, 0.5f * app.computer.plannedPower, 1e-6f);
-  computerTurn(game, app.computer, rng, 0.4f);
-  EXPECT_EQ(game.computerPower, app.computer.plannedPower) << "full from 0.8 s on";
-  computerTurn(game, app.computer, rng, 0.14f);
+  computerTurn(game, computer, rng, 0.4f);
+  EXPECT_NEAR(game.computerPower, 0.5f * computer.plannedPower, 1e-6f);
+  computerTurn(game, computer, rng, 0.4f);
+  EXPECT_EQ(game.computerPower, computer.plannedPower) << "full from 0.8 s on";
+  computerTurn(game, computer, rng, 0.14f);
   EXPECT_EQ(game.state, Aiming) << "0.94 s: not yet";
-  EXPECT_EQ(game.computerPower, app.computer.plannedPower);
-  const float power = app.computer.plannedPower, angle = app.computer.plannedAngle;
-  computerTurn(game, app.computer, rng, 0.02f);
+  EXPECT_EQ(game.computerPower, computer.plannedPower);
+  const float power = computer.plannedPower, angle = computer.plannedAngle;
+  computerTurn(game, computer, rng, 0.02f);
   ASSERT_EQ(game.state, Rolling);
   EXPECT_EQ(game.aimAngle, angle);
   float speed = 60.0f + 1440.0f * power;
@@ -187,38 +173,38 @@ TEST_F(TurnTest, ThinkTurnBuildAndStrike) {
   EXPECT_EQ(game.spinSide, 0.4f) << "the human's spin setting survives";
   EXPECT_EQ(game.spinTop, -0.6f);
   EXPECT_EQ(game.computerPower, 0.0f);
-  EXPECT_EQ(app.computer.computerPhase, Think);
+  EXPECT_EQ(computer.computerPhase, Think);
 }
 
 TEST_F(TurnTest, AnUnchangedAimStillTurnsForTheFullTime) {
   game.aimAngle = 1.25f;
-  app.computer.computerPhase = TurnCue;
-  app.computer.aimStartAngle = 1.25f;
-  app.computer.aimTurn = 0.0f;
-  app.computer.plannedAngle = 1.25f;
-  app.computer.plannedPower = 0.5f;
-  computerTurn(game, app.computer, rng, 0.79f);
-  EXPECT_EQ(app.computer.computerPhase, TurnCue);
+  computer.computerPhase = TurnCue;
+  computer.aimStartAngle = 1.25f;
+  computer.aimTurn = 0.0f;
+  computer.plannedAngle = 1.25f;
+  computer.plannedPower = 0.5f;
+  computerTurn(game, computer, rng, 0.79f);
+  EXPECT_EQ(computer.computerPhase, TurnCue);
   EXPECT_EQ(game.aimAngle, 1.25f);
-  computerTurn(game, app.computer, rng, 0.02f);
-  EXPECT_EQ(app.computer.computerPhase, BuildPower);
+  computerTurn(game, computer, rng, 0.02f);
+  EXPECT_EQ(computer.computerPhase, BuildPower);
 }
 
 TEST_F(TurnTest, SlowFramesStretchTheAnimation) {
   // At the 0.05 s cap the turn takes 16 frames and the build-up 19 or 20.
   game.aimAngle = 0.0f;
-  app.computer.computerPhase = TurnCue;
-  app.computer.aimTurn = 1.0f;
-  app.computer.plannedAngle = 1.0f;
-  app.computer.plannedPower = 0.5f;
+  computer.computerPhase = TurnCue;
+  computer.aimTurn = 1.0f;
+  computer.plannedAngle = 1.0f;
+  computer.plannedPower = 0.5f;
   put(0, 300.0f, 375.0f);
   int turnFrames = 0, buildFrames = 0;
-  while (app.computer.computerPhase == TurnCue) {
-    computerTurn(game, app.computer, rng, 0.05f);
+  while (computer.computerPhase == TurnCue) {
+    computerTurn(game, computer, rng, 0.05f);
     ++turnFrames;
   }
   while (game.state == Aiming) {
-    computerTurn(game, app.computer, rng, 0.05f);
+    computerTurn(game, computer, rng, 0.05f);
     ++buildFrames;
   }
   EXPECT_EQ(turnFrames, 16);
@@ -246,18 +232,18 @@ TEST_F(TurnTest, EasySetsThePlannedPotAsideWithOneExtraDraw) {
     rng = before;
     const ShotPlan plan = planShot(game, game.balls[0].x, game.balls[0].y);
     const ShotPlan nearest = nearestBallShot(game);
-    chooseComputerShot(game, app.computer, rng);
+    chooseComputerShot(game, computer, rng);
     EXPECT_EQ(drawsBetween(before, rng), c.draws) << "level " << c.level;
     // Replay the error draws on the shot that should have been chosen.
     Replay r(before);
     if (c.level == 1) r.skip(1);
     const Rng errorStart = r.saved;
-    const float plannedAngle = app.computer.plannedAngle, plannedPower = app.computer.plannedPower;
+    const float plannedAngle = computer.plannedAngle, plannedPower = computer.plannedPower;
     rng = errorStart;
     const ShotPlan& expect = c.plannerShot ? plan : nearest;
-    aimComputerShot(game, app.computer, rng, expect.angle, expect.speed, c.plannerShot ? 1.0f : 0.5f);
-    EXPECT_EQ(plannedAngle, app.computer.plannedAngle) << "level " << c.level;
-    EXPECT_EQ(plannedPower, app.computer.plannedPower) << "level " << c.level;
+    aimComputerShot(game, computer, rng, expect.angle, expect.speed, c.plannerShot ? 1.0f : 0.5f);
+    EXPECT_EQ(plannedAngle, computer.plannedAngle) << "level " << c.level;
+    EXPECT_EQ(plannedPower, computer.plannedPower) << "level " << c.level;
   }
 }
 
@@ -268,16 +254,16 @@ TEST_F(TurnTest, SnookeredEverywhereFallsBackToARandomAngleAt500) {
   ASSERT_EQ(nearestBallShot(game).found, 0);
   rng.state = 0x1234567887654321ull;
   const Rng before = rng;
-  chooseComputerShot(game, app.computer, rng);
+  chooseComputerShot(game, computer, rng);
   EXPECT_EQ(drawsBetween(before, rng), 1 + 2 * 90 + 12);
   Replay r(before);
   const float fallback = 6.2831853f * r.next();
   r.skip(180);
-  const float plannedAngle = app.computer.plannedAngle, plannedPower = app.computer.plannedPower;
+  const float plannedAngle = computer.plannedAngle, plannedPower = computer.plannedPower;
   rng = r.saved;
-  aimComputerShot(game, app.computer, rng, fallback, 500.0f, 0.5f);
-  EXPECT_EQ(plannedAngle, app.computer.plannedAngle);
-  EXPECT_EQ(plannedPower, app.computer.plannedPower);
+  aimComputerShot(game, computer, rng, fallback, 500.0f, 0.5f);
+  EXPECT_EQ(plannedAngle, computer.plannedAngle);
+  EXPECT_EQ(plannedPower, computer.plannedPower);
   EXPECT_EQ(game.state, Aiming) << "the live record is untouched by the look-ahead";
   EXPECT_EQ(game.balls[0].vx, 0.0f);
 }
@@ -288,10 +274,10 @@ TEST_F(TurnTest, ThePlacementWaitsThenPutsTheCueBallInTheD) {
   game.balls[0].topSpin = 3.0f;  // placement leaves the spin fields alone
   put(5, 600.0f, 300.0f);
   put(17, kColourSpots[1].x, kColourSpots[1].y);
-  computerTurn(game, app.computer, rng, 0.9f);
+  computerTurn(game, computer, rng, 0.9f);
   EXPECT_EQ(game.state, BallInHand);
   const Rng before = rng;
-  computerTurn(game, app.computer, rng, 0.01f);
+  computerTurn(game, computer, rng, 0.01f);
   ASSERT_EQ(game.state, Aiming);
   EXPECT_EQ(drawsBetween(before, rng), 140);
   const Ball& cue = game.balls[0];
@@ -300,8 +286,8 @@ TEST_F(TurnTest, ThePlacementWaitsThenPutsTheCueBallInTheD) {
   EXPECT_EQ(cue.vx, 0.0f);
   EXPECT_EQ(cue.topSpin, 3.0f);
   EXPECT_EQ(game.aimAngle, gameAtan2(375.0f - cue.y, 802.0f - cue.x));
-  EXPECT_EQ(app.computer.computerPhase, Think);
-  EXPECT_EQ(app.computer.computerTimer, 0.0f);
+  EXPECT_EQ(computer.computerPhase, Think);
+  EXPECT_EQ(computer.computerTimer, 0.0f);
 
   // No legal sample point scores better than the one chosen.
   const float chosen = planShot(game, cue.x, cue.y).found ? planShot(game, cue.x, cue.y).score : -5.0f;
@@ -417,12 +403,12 @@ TEST_F(TurnTest, AimAndPowerSpreadByLevel) {
         ++setAside;
         continue;
       }
-      app.computer.computerPhase = Think;
-      chooseComputerShot(game, app.computer, rng);
-      const double aim = (app.computer.plannedAngle - plan.angle) * 180.0 / 3.14159265358979;
-      const double speed = app.computer.plannedPower * 1440.0 + 60.0;
-      ASSERT_GT(app.computer.plannedPower, 0.04f) << "a clamped power would hide the spread";
-      ASSERT_LT(app.computer.plannedPower, 1.0f);
+      computer.computerPhase = Think;
+      chooseComputerShot(game, computer, rng);
+      const double aim = (computer.plannedAngle - plan.angle) * 180.0 / 3.14159265358979;
+      const double speed = computer.plannedPower * 1440.0 + 60.0;
+      ASSERT_GT(computer.plannedPower, 0.04f) << "a clamped power would hide the spread";
+      ASSERT_LT(computer.plannedPower, 1.0f);
       const double power = speed / plan.speed - 1.0;
       aimSum += aim;
       aimSq += aim * aim;

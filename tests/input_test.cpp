@@ -581,11 +581,11 @@ TEST_F(InputTest, EnterStillAnswersAndStartsTheNextFrame) {
   app.view.powerSteps = 10;
   headless::setNativeQuestionBox(false);
   onKeyDown(Key::C, true);
-  ASSERT_TRUE(questionBox.open);
+  ASSERT_TRUE(app.question.open);
   onKeyDown(Key::Enter, true);
   onKeyUp(Key::Enter);
   runQuestion();
-  EXPECT_FALSE(questionBox.open);
+  EXPECT_FALSE(app.question.open);
   EXPECT_EQ(game.state, FrameOver) << "Yes: conceded";
   EXPECT_EQ(game.balls[kCueBall].vx, 0.0f) << "and no shot";
   onKeyDown(Key::Enter, true);

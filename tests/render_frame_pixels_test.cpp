@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/scenes.h"
+#include "scenes.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
 #include "render/testing.h"

@@ -10,7 +10,7 @@
 #include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
-#include "../tools/scenes.h"
+#include "scenes.h"
 
 namespace {
 

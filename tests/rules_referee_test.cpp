@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.h"
 #include "rules/referee.h"
 
 namespace {
@@ -51,11 +50,12 @@ struct Case {
 
 const Spot kPocketMouth = {98.0f, 148.0f};
 
-// A two-player frame with the balls that are gone by this rule state off
-// the table, the potted balls in a pocket, and the shot record as the strike
-// and the physics would leave it.
-void arrange(const Before& b, const Shot& s) {
-  startMatch(0);
+// A two-player frame of game with the balls that are gone by this rule
+// state off the table, the potted balls in a pocket, and the shot record as
+// the strike and the physics would leave it.
+void arrange(Game& game, const Before& b, const Shot& s) {
+  game = Game{};
+  rackFrame(game, 0);
   game.redsLeft = b.reds;
   game.colourOn = b.colourOn;
   game.colourIndex = b.colourIndex;
@@ -87,9 +87,6 @@ void arrange(const Before& b, const Shot& s) {
     game.balls[kCueBall].onTable = 0;
   }
   game.state = Rolling;
-  app.computer.computerPhase = BuildPower;
-  app.computer.computerTimer = 1.5f;
-  app.view.charging = true;
 }
 
 bool contains(const std::vector<int>& ids, int id) {
@@ -182,8 +179,9 @@ const Case kCases[] = {
 TEST(RefereeDecisions, EveryRowOfTheDecisionTable) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    resetGlobals();
-    arrange(c.before, c.shot);
+    Game game;
+    Rng rng = {kRngSeed};
+    arrange(game, c.before, c.shot);
     const After& a = c.after;
     // The opposite of what is expected, so an untouched flag shows.
     game.messageIsFoul = a.foul ? 0 : 1;
@@ -221,18 +219,16 @@ TEST(RefereeDecisions, EveryRowOfTheDecisionTable) {
   }
 }
 
-// The decision is a function of the record it is given: on a copy, with the
-// live game elsewhere, it reads nothing else, changes nothing, and says what
-// the live judgement then does.
-TEST(RefereeDecisions, TheDecisionReadsOnlyTheRecordItIsGiven) {
+// The decision is a function of the record it is given: it changes nothing
+// of it, and says what the judgement of the same record then does.
+TEST(RefereeDecisions, TheDecisionChangesNothingAndForetellsTheJudgement) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    resetGlobals();
-    arrange(c.before, c.shot);
-    static Game copy, before;
-    std::memcpy(&copy, &game, sizeof game);
-    std::memcpy(&before, &game, sizeof game);
-    std::memset(&game, 0x5A, sizeof game);
+    Game game;
+    Rng rng = {kRngSeed};
+    arrange(game, c.before, c.shot);
+    Game copy = game;
+    const Game before = game;
     const ShotVerdict v = decideShot(copy);
     EXPECT_EQ(std::memcmp(&copy, &before, sizeof copy), 0) << "the decision changes nothing";
     const After& a = c.after;
@@ -248,7 +244,6 @@ TEST(RefereeDecisions, TheDecisionReadsOnlyTheRecordItIsGiven) {
       EXPECT_STREQ(v.message, a.message);
     }
 
-    std::memcpy(&game, &before, sizeof game);
     judgeShot(game, rng);
     if (a.state != FrameOver) {
       EXPECT_STREQ(game.message, v.message);
@@ -260,8 +255,9 @@ TEST(RefereeDecisions, TheDecisionReadsOnlyTheRecordItIsGiven) {
 TEST(RefereeDecisions, LegalityComesFromTheStrikeNotTheLiveState) {
   // The live rule state says the colour phase with the black on; the strike
   // saw a red on. Potting a red must score as a red.
-  resetGlobals();
-  arrange(Before{}, Shot{15, {15}, false});
+  Game game;
+  Rng rng = {kRngSeed};
+  arrange(game, Before{}, Shot{15, {15}, false});
   game.redsLeft = 0;
   game.colourIndex = 5;
   judgeShot(game, rng);
@@ -270,8 +266,9 @@ TEST(RefereeDecisions, LegalityComesFromTheStrikeNotTheLiveState) {
 }
 
 TEST(RefereeDecisions, NamesAgainstTheComputer) {
-  resetGlobals();
-  arrange(Before{}, Shot{15, {}, true});
+  Game game;
+  Rng rng = {kRngSeed};
+  arrange(game, Before{}, Shot{15, {}, true});
   game.playerLevel[1] = 2;
   judgeShot(game, rng);
   EXPECT_STREQ(game.message, "FOUL (cue ball potted)! 4 points to Computer - cue ball in hand");
@@ -283,10 +280,12 @@ TEST(RefereeDecisions, NamesAgainstTheComputer) {
 
 // ---- End of the frame --------------------------------------------------------
 
-// A match against the computer with only the black left, the scores given
-// and player `striker` to play.
-void blackOnly(int striker, int score0, int score1) {
-  startMatch(3);
+// A frame of game against the computer with only the black left, the
+// scores given and player `striker` to play.
+void blackOnly(Game& game, int striker, int score0, int score1) {
+  game = Game{};
+  game.playerLevel[1] = 3;
+  rackFrame(game, 0);
   for (int id = 1; id < kBlackBall; ++id) game.balls[id].onTable = 0;
   game.redsLeft = 0;
   game.colourIndex = 5;
@@ -297,8 +296,9 @@ void blackOnly(int striker, int score0, int score1) {
   game.state = Aiming;
 }
 
-// The strike's snapshot of the live rule state, then what the physics saw.
-void shoot(int firstHit, bool blackPotted, bool cuePotted) {
+// The strike's snapshot of game's rule state, then what the physics saw,
+// judged.
+void shoot(Game& game, Rng& rng, int firstHit, bool blackPotted, bool cuePotted) {
   game.shot = ShotRecord{};
   game.shot.redsBefore = game.redsLeft;
   game.shot.colourOnBefore = game.colourOn;
@@ -319,7 +319,7 @@ void shoot(int firstHit, bool blackPotted, bool cuePotted) {
   judgeShot(game, rng);
 }
 
-void expectRespottedBlack(int toPlay, const char* message) {
+void expectRespottedBlack(const Game& game, int toPlay, const char* message) {
   EXPECT_EQ(game.state, BallInHand);
   EXPECT_EQ(game.currentPlayer, toPlay);
   EXPECT_EQ(game.balls[kCueBall].onTable, 0) << "the cue ball is in hand";
@@ -336,16 +336,17 @@ void expectRespottedBlack(int toPlay, const char* message) {
 }
 
 struct EndOfFrame : ::testing::Test {
-  void SetUp() override { resetGlobals(); }
+  Game game{};
+  Rng rng = {kRngSeed};
 };
 
 TEST_F(EndOfFrame, PotOfTheBlackLevelsTheScoresThenTheNextPotDecides) {
-  blackOnly(1, 47, 40);
-  shoot(kBlackBall, true, false);
-  expectRespottedBlack(0, "Scores level! Black respotted - You places the cue ball");
+  blackOnly(game, 1, 47, 40);
+  shoot(game, rng, kBlackBall, true, false);
+  expectRespottedBlack(game, 0, "Scores level! Black respotted - You places the cue ball");
   EXPECT_EQ(game.bestBreak[1], 7) << "the break counted before it was cleared";
 
-  shoot(kBlackBall, true, false);
+  shoot(game, rng, kBlackBall, true, false);
   EXPECT_EQ(game.state, FrameOver);
   EXPECT_EQ(game.winner, 0);
   EXPECT_EQ(game.framesWon[0], 1);
@@ -354,14 +355,14 @@ TEST_F(EndOfFrame, PotOfTheBlackLevelsTheScoresThenTheNextPotDecides) {
 }
 
 TEST_F(EndOfFrame, FoulOnTheBlackLevelsTheScoresAndTheOffenderPlacesTheBall) {
-  blackOnly(1, 30, 37);
-  shoot(-1, false, false);
-  expectRespottedBlack(1, "Scores level! Black respotted - Computer places the cue ball");
+  blackOnly(game, 1, 30, 37);
+  shoot(game, rng, -1, false, false);
+  expectRespottedBlack(game, 1, "Scores level! Black respotted - Computer places the cue ball");
   EXPECT_EQ(game.soundFoul, 1);
   EXPECT_EQ(game.messageIsFoul, 1);
 
   // The next foul on the re-spotted black decides.
-  shoot(kBlackBall, false, true);
+  shoot(game, rng, kBlackBall, false, true);
   EXPECT_EQ(game.state, FrameOver);
   EXPECT_EQ(game.winner, 0);
   EXPECT_EQ(game.framesWon[0], 1);
@@ -370,14 +371,14 @@ TEST_F(EndOfFrame, FoulOnTheBlackLevelsTheScoresAndTheOffenderPlacesTheBall) {
 
 TEST_F(EndOfFrame, FoulPottingTheBlackLevelsTheScores) {
   // The black went down with the cue ball: it is back on its spot once.
-  blackOnly(0, 44, 37);
-  shoot(kBlackBall, true, true);
-  expectRespottedBlack(0, "Scores level! Black respotted - You places the cue ball");
+  blackOnly(game, 0, 44, 37);
+  shoot(game, rng, kBlackBall, true, true);
+  expectRespottedBlack(game, 0, "Scores level! Black respotted - You places the cue ball");
 }
 
 TEST_F(EndOfFrame, FoulByTheLeaderCanLoseTheFrame) {
-  blackOnly(1, 20, 24);
-  shoot(-1, false, false);
+  blackOnly(game, 1, 20, 24);
+  shoot(game, rng, -1, false, false);
   EXPECT_EQ(game.state, FrameOver);
   EXPECT_EQ(game.winner, 0);
   EXPECT_EQ(game.framesWon[0], 1);
@@ -385,9 +386,9 @@ TEST_F(EndOfFrame, FoulByTheLeaderCanLoseTheFrame) {
 }
 
 TEST_F(EndOfFrame, WinnerNamedWithTheWinnersScoreFirst) {
-  blackOnly(1, 40, 63);
+  blackOnly(game, 1, 40, 63);
   game.framesWon[1] = 2;
-  shoot(kBlackBall, true, false);
+  shoot(game, rng, kBlackBall, true, false);
   EXPECT_EQ(game.winner, 1);
   EXPECT_EQ(game.framesWon[1], 3);
   EXPECT_EQ(game.framesWon[0], 0);

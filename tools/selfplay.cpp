@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../tests/soak_play.h"
+#include "soak_play.h"
 #include "ai/computer.h"
 #include "app/game.h"
 #include "platform/headless/headless.h"

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../tests/soak_play.h"
+#include "soak_play.h"
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/headless/headless.h"

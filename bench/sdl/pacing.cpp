@@ -30,10 +30,10 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/sdl/sdl_backend.h"
-#include "../pacing_report.h"
+#include "pacing_report.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include "../../tests/xvfb_support.h"
+#include "xvfb_support.h"
 
 namespace {
 

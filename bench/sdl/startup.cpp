@@ -26,7 +26,7 @@
 #include <vector>
 
 // Last: it brings Xlib, whose macros would break the headers above.
-#include "../../tests/xvfb_support.h"
+#include "xvfb_support.h"
 
 namespace {
 

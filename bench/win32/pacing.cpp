@@ -15,7 +15,7 @@
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/win32/win32_backend.h"
-#include "../pacing_report.h"
+#include "pacing_report.h"
 
 namespace {
 

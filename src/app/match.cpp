@@ -5,6 +5,7 @@
 
 #include "ai/computer.h"
 #include "app/game.h"
+#include "rules/referee.h"
 #include "state/layout.h"
 
 int menuRowAt(int x, int y) {
@@ -28,32 +29,8 @@ void startMatch(int level) {
 }
 
 void newFrame(int breaker) {
-  // Only the match-level fields survive a new frame; clearing the record
-  // whole and restoring them leaves nothing of the last frame behind.
-  int32_t level[2];
-  int32_t best[2];
-  int32_t won[2];
-  std::memcpy(level, game.playerLevel, sizeof level);
-  std::memcpy(best, game.bestBreak, sizeof best);
-  std::memcpy(won, game.framesWon, sizeof won);
-  std::memset(&game, 0, sizeof game);
-  std::memcpy(game.playerLevel, level, sizeof level);
-  std::memcpy(game.bestBreak, best, sizeof best);
-  std::memcpy(game.framesWon, won, sizeof won);
-
-  for (int id = 0; id < kBallCount; ++id) {
-    game.balls[id].x = kRack[id].x;
-    game.balls[id].y = kRack[id].y;
-    game.balls[id].onTable = id == kCueBall ? 0 : 1;  // the breaker has the cue ball in hand
-  }
-  game.redsLeft = 15;
-  game.currentPlayer = breaker;
-  game.winner = -1;
-  game.state = BallInHand;
-  game.computerPower = 0.0f;
+  rackFrame(game, breaker);
   restartComputerTurn(app.computer);
-  std::snprintf(game.message, kMessageSize, "%s to break - place the cue ball in the D",
-                playerDisplayName(game, breaker).text);
 }
 
 void returnToMenu() {

@@ -256,3 +256,28 @@ void endFrame(Game& g, Rng& r) {
   std::snprintf(g.message, kMessageSize, "Frame over - %s wins %d-%d",
                 playerDisplayName(g, winner).text, g.score[winner], g.score[winner ^ 1]);
 }
+
+void rackFrame(Game& g, int breaker) {
+  int32_t level[2];
+  int32_t best[2];
+  int32_t won[2];
+  std::memcpy(level, g.playerLevel, sizeof level);
+  std::memcpy(best, g.bestBreak, sizeof best);
+  std::memcpy(won, g.framesWon, sizeof won);
+  std::memset(&g, 0, sizeof g);
+  std::memcpy(g.playerLevel, level, sizeof level);
+  std::memcpy(g.bestBreak, best, sizeof best);
+  std::memcpy(g.framesWon, won, sizeof won);
+
+  for (int id = 0; id < kBallCount; ++id) {
+    g.balls[id].x = kRack[id].x;
+    g.balls[id].y = kRack[id].y;
+    g.balls[id].onTable = id == kCueBall ? 0 : 1;  // the breaker has the cue ball in hand
+  }
+  g.redsLeft = 15;
+  g.currentPlayer = breaker;
+  g.winner = -1;
+  g.state = BallInHand;
+  std::snprintf(g.message, kMessageSize, "%s to break - place the cue ball in the D",
+                playerDisplayName(g, breaker).text);
+}

@@ -7,6 +7,12 @@
 #include "physics/physics.h"
 #include "state/state.h"
 
+// Racks a new frame of g that breaker (0 or 1) opens with the cue ball in
+// hand: the balls on their rack spots, 15 reds, no winner, state
+// BallInHand, the breaker's message. Keeps g.playerLevel, bestBreak and
+// framesWon and clears everything else, so nothing of the last frame stays.
+void rackFrame(Game& g, int breaker);
+
 // The referee's decision about the shot g.shot records, judged from the rule
 // state at the strike: a foul and its value (the opponent's points), or the
 // striker's points (0 for a miss); who plays next; whether the frame is

@@ -2,6 +2,7 @@
 // how wide the pixel loops may go. Includes nothing of the game.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +31,9 @@ inline int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi :
 template <typename Run>
 void forBitRuns(uint64_t mask, Run run) {
   while (mask != 0) {
-    const int first = __builtin_ctzll(mask);
+    const int first = std::countr_zero(mask);
     const uint64_t rest = ~(mask >> first);
-    const int count = rest == 0 ? 64 - first : __builtin_ctzll(rest);
+    const int count = rest == 0 ? 64 - first : std::countr_zero(rest);
     run(first, first + count - 1);
     mask = first + count >= 64 ? 0 : mask & ~0ull << (first + count);
   }

@@ -31,7 +31,7 @@
 #include "render/render.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include "../xvfb_support.h"
+#include "xvfb_support.h"
 
 namespace {
 

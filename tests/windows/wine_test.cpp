@@ -25,7 +25,7 @@
 #include "render/render.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include "../xvfb_support.h"
+#include "xvfb_support.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // line moved costs about those lines.
 #include "platform/stretch/stretch.h"
 
+#include <bit>
 #include <cstring>
 
 #include "state/helpers.h"
@@ -118,7 +119,7 @@ bool differ(const uint32_t* a, const uint32_t* b, int n) {
 uint64_t differingBlocks(const uint32_t* a, const uint32_t* b, uint64_t look) {
   uint64_t mask = 0;
   for (; look != 0; look &= look - 1) {
-    const int block = __builtin_ctzll(look);
+    const int block = std::countr_zero(look);
     const int x = block * kBlock;
 #if defined(__SSE2__)
     if (wideStretch && x + kBlock <= kSrcW) {
