@@ -79,7 +79,10 @@ target_link_libraries(feltwick_tests PRIVATE feltwick_headless feltwick_text fel
                       feltwick_test_support
                       gtest gtest_main)
 target_compile_definitions(feltwick_tests PRIVATE FELTWICK_HAVE_TEXT=1)
-target_link_options(feltwick_tests PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=node -sNODERAWFS=1
+# The suite's static surfaces (several frames' worth) and its 8 MB stack
+# need more memory at the start than the game does.
+target_link_options(feltwick_tests PRIVATE -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1
+                    -sENVIRONMENT=node -sNODERAWFS=1
                     # Node 20 fetches a separate .wasm by URL and fails on a path.
                     -sSINGLE_FILE=1
                     -sEXIT_RUNTIME=1 -sTOTAL_STACK=8388608)
