@@ -527,6 +527,72 @@ TEST_F(DesktopTest, TheServerDyingMidShotEndsTheGame) {
   expectAQuickEndWhenTheServerDies();
 }
 
+// Another program destroying the game's window (xdotool windowclose) in the
+// menu, mid-shot and with a question open: every time the game ends with
+// status 1 and its one line, never Xlib's report and an abort.
+TEST(DesktopLostWindow, DestroyedFromOutsideEndsWithOneLine) {
+  if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool")) {
+    GTEST_SKIP() << "Xvfb and xdotool are needed";
+  }
+  xvfb::XServer server;
+  ASSERT_TRUE(server.start()) << "Xvfb did not start";
+  Display* x = nullptr;
+  const auto end = Clock::now() + std::chrono::milliseconds(kStartMs);
+  while ((x = XOpenDisplay(server.display.c_str())) == nullptr && Clock::now() < end) pause(20);
+  ASSERT_NE(x, nullptr) << "cannot reach " << server.display;
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  const Pixels black(static_cast<size_t>(kTableW) * kTableH, 0);
+  struct Situation {
+    const char* when;
+    const char* steps;  // xdotool commands before the one that brings it about
+    const char* last;   // the command whose change on screen is waited for
+  };
+  const Situation situations[] = {
+      {"in the menu", "", ""},
+      {"mid-shot", "key --window %w 1 mousemove --window %w 250 375 click 1 mousemove --window %w 700 375",
+       "mousedown 1 sleep 0.3 mouseup 1"},
+      {"with a question open", "key --window %w 4", "key --window %w Escape"},
+  };
+  constexpr int kRuns = 10;
+  for (const Situation& s : situations) {
+    int clean = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      GameProcess program;
+      program.start(server.display);
+      const Window window = findWindow(x, kTableW, kTableH, 0, kStartMs);
+      ASSERT_NE(window, 0u) << s.when << ": no game window: " << program.err();
+      auto xdo = [&](const std::string& args) {
+        std::string cmd = "DISPLAY=" + server.display + " xdotool ";
+        size_t from = 0;
+        for (size_t at; (at = args.find("%w", from)) != std::string::npos; from = at + 2) {
+          cmd += args.substr(from, at - from) + std::to_string(window);
+        }
+        return std::system((cmd + args.substr(from)).c_str()) == 0;
+      };
+      // The menu drawn, then the situation seen on screen.
+      Pixels shown = awaitChange(x, window, black, 1000);
+      ASSERT_GT(changedSamples(black, shown), 1000) << s.when << ": the menu never showed";
+      if (*s.steps != '\0') {
+        ASSERT_TRUE(xdo(s.steps)) << s.when;
+        shown = awaitChange(x, window, shown, 50);
+        ASSERT_TRUE(xdo(s.last)) << s.when;
+        const Pixels then = awaitChange(x, window, shown, 50);
+        ASSERT_GT(changedSamples(shown, then), 50) << s.when << ": not brought about";
+      }
+      ASSERT_TRUE(xdo("windowclose %w")) << s.when;
+      const int status = program.waitExit(kExitMs);
+      const std::string err = program.err();
+      EXPECT_EQ(status, 1) << s.when << ", run " << run + 1 << ": " << err;
+      EXPECT_EQ(err, "Feltwick: the game window was destroyed by another program\n")
+          << s.when << ", run " << run + 1;
+      clean += status == 1 && err == "Feltwick: the game window was destroyed by another program\n";
+    }
+    std::printf("window destroyed %s: %d of %d ended with status 1 and the one line\n", s.when, clean,
+                kRuns);
+  }
+  XCloseDisplay(x);
+}
+
 // Windows made far larger than any screen from outside are shrunk back to
 // 7680 x 4320, and the game goes on drawing the table there without the
 // gigabytes a full-size surface would take.

@@ -9,6 +9,7 @@
 
 #include "app/input.h"
 #include "platform/about/about.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <unistd.h>
 
@@ -137,5 +138,7 @@ int main(int argc, char** argv) {
   }
   std::set_new_handler(outOfMemory);
   adviseLargePages();
-  return runGame();
+  const int status = runGame();
+  sdl::closeDown();
+  return status;
 }

@@ -18,6 +18,14 @@ SDL_Window* window();
 // window full screen); true where that cannot be asked.
 bool windowManagerRuns();
 
+// From now on an X protocol error ends the game with one line and status 1
+// (the window destroyed from outside, above all), not with Xlib's report
+// and exit. Nothing where the window is not on X.
+void handleProtocolErrors();
+
+// Closes SDL down at the game's normal end (never from inside exit()).
+void closeDown();
+
 // Whether the X server renders directly for its clients (DRI3): without it
 // any GL renderer is a software one. False where that cannot be asked.
 bool serverRendersDirectly();

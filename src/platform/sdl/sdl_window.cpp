@@ -448,6 +448,7 @@ void presentWithRenderer(const uint32_t* pixels, const PresentPlan& plan) {
 namespace sdl {
 
 SDL_Window* window() { return ws().window; }
+void closeDown() { SDL_Quit(); }
 bool presentWithRenderer(SDL_Renderer* renderer) { return adoptRenderer(renderer); }
 SDL_Renderer* renderer() { return ws().renderer; }
 void invalidateWindow() { ws().fullCopy = true; }
@@ -492,7 +493,6 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     return fail("SDL did not start: %s", SDL_GetError());
   }
-  std::atexit(SDL_Quit);
 #if defined(__unix__) && !defined(__APPLE__)
   // Xlib can give up while SDL opens the display: where the game itself
   // has loaded Xlib the handler is in first.
@@ -532,6 +532,7 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return fail("cannot create the game window: %s", SDL_GetError());
   ws().window = window;
+  sdl::handleProtocolErrors();
   SDL_SetWindowMaximumSize(window, sdl::kMaxClientW, sdl::kMaxClientH);
   fitFirstWindow(window, w, h);
   choosePresentPath(window);

@@ -1,11 +1,15 @@
 // The questions the desktop backend asks X itself: whether a window manager
 // runs, whether the server renders directly for its clients, and the
-// desktop's own text resolution. Xlib's macros stay in this file.
+// desktop's own text resolution; and what becomes of an X protocol error.
+// Xlib's macros stay in this file.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -25,6 +29,32 @@ Display* windowDisplay() {
     return nullptr;
   }
   return info.info.x11.display;
+}
+
+// Xlib's own answer to a protocol error is to print a report and exit(),
+// and the exit handlers then tear SDL down over a connection in that state,
+// which trips Xlib's assertions (an abort). The usual cause is another
+// program destroying the game's window (a request on it once it no longer
+// exists): the game has lost its window, says so in
+// one line and ends at once; nothing is left to save.
+Window gameWindow = 0;
+int protocolError(Display*, XErrorEvent* error) {
+  const bool ours = gameWindow != 0 && error->resourceid == gameWindow;
+  const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+  char line[160];
+  int n = 0;
+  if (gone && ours) {
+    n = std::snprintf(line, sizeof line, "Feltwick: the game window was destroyed by another program\n");
+  } else {
+    n = std::snprintf(line, sizeof line,
+                      "Feltwick: the X server refused a request of the game (error %d, request %d.%d)\n",
+                      error->error_code, error->request_code, error->minor_code);
+  }
+  if (n > 0) {
+    ssize_t ignored = write(STDERR_FILENO, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1);
+    (void)ignored;
+  }
+  _exit(1);
 }
 
 }  // namespace
@@ -51,6 +81,16 @@ bool windowManagerRuns() {
   return found;
 #else
   return true;
+#endif
+}
+
+void handleProtocolErrors() {
+#if defined(FELTWICK_HAVE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (windowDisplay() == nullptr || !SDL_GetWindowWMInfo(sdl::window(), &info)) return;
+  gameWindow = info.info.x11.window;
+  XSetErrorHandler(protocolError);
 #endif
 }
 
