@@ -28,6 +28,8 @@ case "$purpose" in
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-dev
       xvfb xauth xdotool imagemagick
+      # A window manager that frames the game window (its first place on the screen).
+      openbox
       # The packaging and the checks of what it installs.
       "${packaging[@]}" ninja-build
       # xrdb sets a desktop's scale on a test's X server; wrestool reads the exe's resources.

@@ -32,6 +32,7 @@
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include "xvfb_support.h"
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -921,6 +922,123 @@ TEST(DesktopFirstWindow, FitsTheScreenAtTheDesktopsScale) {
     EXPECT_LE(attrs.y + attrs.height, HeightOfScreen(screen));
     sendClose(x, window);
     EXPECT_EQ(program.waitExit(kExitMs), 0);
+    XCloseDisplay(x);
+  }
+}
+
+// Under a window manager that frames it (openbox), the first window's whole
+// frame, title bar included, lies on the screen, at 100 % and at scales
+// where the window must be shrunk to fit.
+TEST(DesktopFirstWindow, ItsFrameLiesOnTheScreenUnderAWindowManager) {
+  if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/openbox") ||
+      !executable("/usr/bin/xrdb")) {
+    GTEST_SKIP() << "Xvfb, openbox and xrdb are needed";
+  }
+  struct Case {
+    const char* screen;
+    int dpi;  // Xft.dpi, 0 for none stated
+  };
+  const Case cases[] = {{"1366x768x24", 0}, {"1280x720x24", 0}, {"1920x1080x24", 120},
+                        {"1920x1080x24", 144}, {"1920x1080x24", 192}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(c.dpi) + " dpi");
+    xvfb::XServer server;
+    ASSERT_TRUE(server.start(c.screen));
+    if (c.dpi > 0) {
+      const std::string cmd = "echo 'Xft.dpi: " + std::to_string(c.dpi) + "' | DISPLAY=" +
+                              server.display + " xrdb -merge -";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const pid_t manager = fork();
+    if (manager == 0) {
+      setenv("DISPLAY", server.display.c_str(), 1);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+      }
+      execl("/usr/bin/openbox", "openbox", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(manager, 0);
+    // A long property of a window, or empty.
+    auto property = [&](Window w, const char* name, Atom type) {
+      std::vector<long> values;
+      Atom got = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(x, w, XInternAtom(x, name, False), 0, 16, False, type, &got, &format,
+                             &count, &after, &data) == Success &&
+          data != nullptr && format == 32) {
+        const auto* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+      }
+      if (data != nullptr) XFree(data);
+      return values;
+    };
+    const Window root = DefaultRootWindow(x);
+    const auto wmBy = Clock::now() + std::chrono::milliseconds(kStartMs);
+    while (property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty() && Clock::now() < wmBy) {
+      pause(20);
+    }
+    ASSERT_FALSE(property(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) << "openbox did not start";
+
+    GameProcess program;
+    program.start(server.display);
+    // The manager's one client, inside the frame it made.
+    const auto shownBy = Clock::now() + std::chrono::milliseconds(kStartMs);
+    std::vector<long> clients;
+    while ((clients = property(root, "_NET_CLIENT_LIST", XA_WINDOW)).empty() && Clock::now() < shownBy) {
+      pause(20);
+    }
+    ASSERT_EQ(clients.size(), 1u) << program.err();
+    const auto window = static_cast<Window>(clients[0]);
+    const Screen* screen = DefaultScreenOfDisplay(x);
+    // The frame: the window's place on the screen widened by the frame's
+    // extents (left, right, top, bottom) the manager states.
+    int fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0, cw = 0, ch = 0;
+    auto onScreen = [&] {
+      const std::vector<long> extents = property(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+      XWindowAttributes attrs;
+      int ax = 0, ay = 0;
+      Window child = 0;
+      if (extents.size() != 4 || XGetWindowAttributes(x, window, &attrs) == 0 ||
+          !XTranslateCoordinates(x, window, root, 0, 0, &ax, &ay, &child)) {
+        return false;
+      }
+      cw = attrs.width;
+      ch = attrs.height;
+      fx0 = ax - static_cast<int>(extents[0]);
+      fx1 = ax + attrs.width + static_cast<int>(extents[1]);
+      fy0 = ay - static_cast<int>(extents[2]);
+      fy1 = ay + attrs.height + static_cast<int>(extents[3]);
+      return extents[2] > 0 && fx0 >= 0 && fy0 >= 0 && fx1 <= WidthOfScreen(screen) &&
+             fy1 <= HeightOfScreen(screen);
+    };
+    // Shrunk no further than the frame needs: the scaled size, or as high or
+    // as wide as the room the frame leaves.
+    const int scaledW = kTableW * (c.dpi > 0 ? c.dpi : 96) / 96;
+    auto fitted = [&] {
+      const int roomW = WidthOfScreen(screen) - (fx1 - fx0 - cw);
+      const int roomH = HeightOfScreen(screen) - (fy1 - fy0 - ch);
+      return cw == scaledW || cw >= roomW - 2 || ch >= roomH - 2;
+    };
+    // The window is placed twice (before its frame is known, and after).
+    const auto by = Clock::now() + std::chrono::milliseconds(kChangeMs);
+    bool inside = false;
+    while (!((inside = onScreen()) && fitted()) && Clock::now() < by) pause(20);
+    EXPECT_TRUE(inside) << "the frame spans (" << fx0 << ", " << fy0 << ") to (" << fx1 << ", " << fy1
+                        << ") on a " << WidthOfScreen(screen) << " x " << HeightOfScreen(screen)
+                        << " screen";
+    EXPECT_TRUE(fitted()) << "the window is " << cw << " x " << ch << ", smaller than its room";
+    sendClose(x, window);
+    EXPECT_EQ(program.waitExit(kExitMs), 0);
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
     XCloseDisplay(x);
   }
 }

@@ -65,6 +65,13 @@ struct WindowState {
   stretch::Plan plan;
   PresentPlan lastPlan{};
   bool lastScaled = false;  // the last present was not a 1:1 copy
+  // The first window's size at 100 % and the desktop's scale; whether it is
+  // still to be fitted to the frame it is given when first shown.
+  int firstW = 0;
+  int firstH = 0;
+  float firstScale = 1.0f;
+  bool refit = false;
+  int refitTries = 0;
   // The window size at which the surface could not be had: not asked for
   // again (each try costs a failed allocation) until the size changes.
   int failedW = -1;
@@ -144,29 +151,69 @@ bool handleDisplayLoss() {
 }
 #endif
 
+// Sizes and places the window within the usable area of its display less a
+// frame of the given widths, centred there; its smallest size, half the
+// size at 100 %, follows the scale, never above the size given.
+void fitWithin(SDL_Window* window, int top, int left, int bottom, int right) {
+  WindowState& s = ws();
+  SDL_Rect room;
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &room) != 0) return;
+  room = {room.x + left, room.y + top, room.w - left - right, room.h - top - bottom};
+  int w = 0, h = 0;
+  fitClientArea(s.firstW, s.firstH, s.firstScale, room.w, room.h, &w, &h);
+  const int minW = static_cast<int>(static_cast<float>(s.firstW / 2) * s.firstScale);
+  const int minH = static_cast<int>(static_cast<float>(s.firstH / 2) * s.firstScale);
+  SDL_SetWindowMinimumSize(window, minW < w ? minW : w, minH < h ? minH : h);
+  int nowW = 0, nowH = 0, nowX = 0, nowY = 0;
+  SDL_GetWindowSize(window, &nowW, &nowH);
+  SDL_GetWindowPosition(window, &nowX, &nowY);
+  const int x = room.x + (room.w - w) / 2;
+  const int y = room.y + (room.h - h) / 2;
+  if (nowW != w || nowH != h) SDL_SetWindowSize(window, w, h);
+  if (nowX != x || nowY != y) SDL_SetWindowPosition(window, x, y);
+}
+
 // The first window at the desktop's scale, within the usable area of its
-// display (a window manager's frame allowed for), centred there; its
-// smallest size, half the size at 100 %, follows the scale, never above the
-// first size.
+// display. Until the window is shown its frame is not known: a window
+// manager's usual one is allowed for, and the window is fitted again to its
+// real frame once shown (refitToFrame).
 void fitFirstWindow(SDL_Window* window, int baseW, int baseH) {
+  WindowState& s = ws();
   const int display = SDL_GetWindowDisplayIndex(window);
   float hdpi = 0.0f;
   if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) != 0) hdpi = 0.0f;
-  const float scale = sdl::desktopScale(SDL_getenv("GDK_SCALE"), sdl::xftDpi(), hdpi);
-  SDL_Rect room;
-  if (SDL_GetDisplayUsableBounds(display, &room) != 0) return;
-  if (sdl::windowManagerRuns()) {
-    const int title = static_cast<int>(kTitleBar * scale);
-    const int border = static_cast<int>(kBorder * scale);
-    room = {room.x + border, room.y + title, room.w - 2 * border, room.h - title - border};
+  s.firstW = baseW;
+  s.firstH = baseH;
+  s.firstScale = sdl::desktopScale(SDL_getenv("GDK_SCALE"), sdl::xftDpi(), hdpi);
+  s.refit = sdl::windowManagerRuns();
+  if (!s.refit) {
+    fitWithin(window, 0, 0, 0, 0);
+    return;
   }
-  int w = 0, h = 0;
-  fitClientArea(baseW, baseH, scale, room.w, room.h, &w, &h);
-  const int minW = static_cast<int>(static_cast<float>(baseW / 2) * scale);
-  const int minH = static_cast<int>(static_cast<float>(baseH / 2) * scale);
-  SDL_SetWindowMinimumSize(window, minW < w ? minW : w, minH < h ? minH : h);
-  SDL_SetWindowSize(window, w, h);
-  SDL_SetWindowPosition(window, room.x + (room.w - w) / 2, room.y + (room.h - h) / 2);
+  const int title = static_cast<int>(kTitleBar * s.firstScale);
+  const int border = static_cast<int>(kBorder * s.firstScale);
+  fitWithin(window, title, border, border, border);
+}
+
+// Once the window is shown, its frame as the window manager drew it (known
+// a few events after the window is mapped): the window fitted again so that
+// the frame too, title bar and all, lies within the usable area (the guess
+// above may be smaller than the frame, and a manager may place the frame,
+// not the window, where it was asked). Asked at each frame until the frame
+// is known, for a second or two at most.
+void refitToFrame(SDL_Window* window) {
+  WindowState& s = ws();
+  constexpr int kFramesToWait = 120;
+  if (!s.refit || ++s.refitTries > kFramesToWait) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+    s.refit = false;
+    return;
+  }
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+  s.refit = false;
+  if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  fitWithin(window, top, left, bottom, right);
 }
 
 // Whether the GL implementation's name is that of a rasteriser that runs
@@ -562,6 +609,7 @@ void platformClientSize(int* w, int* h) {
   if (window == nullptr) return;
   const Uint32 flags = SDL_GetWindowFlags(window);
   if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+  refitToFrame(window);
   SDL_GetWindowSize(window, w, h);
   // Window managers honour the maximum size; one that did not, or a resize
   // from outside, is undone here, before anything is drawn at that size.
