@@ -338,6 +338,13 @@ TEST_F(InputTest, ToggleKeys) {
   onKeyDown(Key::X, true);
   EXPECT_EQ(game.spinSide, 0.0f);
   EXPECT_EQ(game.spinTop, 0.0f);
+  for (int labels : {1, 0}) {
+    onKeyDown(Key::L, true);
+    EXPECT_EQ(app.view.ballLabels, labels);
+    EXPECT_EQ(controlsView().ballLabels, labels != 0);
+  }
+  onKeyDown(Key::L, false);
+  EXPECT_EQ(app.view.ballLabels, 0) << "an auto-repeat toggles nothing";
 }
 
 TEST_F(InputTest, SpinDragIsLimitedToTheDisc) {

@@ -121,7 +121,7 @@ TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
 // app.view, compared whole. A row for every field of the view and for the
 // game's fields the frame draws, each of which alone asks for a new frame;
 // and a row for every other field of app, none of which does.
-static_assert(sizeof(View) == 32, "a new field of View needs its row below");
+static_assert(sizeof(View) == 36, "a new field of View needs its row below");
 TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
   struct Case {
     const char* name;
@@ -138,6 +138,7 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
       {"the guide mode", [] { app.view.guideMode = 1; }, true},
       {"the sound switch", [] { app.view.soundEnabled = 0; }, true},
       {"the power set in steps", [] { app.view.powerSteps = 3; }, true},
+      {"the ball labels", [] { app.view.ballLabels = 1; }, true},
       {"in a match", [] { app.view.inGame = true; }, true},
       {"the help", [] { app.view.helpVisible = true; }, true},
       {"charging", [] { app.view.charging = true; }, true},

@@ -64,6 +64,10 @@ const Pinned kPinned[] = {
     {"frame_over", 0x2ea855944121fa99ull, 0x4bb9ca26719f6c41ull},
     {"help_over_frame_over", 0x2f842049d0a4f9cfull, 0x6e7c467a370ffc94ull},
     {"help_while_aiming", 0x414c648ca3ede37ull, 0x45a29cfe38104e68ull},
+    // The ball labels on.
+    {"labels_rack", 0x8ede95af46f1c6f9ull, 0x542ff20a407dbf3dull},
+    {"labels_colours_on", 0x6b38320db538aa5cull, 0xff1791b9ef93098full},
+    {"labels_foul", 0xc95b956b0c39350cull, 0x6c447206f56eefa6ull},
     {"bench_aiming", 0x8af714dd5836f9aaull, 0x7930cdca08fa0118ull},
     {"bench_heaviest", 0x82af100c4ec52c5cull, 0xd7e598fdfd871da0ull},
     {"bench_help_over_frame_over", 0xe43cc5ed7904ff4bull, 0x8509fd5c083802a2ull},

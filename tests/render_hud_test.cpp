@@ -172,14 +172,15 @@ TEST_F(RenderHud, BallOnRow) {
     const char* name;
     int reds, colourOn, colourIndex;
     std::vector<int> balls;  // ids from x 550 - 12 (n - 1), 24 px apart
+    const char* words;       // with the labels on
   } cases[] = {
-      {"a red", 15, 0, 0, {1}},
-      {"any colour after a red", 7, 1, 0, {16, 17, 18, 19, 20, 21}},
-      {"any colour after the last red", 0, 1, 0, {16, 17, 18, 19, 20, 21}},
-      {"the yellow first", 0, 0, 0, {16}},
-      {"then the brown", 0, 0, 2, {18}},
-      {"the black", 0, 0, 5, {21}},
-      {"still the black after the end", 0, 0, 6, {21}},
+      {"a red", 15, 0, 0, {1}, "RED"},
+      {"any colour after a red", 7, 1, 0, {16, 17, 18, 19, 20, 21}, "ANY COLOUR"},
+      {"any colour after the last red", 0, 1, 0, {16, 17, 18, 19, 20, 21}, "ANY COLOUR"},
+      {"the yellow first", 0, 0, 0, {16}, "YELLOW"},
+      {"then the brown", 0, 0, 2, {18}, "BROWN"},
+      {"the black", 0, 0, 5, {21}, "BLACK"},
+      {"still the black after the end", 0, 0, 6, {21}, "BLACK"},
   };
   for (const Case& c : cases) {
     startMatch(1);
@@ -197,6 +198,56 @@ TEST_F(RenderHud, BallOnRow) {
       EXPECT_EQ(ballOnAt(466), -1) << c.name;
       EXPECT_EQ(ballOnAt(634), -1) << c.name;
     }
+    ASSERT_NE(textAt(400, 52), nullptr);
+    EXPECT_EQ(textAt(400, 52)->text, "BALL ON") << c.name;
+    app.view.ballLabels = 1;
+    render();
+    EXPECT_EQ(textAt(400, 52)->text, std::string("BALL ON  ") + c.words) << c.name;
+    app.view.ballLabels = 0;
+  }
+}
+
+// With the labels on, a foul's message names the balls of the shot it
+// judged, while it is that shot's: not once the next shot rolls, not for
+// the frame's end or another message, and only when the shot hit a ball.
+TEST_F(RenderHud, LabelsNameTheBallsOfAFoul) {
+  const char* const kFoul = "FOUL (wrong ball hit)! 6 points to Computer";
+  struct Case {
+    const char* name;
+    GameState state;
+    int foul;
+    const char* message;
+    int firstHit;
+    std::vector<int> potted;
+    const char* shown;
+  } cases[] = {
+      {"a wrong ball hit", Aiming, 1, kFoul, 20, {}, "FOUL (wrong ball hit)! 6 points to Computer  (pink hit first)"},
+      {"and potted, with the cue ball in hand", BallInHand, 1, kFoul, 20, {20, 3},
+       "FOUL (wrong ball hit)! 6 points to Computer  (pink hit first, pink and red potted)"},
+      {"nothing hit", Aiming, 1, "FOUL (no ball hit)! 4 points to Computer", -1, {},
+       "FOUL (no ball hit)! 4 points to Computer"},
+      {"the next shot rolling", Rolling, 1, kFoul, 20, {}, kFoul},
+      {"a fair message", Aiming, 0, "You potted a red (+1) - break 1", 3, {3},
+       "You potted a red (+1) - break 1"},
+      {"the re-spotted black after a foul", BallInHand, 1,
+       "Scores level! Black respotted - You places the cue ball", 21, {}, 
+       "Scores level! Black respotted - You places the cue ball"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startMatch(1);
+    app.view.ballLabels = 0;
+    game.state = c.state;
+    game.messageIsFoul = c.foul;
+    std::snprintf(game.message, kMessageSize, "%s", c.message);
+    game.shot.firstHit = c.firstHit;
+    game.shot.pottedCount = static_cast<int>(c.potted.size());
+    for (size_t k = 0; k < c.potted.size(); ++k) game.shot.potted[k] = c.potted[k];
+    render();
+    EXPECT_EQ(textAt(100, 648)->text, c.message) << "labels off: the message alone";
+    app.view.ballLabels = 1;
+    render();
+    EXPECT_EQ(textAt(100, 648)->text, c.shown);
   }
 }
 
@@ -208,14 +259,22 @@ TEST_F(RenderHud, PowerBarFill) {
     bool charging;
     float power, computerPower;
     int columns;
+    int steps;        // the power set in steps
+    bool humanToAct;
   } cases[] = {
-      {"no power", false, 0.0f, 0.0f, 0},
-      {"half, charging", true, 0.5f, 0.9f, 198},
-      {"the computer's power", false, 0.9f, 0.25f, 99},
-      {"above full stops at 396", true, 1.7f, 0.0f, 396},
-      {"below zero", true, -0.3f, 0.0f, 0},
+      {"no power", false, 0.0f, 0.0f, 0, 0, false},
+      {"half, charging", true, 0.5f, 0.9f, 198, 0, false},
+      {"the computer's power", false, 0.9f, 0.25f, 99, 0, false},
+      {"above full stops at 396", true, 1.7f, 0.0f, 396, 0, false},
+      {"below zero", true, -0.3f, 0.0f, 0, 0, false},
+      {"the power set in steps", false, 0.0f, 0.9f, 99, 5, true},
+      {"all the steps", false, 0.0f, 0.0f, 396, 20, true},
+      {"a charge over the steps", true, 0.5f, 0.0f, 198, 5, true},
+      {"the steps are the human's", false, 0.0f, 0.25f, 99, 15, false},
   };
   for (const Case& c : cases) {
+    app.view.powerSteps = c.steps;
+    app.view.humanToAct = c.humanToAct;
     app.view.charging = c.charging;
     app.view.power = c.power;
     game.computerPower = c.computerPower;
@@ -228,6 +287,7 @@ TEST_F(RenderHud, PowerBarFill) {
   }
   // Green at the left, yellow in the middle, red toward full power; rows
   // 685..696 only.
+  app.view.powerSteps = 0;
   app.view.charging = true;
   app.view.power = 1.0f;
   render();

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 #include <type_traits>
 
 #include "app/game.h"
@@ -51,6 +53,35 @@ TEST(BallOn, RuleStates) {
       const bool inRun = id >= c.first && id < c.first + c.count;
       EXPECT_EQ(isBallOn(id, c.reds, c.colourOn, c.colourIndex), inRun) << "ball " << id;
     }
+  }
+}
+
+// The balls of a shot in words, as the labels name them on the message
+// line and the page reads them out: first hit, then the pots in order; a
+// short buffer still ends in a terminator.
+TEST(Words, TheBallsOfAShot) {
+  struct Case {
+    int firstHit;
+    std::vector<int> potted;
+    int size;
+    const char* words;
+  } cases[] = {
+      {-1, {}, 64, ""},
+      {18, {}, 64, "brown hit first"},
+      {3, {3}, 64, "red hit first, red potted"},
+      {1, {1, 20, 21}, 64, "red hit first, red, pink and black potted"},
+      {19, {16, 17}, 20, "blue hit first, yel"},
+      {19, {}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    ShotRecord shot = {};
+    shot.firstHit = c.firstHit;
+    shot.pottedCount = static_cast<int>(c.potted.size());
+    for (size_t k = 0; k < c.potted.size(); ++k) shot.potted[k] = c.potted[k];
+    char out[64];
+    std::memset(out, 'x', sizeof out);
+    shotBallsInWords(shot, out, c.size);
+    EXPECT_STREQ(out, c.words);
   }
 }
 

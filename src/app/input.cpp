@@ -224,6 +224,9 @@ void playKey(Key key) {
       game.spinSide = 0.0f;
       game.spinTop = 0.0f;
       break;
+    case Key::L:
+      app.view.ballLabels = app.view.ballLabels == 0 ? 1 : 0;
+      break;
     case Key::Space:
       beginCharge();
       break;
@@ -404,5 +407,6 @@ ControlsView controlsView() {
   v.spinTop = game.spinTop;
   v.questionOpen = app.question.open;
   v.powerSteps = app.view.powerSteps;
+  v.ballLabels = app.view.ballLabels != 0;
   return v;
 }

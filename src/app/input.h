@@ -31,6 +31,7 @@ enum class Key {
   A, C, H, M, S, X,
   N, Y,  // answer a question box drawn by the game
   PageUp, PageDown,  // the power a step up or down, for a shot without holding
+  L,  // the ball labels on and off
 };
 
 // firstPress is false for an auto-repeat of a held key.
@@ -70,5 +71,6 @@ struct ControlsView {
   float spinTop;
   bool questionOpen;  // a Yes/No question drawn in the window waits for its answer
   int powerSteps;     // the power set without holding, in twentieths (1..20); 0 none
+  bool ballLabels;    // the balls carry their values and are named in words
 };
 ControlsView controlsView();

@@ -15,7 +15,7 @@
 #include "app/input.h"
 #include "state/table.h"
 
-constexpr int kKeyCount = static_cast<int>(Key::PageDown) + 1;
+constexpr int kKeyCount = static_cast<int>(Key::L) + 1;
 
 // What a Yes does.
 enum class QuestionAction { LeaveFrame, Concede };

@@ -55,3 +55,10 @@ bool copyKeptHudBand(const Game& g);
 // but the table background (bandClear), it is kept for the next frames.
 // Reads g and v (power, charging, guide mode).
 void drawHudWithBand(const Game& g, const View& v, bool bandInPlace, bool bandClear);
+
+// ---- Ball labels ----------------------------------------------------------------
+
+// The label of ball id centred on (cx, cy), over the ball already drawn:
+// its value in digits for a colour, a light dot for a red, nothing for the
+// cue ball.
+void drawBallLabel(uint32_t* s, int id, float cx, float cy);

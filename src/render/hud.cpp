@@ -155,7 +155,7 @@ bool keptBandFits(const Game& g) {
 
 // The balls on by the rule itself: one red stands for the reds, and a run
 // past the black (the frame's end after the black) shows the black.
-void drawBallOnRow(const Game& g) {
+void drawBallOnRow(const Game& g, bool labels) {
   const BallsOn on = ballsOn(g.redsLeft, g.colourOn, g.colourIndex);
   const bool reds = on.first == 1 && on.count > 1;
   const int n = reds ? 1 : on.count;
@@ -166,9 +166,40 @@ void drawBallOnRow(const Game& g) {
   }
   for (int k = 0; k < n; ++k) {
     const Rgb& c = kBallColours[first + k];
-    drawShadedBall(backBuffer, static_cast<float>(562 - 12 * n + 24 * k), 80.0f, 8.0f, c.r, c.g,
-                   c.b, 1.0f);
+    const float x = static_cast<float>(562 - 12 * n + 24 * k);
+    drawShadedBall(backBuffer, x, 80.0f, 8.0f, c.r, c.g, c.b, 1.0f);
+    if (labels) drawBallLabel(backBuffer, first + k, x, 80.0f);
   }
+}
+
+// "BALL ON  RED", "BALL ON  ANY COLOUR", "BALL ON  PINK": the row's balls
+// named, for the labels.
+void drawBallOnWords(const Game& g) {
+  const char* on = ballOnWords(g.redsLeft, g.colourOn, g.colourIndex);
+  char line[48];
+  std::snprintf(line, sizeof line, "BALL ON  %s%s", std::strcmp(on, "colour") == 0 ? "ANY " : "", on);
+  for (char* c = line; *c != '\0'; ++c) {
+    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  }
+  drawText(400, 52, 700, 68, kCentre, kSmall, kLightGrey, line);
+}
+
+struct MessageLine {
+  char text[kMessageSize + 80];  // the message, "  (", the words, ")"
+};
+
+// The message line with the balls named: a foul's message, while it is
+// the last shot's, gets the balls that shot hit and potted after it.
+MessageLine messageInWords(const Game& g) {
+  MessageLine m;
+  std::snprintf(m.text, sizeof m.text, "%s", g.message);
+  const bool lastShots = g.state == Aiming || g.state == BallInHand;
+  if (!g.messageIsFoul || !lastShots || std::strncmp(g.message, "FOUL", 4) != 0) return m;
+  char words[64];
+  shotBallsInWords(g.shot, words, sizeof words);
+  if (words[0] == '\0') return m;
+  std::snprintf(m.text, sizeof m.text, "%s  (%s)", g.message, words);
+  return m;
 }
 
 // The bar filled to power (0..1; clamped).
@@ -333,11 +364,16 @@ void drawHudWithBand(const Game& g, const View& v, bool bandInPlace, bool bandCl
   drawText(400, 8, 700, 26, kCentre, kSmall, 0xE8A0A0u, line);
   std::snprintf(line, sizeof line, "BREAK  %d", static_cast<int>(g.currentBreak));
   drawText(400, 24, 700, 50, kCentre, kMedium, kWhite, line);
-  drawText(400, 52, 700, 68, kCentre, kSmall, kLightGrey, "BALL ON");
-  drawBallOnRow(g);
+  const bool labels = v.ballLabels != 0;
+  if (labels) {
+    drawBallOnWords(g);
+  } else {
+    drawText(400, 52, 700, 68, kCentre, kSmall, kLightGrey, "BALL ON");
+  }
+  drawBallOnRow(g, labels);
 
   drawText(100, 648, 1000, 676, kCentre, kMedium, g.messageIsFoul ? 0xFF8C80u : 0xF2F2E8u,
-           g.message);
+           labels ? messageInWords(g).text : g.message);
 
   drawPowerBar(shownPower(g, v));
   drawGuideWidget(v);

@@ -48,13 +48,15 @@ void drawShadows(const Game& g) {
   }
 }
 
-void drawBalls(const Game& g) {
+void drawBalls(const Game& g, bool labels) {
   // The black first, the cue ball last and on top.
   for (int id = kBallCount - 1; id >= 0; --id) {
     const Ball& b = g.balls[id];
     if (!b.onTable) continue;
     const Rgb& c = kBallColours[id];
     drawShadedBall(backBuffer, b.x, b.y, kBallRadius, c.r, c.g, c.b, 1.0f);
+    // Each label right after its ball, so a ball drawn over it covers it.
+    if (labels) drawBallLabel(backBuffer, id, b.x, b.y);
     if (id == kCueBall && g.state == Aiming && (g.spinSide != 0.0f || g.spinTop != 0.0f)) {
       fillDisc(backBuffer, b.x + g.spinSide * 7.0f * 0.62f, b.y - g.spinTop * 7.0f * 0.62f,
                1.5f, 210, 20, 20, 1.0f);
@@ -155,7 +157,7 @@ void drawTableScene(const Game& g, const View& v) {
 
   drawShadows(g);
   if (placing) drawDHighlight();
-  drawBalls(g);
+  drawBalls(g, v.ballLabels != 0);
   if (placing) drawPlacementPreview(g, v);
   if (aiming && v.humanToAct && v.guideMode >= 1) drawAimGuide(g, v, c, d);
   if (aiming) drawCue(g, v, c, d);

@@ -46,3 +46,30 @@ void clampPlacement(int mouseX, int mouseY, float* x, float* y) {
   *x = px;
   *y = py;
 }
+
+const char* ballOnWords(int redsLeft, int colourOn, int colourIndex) {
+  const BallsOn on = ballsOn(redsLeft, colourOn, colourIndex);
+  if (on.first == 1 && on.count > 1) return kBallNames[1];
+  if (on.count > 1) return "colour";
+  const int id = on.first < kFirstColour ? kFirstColour : (on.first > kBlackBall ? kBlackBall : on.first);
+  return kBallNames[ballValue(id)];
+}
+
+void shotBallsInWords(const ShotRecord& shot, char* out, int size) {
+  if (size <= 0) return;
+  out[0] = '\0';
+  if (shot.firstHit <= kCueBall || shot.firstHit >= kBallCount) return;
+  int used = std::snprintf(out, static_cast<size_t>(size), "%s hit first",
+                           kBallNames[ballValue(shot.firstHit)]);
+  const int count = shot.pottedCount < 0 ? 0 : (shot.pottedCount < kBallCount ? shot.pottedCount : kBallCount);
+  for (int k = 0; k < count && used >= 0 && used < size; ++k) {
+    const int id = shot.potted[k];
+    if (id <= kCueBall || id >= kBallCount) continue;
+    const char* joint = k == 0 ? ", " : (k + 1 == count ? " and " : ", ");
+    used += std::snprintf(out + used, static_cast<size_t>(size - used), "%s%s", joint,
+                          kBallNames[ballValue(id)]);
+  }
+  if (count > 0 && used >= 0 && used < size) {
+    std::snprintf(out + used, static_cast<size_t>(size - used), " potted");
+  }
+}

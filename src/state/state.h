@@ -104,12 +104,13 @@ struct View {
   int32_t guideMode;          // 0 OFF, 1 LINE, 2 FULL
   int32_t soundEnabled;       // 0 silences new sounds
   int32_t powerSteps;         // power set by PageUp/PageDown or the wheel, 0..kPowerSteps; 0 none
+  int32_t ballLabels;         // 1: values on the balls, the balls named in words
   bool inGame;                // false while the main menu is shown
   bool helpVisible;           // HOW TO PLAY panel shown
   bool charging;              // the human is charging power
   bool humanToAct;            // recomputed every game frame
 };
-static_assert(sizeof(View) == 32, "View has no padding");
+static_assert(sizeof(View) == 36, "View has no padding");
 
 // The computer's turn in progress: the part of App the computer keeps
 // between frames. No frame shows any of it.
@@ -145,6 +146,15 @@ inline bool isBallOn(int id, int redsLeft, int colourOn, int colourIndex) {
   const BallsOn on = ballsOn(redsLeft, colourOn, colourIndex);
   return id >= on.first && id < on.first + on.count;
 }
+
+// The ball on in words: "red" while the reds are on, "colour" while any
+// colour is, else that colour's name (past the black, the black's).
+const char* ballOnWords(int redsLeft, int colourOn, int colourIndex);
+
+// The balls a judged shot touched, in words: the first ball hit and the
+// balls potted in the order they dropped, "blue hit first, pink and red
+// potted"; empty when the cue ball hit nothing. Cut to size bytes.
+void shotBallsInWords(const ShotRecord& shot, char* out, int size);
 
 // ---- Table tests: pure questions about a game record ----------------------
 

@@ -149,6 +149,32 @@ inline const Scene kScenes[] = {
        aimingAtCut(2);
        app.view.helpVisible = true;
      }},
+    // The ball labels on: the rack with the cue ball placed, every ball on
+    // its spot; the colours on after a red; a foul with the balls named.
+    {"labels_rack", [] {
+       startMatch(1);
+       app.view.ballLabels = 1;
+       app.view.humanToAct = true;
+       placeCueBall(game, 250.0f, 400.0f);
+     }},
+    {"labels_colours_on", [] {
+       midFrame(560, 520);
+       game.colourOn = 1;
+       app.view.ballLabels = 1;
+       game.aimAngle = aimToPot(560, 520, 550, 375, kPockets[1]);
+     }},
+    {"labels_foul", [] {
+       midFrame(560, 520);
+       app.view.ballLabels = 1;
+       app.view.guideMode = 0;
+       game.currentPlayer = 1;
+       game.playerLevel[1] = 0;
+       game.messageIsFoul = 1;
+       game.shot.firstHit = 20;
+       game.shot.pottedCount = 1;
+       game.shot.potted[0] = 20;
+       std::snprintf(game.message, kMessageSize, "FOUL (wrong ball hit)! 6 points to Player 2");
+     }},
 };
 
 // ---- The frames the benchmarks time ----

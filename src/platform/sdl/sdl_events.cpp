@@ -30,6 +30,7 @@ Key keyFor(SDL_Keycode sym) {
     case SDLK_x: return Key::X;
     case SDLK_n: return Key::N;
     case SDLK_y: return Key::Y;
+    case SDLK_l: return Key::L;
     case SDLK_PAGEUP: return Key::PageUp;
     case SDLK_PAGEDOWN: return Key::PageDown;
     default: return Key::Other;

@@ -11,7 +11,7 @@ Module.feltwickPage = (function () {
   const Ev = {KeyDown: 0, KeyUp: 1, Move: 2, LeftDown: 3, LeftUp: 4, RightDown: 5, FocusLost: 6, Placed: 7,
               Fine: 8, Wheel: 9};
   const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13, n: 18, y: 19,
-                pageup: 20, pagedown: 21};
+                pageup: 20, pagedown: 21, l: 22};
   const kW = 1100;
   const kH = 740;
   const kSideColumn = 112;  // CSS px, the narrowest column of buttons beside the table
@@ -398,6 +398,8 @@ Module.feltwickPage = (function () {
     $('b-guide').setAttribute('aria-pressed', String(v.guideMode !== 0));
     $('b-sound').setAttribute('aria-pressed', String(v.soundEnabled));
     set('b-spin', playing);
+    set('b-labels', playing);
+    $('b-labels').setAttribute('aria-pressed', String(v.ballLabels));
     set('b-help', open && v.inGame);
     $('b-help').setAttribute('aria-pressed', String(v.helpVisible));
     // Concede and leave give their places to next frame and menu once the

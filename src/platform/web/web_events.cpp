@@ -38,7 +38,7 @@ enum KeyCode : int {
   CodeA, CodeC, CodeH, CodeM, CodeS, CodeX,
   CodeShift, CodeCtrl, CodeLeft, CodeRight,
   CodeN, CodeY,
-  CodePageUp, CodePageDown,
+  CodePageUp, CodePageDown, CodeL,
 };
 
 struct PageEvent {
@@ -70,6 +70,7 @@ Key keyFor(int code) {
     case CodeY: return Key::Y;
     case CodePageUp: return Key::PageUp;
     case CodePageDown: return Key::PageDown;
+    case CodeL: return Key::L;
     default: return Key::Other;
   }
 }

@@ -31,11 +31,12 @@ EM_JS(void, jsNoteIteration, (double ms), {
 
 EM_JS(void, jsShowControls, (int inGame, int frameOver, int helpVisible, int humanAiming, int charging,
                              int guideMode, int soundEnabled, float spinSide, float spinTop,
-                             int questionOpen), {
+                             int questionOpen, int powerSteps, int ballLabels), {
   Module.feltwickPage.showControls({inGame: !!inGame, frameOver: !!frameOver, helpVisible: !!helpVisible,
                                     humanAiming: !!humanAiming, charging: !!charging, guideMode: guideMode,
                                     soundEnabled: !!soundEnabled, spinSide: spinSide, spinTop: spinTop,
-                                    questionOpen: !!questionOpen});
+                                    questionOpen: !!questionOpen, powerSteps: powerSteps,
+                                    ballLabels: !!ballLabels});
 });
 
 EM_JS(void, jsRunEnded, (), { Module.feltwickPage.ended(); });
@@ -44,7 +45,8 @@ bool sameControls(const ControlsView& a, const ControlsView& b) {
   return a.inGame == b.inGame && a.frameOver == b.frameOver && a.helpVisible == b.helpVisible &&
          a.humanAiming == b.humanAiming && a.charging == b.charging && a.guideMode == b.guideMode &&
          a.soundEnabled == b.soundEnabled && a.spinSide == b.spinSide && a.spinTop == b.spinTop &&
-         a.questionOpen == b.questionOpen;
+         a.questionOpen == b.questionOpen && a.powerSteps == b.powerSteps &&
+         a.ballLabels == b.ballLabels;
 }
 
 // The buttons follow the game only when something they show has changed.
@@ -54,7 +56,7 @@ void updateControls() {
   shownControls = v;
   controlsShown = true;
   jsShowControls(v.inGame, v.frameOver, v.helpVisible, v.humanAiming, v.charging, v.guideMode,
-                 v.soundEnabled, v.spinSide, v.spinTop, v.questionOpen);
+                 v.soundEnabled, v.spinSide, v.spinTop, v.questionOpen, v.powerSteps, v.ballLabels);
 }
 
 void endRun() {

@@ -25,6 +25,7 @@ Key keyFor(WPARAM vk) {
     case 'M': return Key::M;
     case 'S': return Key::S;
     case 'X': return Key::X;
+    case 'L': return Key::L;
     case VK_PRIOR: return Key::PageUp;
     case VK_NEXT: return Key::PageDown;
     default: return Key::Other;
