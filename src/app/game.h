@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/announce.h"
 #include "app/question.h"
 #include "audio/sound.h"
 #include "physics/physics.h"
@@ -46,6 +47,7 @@ struct App {
   ComputerTurn computer;      // the computer's turn in progress
   Sound sound;                // the sound bank and the voices it plays on
   QuestionBox question;       // the Yes/No question asked in the window
+  Announcer announcer;        // what a screen reader was told
   ShownFrame shown;           // what the frame on screen was drawn from
   Presented presented;        // the last present
   double frameStart;          // s, when the iteration in progress (or the last) started

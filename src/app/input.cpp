@@ -408,5 +408,7 @@ ControlsView controlsView() {
   v.questionOpen = app.question.open;
   v.powerSteps = app.view.powerSteps;
   v.ballLabels = app.view.ballLabels != 0;
+  v.announcement = app.announcer.text;
+  v.announcements = app.announcer.count;
   return v;
 }

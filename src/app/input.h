@@ -72,5 +72,10 @@ struct ControlsView {
   bool questionOpen;  // a Yes/No question drawn in the window waits for its answer
   int powerSteps;     // the power set without holding, in twentieths (1..20); 0 none
   bool ballLabels;    // the balls carry their values and are named in words
+  // What changed in the game, in words for a screen reader, each change
+  // once: the latest announcement and how many were made since start-up
+  // (a new one when the count moves).
+  const char* announcement;
+  int announcements;
 };
 ControlsView controlsView();

@@ -7,6 +7,7 @@
 #include <thread>
 #endif
 
+#include "app/announce.h"
 #include "app/game.h"
 #include "app/input.h"
 #include "app/question.h"
@@ -148,6 +149,7 @@ bool runIteration() {
   // A question in the window holds the game still and is all it shows.
   if (app.question.open) {
     runQuestion();
+    noteAnnouncement();
     return !app.quitRequested;
   }
   if (app.view.inGame) updateGame(t);
@@ -157,6 +159,7 @@ bool runIteration() {
   if (changed) renderFrame(game, app.view);
   presentFrame(changed);
   noteFrameShown();
+  noteAnnouncement();
   return !app.quitRequested;
 }
 

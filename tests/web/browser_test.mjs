@@ -306,7 +306,7 @@ async function desktop() {
   for (let i = 0; i < W * H; ++i) if (menuRef.mask[i] && frame.words[i] !== menuRef.words[i]) ++ink;
   check(ink > 20000, 'menu: text drawn into the frame', `${ink} text pixels`);
   check(await page.title() === 'Feltwick', 'the page is titled Feltwick');
-  check(await page.evaluate(() => getComputedStyle(document.getElementById('pads')).display === 'none'),
+  check(await page.evaluate(() => document.getElementById('pads').getBoundingClientRect().width <= 1),
         'a mouse player sees no touch controls');
 
   // Key 1: a match against the computer, as the headless render shows it.
@@ -454,6 +454,156 @@ async function desktop() {
   const s = await stats();
   await page.close();
   return { aimingMs, presentMs, s };
+}
+
+// ---- Without sight, and with the keyboard alone -------------------------------------------
+
+// Every node of the accessibility tree, depth first.
+function treeNodes(node, out = []) {
+  if (!node) return out;
+  out.push(node);
+  for (const c of node.children || []) treeNodes(c, out);
+  return out;
+}
+
+// A frame of two players from the keyboard alone, and what the live region
+// says of it: Enter places the cue ball, PageUp and PageDown set the power
+// (the bar shows it), Enter strikes; the three shots of the plan are a
+// foul, a miss and a pot (the game is the same on every run and every
+// build), then C and Enter concede. Each shot's outcome is told once, with
+// its points and the score, after the balls stop and not before; the
+// question with its answers; the end with the result. The accessibility
+// tree names the canvas and every button, the switches with their pressed
+// states, and the Tab key reaches the buttons and brings them into sight.
+async function withoutSight() {
+  const page = await browser.newPage();
+  watch(page);
+  const { grab, nextFrames, waitFor, until, view, boot } = driver(page);
+  check(await boot(), 'keyboard: the page boots');
+  // The lines of the live region by their number (the region keeps the
+  // last few), and those after number n.
+  const heard = new Map();
+  const listen = async () => {
+    const now = await page.evaluate(() => [...document.querySelectorAll('#said p')]
+      .map((p) => [Number(p.dataset.n), p.textContent]));
+    for (const [n, text] of now) heard.set(n, text);
+    return [...heard.keys()].reduce((a, b) => Math.max(a, b), 0);
+  };
+  const said = async () => {
+    await listen();
+    return [...heard.entries()].sort((a, b) => a[0] - b[0]).map((e) => e[1]);
+  };
+  const lastHeard = () => listen();
+  const lines = async (after) => {
+    await listen();
+    return [...heard.entries()].filter((e) => e[0] > after).sort((a, b) => a[0] - b[0]).map((e) => e[1]);
+  };
+  const saysMore = (n) => until((count) => [...document.querySelectorAll('#said p')]
+    .some((p) => Number(p.dataset.n) > count), n);
+  check(await saysMore(0), 'the live region tells the menu at the start');
+  check(/^Main menu\./.test((await said())[0] || ''), 'the first line is the menu', (await said())[0]);
+
+  const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
+  const nodes = treeNodes(snapshot);
+  check(nodes.some((n) => (n.role === 'image' || n.role === 'img') && n.name === 'Feltwick, the snooker table'),
+        'the accessibility tree names the canvas');
+  check(nodes.some((n) => n.role === 'log'), 'the accessibility tree holds the live region');
+  const domButtons = await page.evaluate(() => [...document.querySelectorAll('button')]
+    .filter((b) => !b.hidden).map((b) => ({ name: b.textContent.trim(), pressed: b.getAttribute('aria-pressed') })));
+  const treeButtons = nodes.filter((n) => n.role === 'button');
+  for (const b of domButtons) {
+    const node = treeButtons.find((n) => n.name === b.name);
+    check(node !== undefined && b.name !== '', `the tree names the button "${b.name}"`);
+    if (node && b.pressed !== null) {
+      check(node.pressed === (b.pressed === 'true'), `"${b.name}" has its pressed state in the tree`,
+            `${node.pressed} for ${b.pressed}`);
+    }
+  }
+  check(treeButtons.length >= domButtons.length && domButtons.length >= 10,
+        'every button of the page is in the tree', `${treeButtons.length} in the tree, ${domButtons.length} shown`);
+
+  // Two players; the human to play from hand places with Enter.
+  await page.keyboard.press('4');
+  check(await until(() => Module.feltwickPage.view.inGame), 'keyboard: 4 starts two players');
+  await page.keyboard.press('Enter');
+  check(await until(() => Module.feltwickPage.view.humanAiming), 'Enter places the cue ball in hand');
+
+  const filled = (f, x) => px(f, x, 690) === px(f, x, 685) && (px(f, x, 690) & 0xFF) === 50;
+  const setPower = async (steps) => {
+    for (;;) {
+      const now = (await view()).powerSteps;
+      if (now === steps) return;
+      await page.keyboard.press(now < steps ? 'PageUp' : 'PageDown');
+      await until((n) => Module.feltwickPage.view.powerSteps !== n, now);
+    }
+  };
+  const plan = [19, 7, 16];
+  const outcomes = [];
+  for (const [k, steps] of plan.entries()) {
+    await setPower(steps);
+    const columns = Math.floor(steps / 20 * 396);
+    const f = await waitFor(`the power bar shows ${steps} steps`, (fr) => filled(fr, 167 + columns - 1) && !filled(fr, 167 + columns));
+    check(filled(f, 167 + columns - 1), `shot ${k + 1}: the bar shows the power set`);
+    const before = await lastHeard();
+    await page.keyboard.press('Enter');
+    check(await until(() => !Module.feltwickPage.view.humanAiming), `shot ${k + 1}: Enter strikes`);
+    check(await lastHeard() === before, `shot ${k + 1}: nothing is told while the balls roll`);
+    check(await until(() => Module.feltwickPage.view.humanAiming, null, 60), `shot ${k + 1}: the balls stop`);
+    await nextFrames(3);
+    const told = await lines(before);
+    check(told.length === 1 && /Score: Player 1 \d+, Player 2 \d+\./.test(told[0]),
+          `shot ${k + 1}: its outcome told once, with the score`, JSON.stringify(told));
+    outcomes.push(told.join(' '));
+  }
+  check(/^FOUL \(wrong ball hit\)! 5 points to Player 2 \(blue hit first\)\./.test(outcomes[0]),
+        'the foul with its points and its ball', outcomes[0]);
+  check(/^Player 2 missed - Player 1 to play\./.test(outcomes[1]), 'then the miss', outcomes[1]);
+  check(/^Player 1 potted a red \(\+1\) - break 1\. Score: Player 1 1, Player 2 5\. Player 1 to play, ball on any colour\./
+        .test(outcomes[2]), 'then the pot with its points, the break, the score and the ball on', outcomes[2]);
+
+  // C asks, and the question is told with its answers; Enter is Yes.
+  const beforeQuestion = await lastHeard();
+  await page.keyboard.press('c');
+  check(await saysMore(beforeQuestion), 'C asks');
+  const asked = (await lines(beforeQuestion))[0];
+  check(asked === 'Concede this frame? Y or Enter: yes. N or Esc: no.', 'the question told with its answers', asked);
+  await page.keyboard.press('Enter');
+  check(await until(() => Module.feltwickPage.view.frameOver), 'Enter answers Yes: the frame is over');
+  await nextFrames(3);
+  const end = await lines(beforeQuestion + 1);
+  check(end.length === 1 && /^Player 1 conceded - Player 2 wins the frame\. Score: Player 1 1, Player 2 5\. Frames won: Player 1 0, Player 2 1\./
+        .test(end[0]), 'the end told once, with the result', JSON.stringify(end));
+  const all = await said();
+  check(all.every((t, i) => i === 0 || t !== all[i - 1]), 'no state told twice in a row', JSON.stringify(all));
+  check(all.filter((t) => /Score:/.test(t)).length === plan.length + 1,
+        'the score told after each shot and at the end, and only then');
+  await page.keyboard.press('Enter');
+  check(await until(() => !Module.feltwickPage.view.frameOver), 'Enter at FRAME OVER starts the next frame');
+
+  // L and its button: the switch and its pressed state follow each other.
+  await page.keyboard.press('l');
+  check(await until(() => document.getElementById('b-labels').getAttribute('aria-pressed') === 'true'),
+        'L switches the ball values on, and their button is pressed');
+  check(await until(() => [...document.querySelectorAll('#said p')].some((p) => p.textContent.includes('Ball values on.'))),
+        'the switch is told');
+
+  // Tab reaches the buttons, which come into sight; Enter on a focused
+  // button presses it and only it.
+  await page.keyboard.press('Tab');
+  check(await until(() => document.activeElement instanceof HTMLButtonElement &&
+                          document.activeElement.closest('#pads') !== null &&
+                          document.getElementById('pads').getBoundingClientRect().width > 100),
+        'Tab reaches the buttons and brings them into sight');
+  const focused = await page.evaluate(() => document.activeElement.id);
+  const guideBefore = (await view()).guideMode;
+  if (focused === 'b-guide') {
+    await page.keyboard.press('Enter');
+    check(await until((g) => Module.feltwickPage.view.guideMode !== g, guideBefore),
+          'Enter on the focused guide button switches the guide');
+  } else {
+    check(false, 'the first button Tab reaches is the guide', focused);
+  }
+  await page.close();
 }
 
 // ---- Phones and tablets: the layout ----------------------------------------------------
@@ -989,6 +1139,7 @@ async function floorCost() {
 
 try {
   const { aimingMs, presentMs, s } = await desktop();
+  await withoutSight();
   await layouts();
   await touchPlay();
   await siteChecks();

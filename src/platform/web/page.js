@@ -26,6 +26,8 @@ Module.feltwickPage = (function () {
     spin: null,           // the spin widget (set by install)
     view: null,           // what the game last said its controls show
     touchSeen: false,
+    tabbed: false,        // the Tab key has reached the buttons
+    told: 0,              // announcements put in the live region
     fine: false,
     shooter: null,        // the pointer holding the shoot button
   };
@@ -35,7 +37,7 @@ Module.feltwickPage = (function () {
   // ---- Layout ---------------------------------------------------------------
 
   const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
-  const controlsShown = () => page.touchSeen || (coarse !== null && coarse.matches);
+  const controlsShown = () => page.touchSeen || page.tabbed || (coarse !== null && coarse.matches);
 
   function insets() {
     const cs = getComputedStyle($('safe'));
@@ -288,11 +290,15 @@ Module.feltwickPage = (function () {
     return Code[(e.key || '').toLowerCase()] || 0;
   }
 
+  const onButton = (e) => e.target instanceof Element && e.target.closest('button') !== null;
+
   function installKeys() {
     const send = (type, a, b, e) => _feltwickWebQueue(type, a, b, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0);
     window.addEventListener('keydown', (e) => {
       // Keys with Alt or the system key belong to the browser and the desktop.
       if (e.altKey || e.metaKey) return;
+      // Enter and Space on a focused button press that button, as on any page.
+      if (onButton(e) && (e.key === 'Enter' || e.key === ' ')) return;
       const code = codeOf(e);
       if (code !== 0) e.preventDefault();
       send(Ev.KeyDown, code, e.repeat ? 0 : 1, e);
@@ -300,6 +306,7 @@ Module.feltwickPage = (function () {
     });
     window.addEventListener('keyup', (e) => {
       if (e.altKey || e.metaKey) return;
+      if (onButton(e) && (e.key === 'Enter' || e.key === ' ')) return;
       const code = codeOf(e);
       if (code !== 0) e.preventDefault();
       send(Ev.KeyUp, code, 0, e);
@@ -318,7 +325,27 @@ Module.feltwickPage = (function () {
     queue(Ev.KeyUp, code, 0);
   }
 
+  // ---- What a screen reader is told ---------------------------------------------------
+
+  // Each announcement of the game once, as a line of its own in the live
+  // region, the last few kept for reading back.
+  const kLinesKept = 40;
+  function tell(text, n) {
+    const log = $('said');
+    const line = document.createElement('p');
+    line.textContent = text;
+    line.dataset.n = String(n);
+    log.appendChild(line);
+    while (log.childElementCount > kLinesKept) log.firstElementChild.remove();
+  }
+
   function installButtons() {
+    // The Tab key brings the buttons into sight the first time it reaches one.
+    $('pads').addEventListener('focusin', () => {
+      if (page.tabbed) return;
+      page.tabbed = true;
+      page.relayout();
+    });
     for (const b of document.querySelectorAll('#pads button[data-key]')) {
       b.addEventListener('click', () => {
         if (page.gesture()) press(Code[b.dataset.key]);
@@ -384,14 +411,22 @@ Module.feltwickPage = (function () {
   // What the game says after an iteration: which buttons do something now
   // and the switches' states.
   page.showControls = function (v) {
+    if (v.announcements !== page.told) {
+      page.told = v.announcements;
+      if (v.announcement) tell(v.announcement, v.announcements);
+    }
     page.view = v;
     // While a question waits, it alone is answered (on the table).
     const open = !v.questionOpen;
     const playing = open && v.inGame && !v.frameOver && !v.helpVisible;
+    let relabelled = false;
     const set = (id, enabled, text) => {
       const b = $(id);
       b.disabled = !enabled;
-      if (text !== undefined && b.textContent !== text) b.textContent = text;
+      if (text !== undefined && b.textContent !== text) {
+        b.textContent = text;
+        relabelled = true;
+      }
     };
     set('b-guide', playing, 'Guide: ' + ['off', 'line', 'full'][v.guideMode]);
     set('b-sound', playing, 'Sound: ' + (v.soundEnabled ? 'on' : 'off'));
@@ -418,6 +453,8 @@ Module.feltwickPage = (function () {
     set('b-menu', open && v.frameOver && !v.helpVisible);
     set('b-fine', v.inGame);
     set('b-shoot', open && (v.humanAiming || v.charging));
+    // A longer label may wrap the strip onto another row: measured again.
+    if (relabelled && page.relayout && controlsShown()) page.relayout();
   };
 
   // ---- Start, end and failure -------------------------------------------------------

@@ -31,12 +31,14 @@ EM_JS(void, jsNoteIteration, (double ms), {
 
 EM_JS(void, jsShowControls, (int inGame, int frameOver, int helpVisible, int humanAiming, int charging,
                              int guideMode, int soundEnabled, float spinSide, float spinTop,
-                             int questionOpen, int powerSteps, int ballLabels), {
+                             int questionOpen, int powerSteps, int ballLabels,
+                             const char* announcement, int announcements), {
   Module.feltwickPage.showControls({inGame: !!inGame, frameOver: !!frameOver, helpVisible: !!helpVisible,
                                     humanAiming: !!humanAiming, charging: !!charging, guideMode: guideMode,
                                     soundEnabled: !!soundEnabled, spinSide: spinSide, spinTop: spinTop,
                                     questionOpen: !!questionOpen, powerSteps: powerSteps,
-                                    ballLabels: !!ballLabels});
+                                    ballLabels: !!ballLabels, announcement: UTF8ToString(announcement),
+                                    announcements: announcements});
 });
 
 EM_JS(void, jsRunEnded, (), { Module.feltwickPage.ended(); });
@@ -46,7 +48,7 @@ bool sameControls(const ControlsView& a, const ControlsView& b) {
          a.humanAiming == b.humanAiming && a.charging == b.charging && a.guideMode == b.guideMode &&
          a.soundEnabled == b.soundEnabled && a.spinSide == b.spinSide && a.spinTop == b.spinTop &&
          a.questionOpen == b.questionOpen && a.powerSteps == b.powerSteps &&
-         a.ballLabels == b.ballLabels;
+         a.ballLabels == b.ballLabels && a.announcements == b.announcements;
 }
 
 // The buttons follow the game only when something they show has changed.
@@ -56,7 +58,8 @@ void updateControls() {
   shownControls = v;
   controlsShown = true;
   jsShowControls(v.inGame, v.frameOver, v.helpVisible, v.humanAiming, v.charging, v.guideMode,
-                 v.soundEnabled, v.spinSide, v.spinTop, v.questionOpen, v.powerSteps, v.ballLabels);
+                 v.soundEnabled, v.spinSide, v.spinTop, v.questionOpen, v.powerSteps, v.ballLabels,
+                 v.announcement, v.announcements);
 }
 
 void endRun() {
