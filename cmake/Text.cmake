@@ -17,11 +17,11 @@ unset(FELTWICK_FONT_DIR CACHE)
 foreach(weight REGULAR SEMIBOLD BOLD)
   unset(FELTWICK_FONT_${weight} CACHE)
 endforeach()
-set(FELTWICK_FONT_REGULAR "${FELTWICK_FONT_FACE_DIR}/Inter-Regular.otf")
-set(FELTWICK_FONT_SEMIBOLD "${FELTWICK_FONT_FACE_DIR}/Inter-SemiBold.otf")
-set(FELTWICK_FONT_BOLD "${FELTWICK_FONT_FACE_DIR}/Inter-Bold.otf")
-if(NOT EXISTS "${FELTWICK_FONT_REGULAR}" OR NOT EXISTS "${FELTWICK_FONT_SEMIBOLD}" OR
-   NOT EXISTS "${FELTWICK_FONT_BOLD}")
+set(FELTWICK_FACE_REGULAR "${FELTWICK_FONT_FACE_DIR}/Inter-Regular.otf")
+set(FELTWICK_FACE_SEMIBOLD "${FELTWICK_FONT_FACE_DIR}/Inter-SemiBold.otf")
+set(FELTWICK_FACE_BOLD "${FELTWICK_FONT_FACE_DIR}/Inter-Bold.otf")
+if(NOT EXISTS "${FELTWICK_FACE_REGULAR}" OR NOT EXISTS "${FELTWICK_FACE_SEMIBOLD}" OR
+   NOT EXISTS "${FELTWICK_FACE_BOLD}")
   message(STATUS "Inter not found in ${FELTWICK_FONT_FACE_DIR} (Debian: fonts-inter): no real text rasteriser")
   return()
 endif()
@@ -33,12 +33,60 @@ if(NOT FELTWICK_STB_DIR)
   return()
 endif()
 
+# The faces built in are cut to the characters the game can draw by
+# tools/face_cut, run on the build machine: those of the literals in the
+# game's code (every line it draws is made of them), the digits and a shot
+# code's and a name's alphabet. A cross build compiles the tool with the
+# build machine's compiler.
+set(FELTWICK_FACE_CUT_SOURCE ${PROJECT_SOURCE_DIR}/tools/face_cut/face_cut.cpp)
+if(CMAKE_CROSSCOMPILING)
+  find_program(FELTWICK_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT FELTWICK_HOST_CXX)
+    message(FATAL_ERROR "Cutting the faces needs a C++ compiler for the build machine (c++)")
+  endif()
+  set(FELTWICK_FACE_CUT ${PROJECT_BINARY_DIR}/host/face_cut)
+  add_custom_command(OUTPUT ${FELTWICK_FACE_CUT}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
+                     COMMAND ${FELTWICK_HOST_CXX} -std=c++17 -O2 -isystem ${FELTWICK_STB_DIR}
+                             -o ${FELTWICK_FACE_CUT} ${FELTWICK_FACE_CUT_SOURCE}
+                     DEPENDS ${FELTWICK_FACE_CUT_SOURCE} VERBATIM)
+else()
+  # Built only as the cut faces need it: a step of the build, not a program of it.
+  add_executable(face_cut EXCLUDE_FROM_ALL ${FELTWICK_FACE_CUT_SOURCE})
+  target_include_directories(face_cut SYSTEM PRIVATE ${FELTWICK_STB_DIR})
+  set(FELTWICK_FACE_CUT face_cut)
+endif()
+set(drawn "")
+foreach(layer state physics rules ai render audio app)
+  file(GLOB layer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/${layer}/*.h)
+  list(APPEND drawn ${layer_sources})
+endforeach()
+list(SORT drawn)
+foreach(weight REGULAR SEMIBOLD BOLD)
+  get_filename_component(name ${FELTWICK_FACE_${weight}} NAME)
+  set(FELTWICK_FONT_${weight} ${PROJECT_BINARY_DIR}/generated/faces/${name})
+  add_custom_command(OUTPUT ${FELTWICK_FONT_${weight}}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/faces
+                     COMMAND ${FELTWICK_FACE_CUT} ${FELTWICK_FACE_${weight}} ${FELTWICK_FONT_${weight}}
+                             ${drawn}
+                     DEPENDS ${FELTWICK_FACE_CUT} ${FELTWICK_FACE_${weight}} ${drawn} VERBATIM)
+endforeach()
+set(FELTWICK_FONTS ${FELTWICK_FONT_REGULAR} ${FELTWICK_FONT_SEMIBOLD} ${FELTWICK_FONT_BOLD})
+
 enable_language(ASM)
 set(FELTWICK_FONTS_ASM ${PROJECT_BINARY_DIR}/generated/fonts.S)
 configure_file(${PROJECT_SOURCE_DIR}/src/platform/text/fonts.S.in ${FELTWICK_FONTS_ASM} @ONLY)
-set_source_files_properties(${FELTWICK_FONTS_ASM} PROPERTIES
-  OBJECT_DEPENDS "${FELTWICK_FONT_REGULAR};${FELTWICK_FONT_SEMIBOLD};${FELTWICK_FONT_BOLD}")
+set_source_files_properties(${FELTWICK_FONTS_ASM} PROPERTIES OBJECT_DEPENDS "${FELTWICK_FONTS}")
+# The cut faces listed as sources, so that they are made before the
+# assembler takes them in.
 add_library(feltwick_text STATIC ${PROJECT_SOURCE_DIR}/src/platform/text/text.cpp
-            ${PROJECT_SOURCE_DIR}/src/platform/text/text_stb.cpp ${FELTWICK_FONTS_ASM})
+            ${PROJECT_SOURCE_DIR}/src/platform/text/text_stb.cpp ${FELTWICK_FONTS_ASM} ${FELTWICK_FONTS})
 target_include_directories(feltwick_text SYSTEM PRIVATE ${FELTWICK_STB_DIR})
+# A line's glyphs are rendered once and kept (text.cpp), so the rasteriser
+# is built for size; the same arithmetic, the same pixels.
+if(NOT MSVC)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/text/text_stb.cpp PROPERTIES
+                              COMPILE_OPTIONS -Os)
+endif()
 target_link_libraries(feltwick_text PUBLIC feltwick_core)

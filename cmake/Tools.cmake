@@ -32,6 +32,10 @@ if(TARGET feltwick_text)
       target_compile_definitions(${target} PRIVATE FELTWICK_HAVE_TEXT=1)
     endif()
   endforeach()
+  # The whole faces the built-in ones were cut from, to compare with.
+  if(TARGET feltwick_tests)
+    target_compile_definitions(feltwick_tests PRIVATE FELTWICK_FONT_FACE_DIR="${FELTWICK_FONT_FACE_DIR}")
+  endif()
 endif()
 # face_fit lays its faces out with the game's own rasteriser, from the
 # build machine's font files.

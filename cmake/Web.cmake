@@ -20,7 +20,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
   find_program(FELTWICK_NODE node)
   set(skip_code 77)
   if(NOT FELTWICK_EMCC OR NOT FELTWICK_NODE)
-    foreach(name WebCoreSuite.Core WebCoreSuite.InputFuzz WebBrowser.Play WebSite.Licences)
+    foreach(name WebCoreSuite.Core WebCoreSuite.InputFuzz WebBrowser.Play WebSite.Licences WebSite.Size)
       add_test(NAME ${name} COMMAND sh -c "echo 'emscripten or node absent: web test skipped'; exit ${skip_code}")
       set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${skip_code})
     endforeach()
@@ -38,6 +38,8 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
   add_test(NAME WebSite.Licences
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/web/licences_test.sh ${FELTWICK_WEB_DIR}/site
                    ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_VERSION})
+  add_test(NAME WebSite.Size
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/web/size_test.sh ${FELTWICK_WEB_DIR}/site 300000)
   set_tests_properties(WebBrowser.Play PROPERTIES SKIP_RETURN_CODE ${skip_code} TIMEOUT 600)
   set_tests_properties(WebCoreSuite.Core WebCoreSuite.InputFuzz PROPERTIES TIMEOUT 900)
 endif()

@@ -78,7 +78,8 @@ add_executable(feltwick_tests ${TEST_SOURCES})
 target_link_libraries(feltwick_tests PRIVATE feltwick_headless feltwick_text feltwick_core feltwick_shrink
                       feltwick_test_support
                       gtest gtest_main)
-target_compile_definitions(feltwick_tests PRIVATE FELTWICK_HAVE_TEXT=1)
+target_compile_definitions(feltwick_tests PRIVATE FELTWICK_HAVE_TEXT=1
+                           FELTWICK_FONT_FACE_DIR="${FELTWICK_FONT_FACE_DIR}")
 # The suite's static surfaces (several frames' worth) and its 8 MB stack
 # need more memory at the start than the game does.
 target_link_options(feltwick_tests PRIVATE -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH=1

@@ -22,3 +22,6 @@ bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx)
 // Renders UTF-8 text in an opened font, baseline at the face's ascent from
 // the top; false when it cannot.
 bool rasterLine(int font, const char* text, LineCoverage* line);
+
+// The glyph of a code point in an opened font, 0 where the face has none.
+int rasterGlyphIndex(int font, int codepoint);

@@ -142,3 +142,8 @@ bool rasterLine(int font, const char* text, LineCoverage* line) {
   }
   return true;
 }
+
+int rasterGlyphIndex(int font, int codepoint) {
+  if (font < 0 || font >= kFontCount || !faces[font].open) return 0;
+  return stbtt_FindGlyphIndex(&faces[font].info, codepoint);
+}
