@@ -537,6 +537,13 @@ async function withoutSight() {
       await until((n) => Module.feltwickPage.view.powerSteps !== n, now);
     }
   };
+  // The wheel steps the power too, a notch at a time (the mouse left
+  // where it is, so the aim stays the placement's).
+  await page.mouse.wheel({ deltaY: -100 });
+  check(await until(() => Module.feltwickPage.view.powerSteps === 1), 'a notch of the wheel away sets a step');
+  await page.mouse.wheel({ deltaY: 100 });
+  check(await until(() => Module.feltwickPage.view.powerSteps === 0), 'a notch back takes it away');
+
   const plan = [19, 7, 16];
   const outcomes = [];
   for (const [k, steps] of plan.entries()) {

@@ -138,6 +138,37 @@ TEST_F(Win32Window, FullScreenAndBack) {
   ShowWindow(window, SW_HIDE);
 }
 
+// The keys and the wheel of a shot without holding, through the window
+// procedure: PageUp and PageDown step the power, the wheel steps it by
+// whole notches (two half notches make one), L switches the ball labels,
+// and Enter strikes at the power set.
+TEST_F(Win32Window, PowerKeysTheWheelLabelsAndEnter) {
+  HWND window = win32::window();
+  resetGlobals();
+  app.view.inGame = true;
+  game.state = Aiming;
+  game.winner = -1;
+  game.balls[kCueBall] = Ball{300.0f, 375.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+  const LPARAM first = 1;  // a first press: bit 30 clear
+  SendMessageA(window, WM_KEYDOWN, VK_PRIOR, first);
+  SendMessageA(window, WM_KEYDOWN, VK_PRIOR, first | (1L << 30));  // held, it repeats
+  SendMessageA(window, WM_KEYDOWN, VK_PRIOR, first);
+  SendMessageA(window, WM_KEYDOWN, VK_NEXT, first);
+  EXPECT_EQ(app.view.powerSteps, 2);
+  SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+  EXPECT_EQ(app.view.powerSteps, 2) << "half a notch waits";
+  SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 2), 0);
+  SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), 0);
+  EXPECT_EQ(app.view.powerSteps, 5);
+  SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(app.view.powerSteps, 4) << "towards the player steps down";
+  SendMessageA(window, WM_KEYDOWN, 'L', first);
+  EXPECT_EQ(app.view.ballLabels, 1);
+  SendMessageA(window, WM_KEYDOWN, VK_RETURN, first);
+  EXPECT_EQ(game.state, Rolling) << "Enter strikes at the power set";
+  resetGlobals();
+}
+
 struct Box {
   int minX = kTableW, maxX = -1, minY = kTableH, maxY = -1;
   int count = 0;
