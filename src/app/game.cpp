@@ -1,6 +1,7 @@
 // The application record and the state update of one game frame.
 #include "app/game.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "ai/computer.h"
@@ -22,7 +23,27 @@ void resetGlobals() {
   app.view.soundEnabled = 1;
   app.computer.computerPhase = Think;
   app.viewScale = 1.0f;
+  app.lanes = runLanes();
   rng.state = kRngSeed;
+}
+
+LaneWidth runLanes() {
+  static const LaneWidth lanes = [] {
+    LaneWidth widest = LaneWidth::Plain;
+#if defined(__SSE2__)
+    widest = LaneWidth::Four;
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) widest = LaneWidth::Eight;
+#endif
+    const char* v = std::getenv("FELTWICK_LANES");
+    LaneWidth cap = LaneWidth::Eight;
+    if (v != nullptr && std::strcmp(v, "four") == 0) cap = LaneWidth::Four;
+    if (v != nullptr && std::strcmp(v, "plain") == 0) cap = LaneWidth::Plain;
+    return static_cast<int>(cap) < static_cast<int>(widest) ? cap : widest;
+  }();
+  return lanes;
 }
 
 float capFrameTime(double seconds) {

@@ -51,6 +51,7 @@ struct App {
   ShownFrame shown;           // what the frame on screen was drawn from
   Presented presented;        // the last present
   double frameStart;          // s, when the iteration in progress (or the last) started
+  LaneWidth lanes;            // the run's pixel loops (runLanes), for the frame and the present
   bool quitRequested;         // ends the loop after this iteration
   float lastMouseAngle;       // rad, at the previous aiming event
   bool spinDragging;          // the spin widget is being dragged
@@ -72,6 +73,12 @@ extern Rng rng;
 // The live records as at program start (App's initial values, Game zero,
 // the generator at its seed).
 void resetGlobals();
+
+// The widest pixel loops this run takes: what the processor runs (eight
+// lanes with AVX2, four with SSE2, else one), held to four or to one by the
+// environment variable FELTWICK_LANES ("four", "plain"). Read once; the
+// loops below app/ are handed it.
+LaneWidth runLanes();
 
 // The frame time fed to the game from a measured interval: capped at 0.05 s.
 float capFrameTime(double seconds);

@@ -57,6 +57,7 @@ void presentFrame(bool frameChanged) {
   app.viewOffsetX = static_cast<float>(plan.offX);
   app.viewOffsetY = static_cast<float>(plan.offY);
   plan.changedBlocks = blocksChangedSincePresent();
+  plan.lanes = static_cast<int>(app.lanes);
   platformPresent(backBuffer, plan);
   forgetBlocksChanged();
   app.presented = {true, w, h};

@@ -49,6 +49,9 @@ struct PresentPlan {
   // kChangedBlockW * (b + 1)) of the row. A pixel outside the marked blocks
   // is as the last call had it. Null: any pixel may differ.
   const uint64_t* changedBlocks = nullptr;
+  // The widest pixel loops the present may run: 8, 4 or 1 lanes (the game's
+  // lanes setting, which the processor allows).
+  int lanes = 1;
 };
 constexpr int kChangedBlockW = 32;
 

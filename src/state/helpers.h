@@ -39,6 +39,29 @@ void forBitRuns(uint64_t mask, Run run) {
   }
 }
 
+// How wide one call's pixel loops may go: eight lanes (AVX2), four (SSE2) or
+// one (the plain loops). Chosen once for the run above the ground floor and
+// handed to each loop that has a choice; every width gives the same pixels.
+enum class LaneWidth : int32_t { Plain = 1, Four = 4, Eight = 8 };
+
+// How many times the loops of each width ran, in a record that hands the
+// width down: the tests read it to see the width they chose take effect.
+struct LaneTally {
+  uint32_t plain;
+  uint32_t four;
+  uint32_t eight;
+};
+inline void tallyLanes(LaneTally* tally, LaneWidth ran) {
+  if (tally == nullptr) return;
+  if (ran == LaneWidth::Eight) {
+    ++tally->eight;
+  } else if (ran == LaneWidth::Four) {
+    ++tally->four;
+  } else {
+    ++tally->plain;
+  }
+}
+
 // How wide the pixel loops may go: the widest the processor runs (Widest),
 // or, to run the narrower paths on a machine that has wider ones, four
 // lanes at most (SSE2 on x86-64) or none (the plain loops). The environment

@@ -77,20 +77,26 @@ TEST(WindowStretch, SameAsSdlAndChangedBlocksOnly) {
     int x, y, w, h;
   };
   const Patch patches[] = {{0, 0, 3, 1}, {500, 377, 40, 2}, {1090, 739, 10, 1}, {31, 100, 2, 60}};
-  for (bool wide : {true, false}) {
-    stretch::setWide(wide);
+  for (LaneWidth lanes : {LaneWidth::Eight, LaneWidth::Four, LaneWidth::Plain}) {
+    // The widest the stretch has is four lanes, where the build has SSE2.
+#if defined(__SSE2__)
+    const LaneWidth runs = lanes == LaneWidth::Plain ? LaneWidth::Plain : LaneWidth::Four;
+#else
+    const LaneWidth runs = LaneWidth::Plain;
+#endif
+    LaneTally tally{};
     for (const auto& size : sizes) {
       const int w = size[0], h = size[1];
-      SCOPED_TRACE(testing::Message() << w << " x " << h << (wide ? ", wide" : ", plain"));
+      SCOPED_TRACE(testing::Message() << w << " x " << h << ", lanes " << static_cast<int>(lanes));
       std::vector<uint32_t> src = noise(static_cast<uint32_t>(w));
       std::vector<uint32_t> shown(kW * kH, 0u);
       uint64_t blocks[kH];
-      ASSERT_TRUE(stretch::markChangedBlocks(src.data(), shown.data(), kW, true, blocks));
+      ASSERT_TRUE(stretch::markChangedBlocks(lanes, src.data(), shown.data(), kW, true, blocks));
       ASSERT_EQ(shown, src);
-      const stretch::Plan plan = stretch::planStretch(w, h);
+      const stretch::Plan plan = stretch::planStretch(w, h, lanes);
       std::vector<uint32_t> mine(static_cast<size_t>(w) * h, 0xDEADu);
       std::vector<stretch::Rect> rects;
-      stretch::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
+      stretch::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects, &tally);
       const std::vector<uint32_t> before = sdlStretch(src, w, h);
       ASSERT_EQ(mine, before);
       EXPECT_EQ(area(rects), static_cast<long>(w) * h);
@@ -99,16 +105,20 @@ TEST(WindowStretch, SameAsSdlAndChangedBlocksOnly) {
         for (int y = p.y; y < p.y + p.h; ++y)
           for (int x = p.x; x < p.x + p.w; ++x) src[y * kW + x] ^= 0x804020u;
       }
-      ASSERT_TRUE(stretch::markChangedBlocks(src.data(), shown.data(), kW, false, blocks));
+      ASSERT_TRUE(stretch::markChangedBlocks(lanes, src.data(), shown.data(), kW, false, blocks,
+                                             nullptr, &tally));
       ASSERT_EQ(shown, src) << "the copy follows the frame";
-      stretch::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects);
+      stretch::stretchChangedBlocks(shown.data(), blocks, plan, mine.data(), w, &rects, &tally);
       const std::vector<uint32_t> after = sdlStretch(src, w, h);
       ASSERT_EQ(mine, after);
       EXPECT_TRUE(changesCovered(before, after, w, h, rects));
       EXPECT_LT(area(rects), static_cast<long>(w) * h / 20) << "only what is next to the patches";
     }
+    // The width asked for is the one that ran, compares and blends alike.
+    EXPECT_EQ(tally.eight, 0u) << static_cast<int>(lanes) << " lanes";
+    EXPECT_EQ(tally.four > 0, runs == LaneWidth::Four) << static_cast<int>(lanes) << " lanes";
+    EXPECT_EQ(tally.plain > 0, runs == LaneWidth::Plain) << static_cast<int>(lanes) << " lanes";
   }
-  stretch::setWide(true);
 }
 
 // A 1:1 copy: the changed blocks are copied and sent, nothing else, and an
@@ -117,11 +127,15 @@ TEST(WindowStretch, OneToOneSendsTheChangedBlocks) {
   std::vector<uint32_t> frame = noise(3);
   std::vector<uint32_t> shown(static_cast<size_t>(kW + 6) * kH, 0u);  // a wider pitch
   uint64_t blocks[kH];
-  ASSERT_TRUE(stretch::markChangedBlocks(frame.data(), shown.data(), kW + 6, true, blocks));
-  EXPECT_FALSE(stretch::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
+  auto mark = [&](bool full) {
+    return stretch::markChangedBlocks(LaneWidth::Four, frame.data(), shown.data(), kW + 6, full,
+                                      blocks);
+  };
+  ASSERT_TRUE(mark(true));
+  EXPECT_FALSE(mark(false));
   frame[5 * kW + 1099] ^= 1u;
   frame[600 * kW + 64] ^= 1u;
-  ASSERT_TRUE(stretch::markChangedBlocks(frame.data(), shown.data(), kW + 6, false, blocks));
+  ASSERT_TRUE(mark(false));
   for (int y = 0; y < kH; ++y) {
     ASSERT_TRUE(std::equal(frame.begin() + y * kW, frame.begin() + (y + 1) * kW,
                            shown.begin() + y * (kW + 6)))

@@ -63,6 +63,7 @@ struct WindowState {
   std::vector<stretch::Rect> rects;
   std::vector<SDL_Rect> sent;  // the same, as SDL takes them
   stretch::Plan plan;
+  LaneWidth lanes = LaneWidth::Plain;  // as the present under way was handed
   PresentPlan lastPlan{};
   bool lastScaled = false;  // the last present was not a 1:1 copy
   // The first window's size at 100 % and the desktop's scale; whether it is
@@ -363,7 +364,7 @@ SDL_Surface* scaledSurface(int w, int h) {
 // have changed since the last compare; shown is then up to date.
 bool markPendingBlocks(const uint32_t* pixels, uint32_t* shown, size_t shownPitch, bool full) {
   WindowState& s = ws();
-  const bool any = stretch::markChangedBlocks(pixels, shown, shownPitch, full, s.rowBlocks,
+  const bool any = stretch::markChangedBlocks(s.lanes, pixels, shown, shownPitch, full, s.rowBlocks,
                                               stretch::pendingRows(s.pending));
   stretch::clearPending(&s.pending);
   return any;
@@ -400,8 +401,8 @@ bool stretchInto(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* rect, bool full) 
   }
   if (dst->format->format == SDL_PIXELFORMAT_RGB888) {
     if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) != 0) return true;
-    if (s.plan.dstW != rect->w || s.plan.dstH != rect->h) {
-      s.plan = stretch::planStretch(rect->w, rect->h);
+    if (s.plan.dstW != rect->w || s.plan.dstH != rect->h || s.plan.lanes != s.lanes) {
+      s.plan = stretch::planStretch(rect->w, rect->h, s.lanes);
     }
     markChangedRows(static_cast<const uint32_t*>(src->pixels), full);
     auto* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
@@ -625,6 +626,7 @@ void platformClientSize(int* w, int* h) {
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   WindowState& s = ws();
   stretch::addPending(&s.pending, plan.changedBlocks);
+  s.lanes = static_cast<LaneWidth>(plan.lanes);
   if (s.window == nullptr || plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
   tellPresentPath();
   const uint64_t start = SDL_GetPerformanceCounter();

@@ -23,7 +23,15 @@ constexpr int kBlock = stretch::kBlockW;
 constexpr int kBlocks = stretch::kBlocksPerRow;
 static_assert(kBlocks <= 64, "a row's blocks are the bits of one word");
 
-bool wideStretch = true;
+// The widest the stretch's loops go: SSE2 where the build has it.
+LaneWidth widest(LaneWidth lanes) {
+#if defined(__SSE2__)
+  return lanes == LaneWidth::Plain ? LaneWidth::Plain : LaneWidth::Four;
+#else
+  (void)lanes;
+  return LaneWidth::Plain;
+#endif
+}
 
 // Source position of every destination pixel centre, 16.16 fixed point:
 // the first centre at half a step, less half a pixel. Positions before the
@@ -47,12 +55,12 @@ Sample sampleAt(int i, int src, int dst, bool columns) {
 
 // The vertical blend of two source rows over columns [from, to): per pixel
 // four 16-bit sums (blue, green, red, zero), each below 255 * 128.
-void blendColumns(const uint32_t* upper, const uint32_t* lower, int weight, int from, int to,
-                  uint16_t* sums) {
+void blendColumns(bool wide, const uint32_t* upper, const uint32_t* lower, int weight, int from,
+                  int to, uint16_t* sums) {
   const int keep = kOne - weight;
   int x = from;
 #if defined(__SSE2__)
-  if (wideStretch) {
+  if (wide) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
@@ -79,10 +87,11 @@ void blendColumns(const uint32_t* upper, const uint32_t* lower, int weight, int 
 }
 
 // The horizontal blend of those sums into destination pixels [from, to).
-void blendRow(const uint16_t* sums, const stretch::Plan& plan, int from, int to, uint32_t* out) {
+void blendRow(bool wide, const uint16_t* sums, const stretch::Plan& plan, int from, int to,
+              uint32_t* out) {
   int x = from;
 #if defined(__SSE2__)
-  if (wideStretch) {
+  if (wide) {
     for (; x < to; ++x) {
       const int i = plan.col[x];
       const __m128i left = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * i));
@@ -116,13 +125,13 @@ bool differ(const uint32_t* a, const uint32_t* b, int n) {
 }
 
 // The blocks among look of a row in which a and b differ.
-uint64_t differingBlocks(const uint32_t* a, const uint32_t* b, uint64_t look) {
+uint64_t differingBlocks(bool wide, const uint32_t* a, const uint32_t* b, uint64_t look) {
   uint64_t mask = 0;
   for (; look != 0; look &= look - 1) {
     const int block = std::countr_zero(look);
     const int x = block * kBlock;
 #if defined(__SSE2__)
-    if (wideStretch && x + kBlock <= kSrcW) {
+    if (wide && x + kBlock <= kSrcW) {
       const auto* p = reinterpret_cast<const __m128i*>(a + x);
       const auto* q = reinterpret_cast<const __m128i*>(b + x);
       __m128i any = _mm_setzero_si128();
@@ -144,10 +153,9 @@ uint64_t differingBlocks(const uint32_t* a, const uint32_t* b, uint64_t look) {
 
 namespace stretch {
 
-void setWide(bool allowed) { wideStretch = allowed; }
-
-Plan planStretch(int dstW, int dstH) {
+Plan planStretch(int dstW, int dstH, LaneWidth lanes) {
   Plan p;
+  p.lanes = lanes;
   p.dstW = dstW;
   p.dstH = dstH;
   for (int x = 0; x < dstW; ++x) {
@@ -173,14 +181,17 @@ Plan planStretch(int dstW, int dstH) {
   return p;
 }
 
-bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch, bool full,
-                       uint64_t* rowBlocks, const uint64_t* may) {
+bool markChangedBlocks(LaneWidth lanes, const uint32_t* frame, uint32_t* shown, size_t shownPitch,
+                       bool full, uint64_t* rowBlocks, const uint64_t* may, LaneTally* tally) {
+  const LaneWidth used = widest(lanes);
+  const bool wide = used != LaneWidth::Plain;
+  if (!full) tallyLanes(tally, used);
   bool any = false;
   for (int y = 0; y < kSrcH; ++y) {
     const uint32_t* from = frame + static_cast<size_t>(y) * kSrcW;
     uint32_t* to = shown + static_cast<size_t>(y) * shownPitch;
-    const uint64_t mask =
-        full ? kAllBlocks : differingBlocks(from, to, may != nullptr ? may[y] & kAllBlocks : kAllBlocks);
+    const uint64_t look = may != nullptr ? may[y] & kAllBlocks : kAllBlocks;
+    const uint64_t mask = full ? kAllBlocks : differingBlocks(wide, from, to, look);
     rowBlocks[y] = mask;
     if (mask == 0) continue;
     any = true;
@@ -225,7 +236,9 @@ void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects) {
 }
 
 void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const Plan& plan,
-                          uint32_t* dst, int dstPitch, std::vector<Rect>* rects) {
+                          uint32_t* dst, int dstPitch, std::vector<Rect>* rects, LaneTally* tally) {
+  const LaneWidth used = widest(plan.lanes);
+  const bool wide = used != LaneWidth::Plain;
   rects->clear();
   // Sums for one row: four per source pixel.
   static uint16_t sums[4 * kSrcW];
@@ -245,8 +258,10 @@ void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const 
       forBitRuns(mask, [&](int b0, int b1) {
         const int x0 = plan.blockFirst[b0], x1 = plan.blockEnd[b1];
         if (x1 <= x0) return;
-        blendColumns(upper, lower, plan.rowWeight[y], plan.col[x0], plan.col[x1 - 1] + 2, sums);
-        blendRow(sums, plan, x0, x1, out);
+        blendColumns(wide, upper, lower, plan.rowWeight[y], plan.col[x0], plan.col[x1 - 1] + 2,
+                     sums);
+        blendRow(wide, sums, plan, x0, x1, out);
+        tallyLanes(tally, used);
       });
     }
     forBitRuns(band, [&](int b0, int b1) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "state/helpers.h"
 #include "state/table.h"
 
 namespace stretch {
@@ -32,8 +33,11 @@ constexpr int kBandRows = 16;
 // them when full) and copies those blocks into shown. True when any did.
 // Only the blocks marked in may (one word per row, as rowBlocks) are looked
 // at: the others are known to be as shown holds them. may null: all are.
-bool markChangedBlocks(const uint32_t* frame, uint32_t* shown, size_t shownPitch, bool full,
-                       uint64_t* rowBlocks, const uint64_t* may = nullptr);
+// The compare runs four lanes at a time unless lanes is Plain; tally (may
+// be null) counts which ran.
+bool markChangedBlocks(LaneWidth lanes, const uint32_t* frame, uint32_t* shown, size_t shownPitch,
+                       bool full, uint64_t* rowBlocks, const uint64_t* may = nullptr,
+                       LaneTally* tally = nullptr);
 
 // The blocks the game may have changed since a backend's copy of the frame
 // (the window's own, or the one last stretched) was last brought up to
@@ -68,17 +72,16 @@ struct Plan {
   // Per block: the destination columns made from its source columns.
   int blockFirst[kBlocksPerRow] = {};
   int blockEnd[kBlocksPerRow] = {};
+  LaneWidth lanes = LaneWidth::Plain;  // the blends four lanes at a time unless Plain
 };
-Plan planStretch(int dstW, int dstH);
+Plan planStretch(int dstW, int dstH, LaneWidth lanes);
 
 // Stretches into dst (rows dstPitch pixels apart) the destination pixels of
 // plan made from the source blocks marked in rowBlocks; rects gets the
-// window rectangles written.
+// window rectangles written; tally (may be null) counts the rows blended at
+// each width.
 void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const Plan& plan,
-                          uint32_t* dst, int dstPitch, std::vector<Rect>* rects);
-
-// Whether the stretch may use the processor's wide instructions (the
-// default); the tests turn it off to compare with the plain loops.
-void setWide(bool allowed);
+                          uint32_t* dst, int dstPitch, std::vector<Rect>* rects,
+                          LaneTally* tally = nullptr);
 
 }  // namespace stretch

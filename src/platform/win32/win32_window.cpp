@@ -43,6 +43,7 @@ struct WindowState {
   HBITMAP scaledSection = nullptr;
   uint32_t* scaledBits = nullptr;
   stretch::Plan plan;
+  LaneWidth lanes = LaneWidth::Plain;  // as the present under way was handed
   std::vector<uint32_t> stretched;
   uint64_t rowBlocks[win32::kBufferH] = {};
   std::vector<stretch::Rect> rects;
@@ -187,7 +188,10 @@ void fillBlack(HDC dc, int left, int top, int right, int bottom) {
 // A section of w x h pixels for the stretched image, in a memory DC of its
 // own, kept while the size stays.
 bool scaledSectionOf(HDC windowDc, int w, int h) {
-  if (ws.scaledBits != nullptr && ws.plan.dstW == w && ws.plan.dstH == h) return true;
+  if (ws.scaledBits != nullptr && ws.plan.dstW == w && ws.plan.dstH == h) {
+    ws.plan.lanes = ws.lanes;
+    return true;
+  }
   if (ws.scaledDc == nullptr) ws.scaledDc = CreateCompatibleDC(windowDc);
   if (ws.scaledDc == nullptr) return false;
   if (ws.scaledSection != nullptr) {
@@ -210,7 +214,7 @@ bool scaledSectionOf(HDC windowDc, int w, int h) {
   const HGDIOBJ previous = SelectObject(ws.scaledDc, ws.scaledSection);
   if (ws.scaledDcBitmap == nullptr) ws.scaledDcBitmap = previous;
   ws.scaledBits = static_cast<uint32_t*>(bits);
-  ws.plan = stretch::planStretch(w, h);
+  ws.plan = stretch::planStretch(w, h, ws.lanes);
   return true;
 }
 
@@ -238,8 +242,8 @@ bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
   if (ws.stretched.empty()) {
     ws.stretched.resize(static_cast<size_t>(win32::kBufferW) * win32::kBufferH);
   }
-  stretch::markChangedBlocks(pixels, ws.stretched.data(), win32::kBufferW, all, ws.rowBlocks,
-                             stretch::pendingRows(ws.pending));
+  stretch::markChangedBlocks(ws.lanes, pixels, ws.stretched.data(), win32::kBufferW, all,
+                             ws.rowBlocks, stretch::pendingRows(ws.pending));
   stretch::stretchChangedBlocks(ws.stretched.data(), ws.rowBlocks, ws.plan, ws.scaledBits, plan.dw,
                                 &ws.rects);
   if (all) {
@@ -362,6 +366,7 @@ void platformClientSize(int* w, int* h) {
 
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   stretch::addPending(&ws.pending, plan.changedBlocks);
+  ws.lanes = static_cast<LaneWidth>(plan.lanes);
   if (ws.window == nullptr || ws.bits == nullptr || plan.skip) return;
   LARGE_INTEGER start;
   QueryPerformanceCounter(&start);
