@@ -33,6 +33,8 @@ inline std::string checkInvariants(size_t questionsBefore, bool repeatKey) {
   float spin = std::sqrt(game.spinSide * game.spinSide + game.spinTop * game.spinTop);
   if (!(spin <= 0.95f + 1e-5f)) return "spin beyond its disc";
   if (app.view.guideMode < 0 || app.view.guideMode > 2) return "guide mode out of range";
+  if (app.view.powerSteps < 0 || app.view.powerSteps > kPowerSteps) return "power steps out of range";
+  if (!std::memchr(app.announcer.text, 0, kAnnouncementSize)) return "announcement not terminated";
   if (app.view.menuHover < -1 || app.view.menuHover > 3) return "menu hover out of range";
   if (game.currentPlayer != 0 && game.currentPlayer != 1) return "no such player";
   if (game.state < Idle || game.state > FrameOver) return "no such state";
@@ -52,9 +54,11 @@ inline std::string checkInvariants(size_t questionsBefore, bool repeatKey) {
 }
 
 inline Key keyFrom(uint8_t b) {
+  // The seeds name keys by their index here: new keys go at the end.
   static const Key keys[] = {Key::Other, Key::Num1,  Key::Num2, Key::Num3, Key::Num4,
                              Key::Escape, Key::Enter, Key::Space, Key::A,   Key::C,
-                             Key::H,      Key::M,     Key::S,     Key::X};
+                             Key::H,      Key::M,     Key::S,     Key::X,   Key::PageUp,
+                             Key::PageDown, Key::L};
   return keys[b % (sizeof keys / sizeof keys[0])];
 }
 
@@ -98,6 +102,7 @@ inline void loopIteration(float dt, bool render) {
   if (app.view.inGame) updateGame(capFrameTime(dt));
   if (render) renderFrame(game, app.view);
   present();
+  noteAnnouncement();
 }
 
 // Starts from a fresh program state, as every input does.
