@@ -610,6 +610,11 @@ async function withoutSight() {
   } else {
     check(false, 'the first button Tab reaches is the guide', focused);
   }
+  // A click gives the keys back to the game: the button keeps no focus.
+  await page.click('#b-labels');
+  check(await until(() => document.getElementById('b-labels').getAttribute('aria-pressed') === 'false'),
+        'a click on Ball values switches them off');
+  check(await page.evaluate(() => document.activeElement === document.body), 'the clicked button lets go of the focus');
   await page.close();
 }
 

@@ -346,6 +346,13 @@ Module.feltwickPage = (function () {
       page.tabbed = true;
       page.relayout();
     });
+    // A button pressed by a finger or the mouse gives the keys back to the
+    // game (Space and Enter would press it again); one reached by the
+    // keyboard keeps the focus, as on any page.
+    $('pads').addEventListener('click', (e) => {
+      const b = e.target instanceof Element ? e.target.closest('button') : null;
+      if (b && e.detail > 0) b.blur();
+    }, true);
     for (const b of document.querySelectorAll('#pads button[data-key]')) {
       b.addEventListener('click', () => {
         if (page.gesture()) press(Code[b.dataset.key]);
