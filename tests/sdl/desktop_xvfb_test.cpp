@@ -26,6 +26,7 @@
 
 #include "app/game.h"
 #include "app/input.h"
+#include "command_line_cases.h"
 #include "platform/text/text.h"
 #include "platform/text/text.h"
 #include "render/render.h"
@@ -800,31 +801,71 @@ TEST(DesktopNoSoundCard, OnlyTheGamesLineUnlessDebugging) {
   EXPECT_EQ(plain.find('\n'), plain.size() - 1) << "one line: " << plain;
 }
 
+// The sound server's client writes a line of its own when its runtime
+// folder cannot be made; as every library's, it shows only with
+// FELTWICK_DEBUG=1, and the game's one line is all that is said.
+TEST(DesktopNoSoundServer, OnlyTheGamesLineUnlessDebugging) {
+  Server server;
+  if (!server.open()) GTEST_SKIP() << "Xvfb is needed";
+  const std::vector<std::string> pulse = {"SDL_AUDIODRIVER=pulseaudio",
+                                          "XDG_RUNTIME_DIR=/proc/feltwick-none", "HOME=/proc/feltwick-none"};
+  std::vector<std::string> debugging = pulse;
+  debugging.push_back("FELTWICK_DEBUG=1");
+  std::string said[2];
+  for (int debug = 0; debug < 2; ++debug) {
+    GameProcess program;
+    program.start(server.server.display, debug ? debugging : pulse);
+    const Outcome run = startAndClose(server.x, program);
+    EXPECT_EQ(run.status, 0) << run.err;
+    said[debug] = run.err;
+  }
+  if (said[1].find("Failed to create secure directory") == std::string::npos) {
+    GTEST_SKIP() << "this sound client says nothing of its own here: " << said[1];
+  }
+  EXPECT_EQ(said[0].rfind("Feltwick: no sound: ", 0), 0u) << said[0];
+  EXPECT_EQ(said[0].find('\n'), said[0].size() - 1) << "one line: " << said[0];
+}
+
 // Each reason a window cannot be opened is told apart, with SDL's own words.
 TEST(DesktopStart, EachStartUpFailureSaysWhy) {
-  // A display number no server listens on.
+  // A display number no server listens on, and one that is there.
   int free = 600;
   while (access(("/tmp/.X11-unix/X" + std::to_string(free)).c_str(), F_OK) == 0) ++free;
   const std::string dead = ":" + std::to_string(free);
+  Server live;
+  if (!live.open()) GTEST_SKIP() << "Xvfb is needed";
+  const std::string shown = live.server.display;
   struct Case {
     std::string display;
     std::vector<std::string> env;
-    std::string line;
+    std::string line;  // the whole line, or its start when it ends in "("
   };
   const Case cases[] = {
       {"", {}, "Feltwick: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
       {dead, {}, "Feltwick: no display: the video driver x11 refused (x11 not available); DISPLAY is " +
                      dead + "\n"},
-      {dead, {"SDL_VIDEODRIVER=nonexistent"},
-       "Feltwick: no display: the video driver nonexistent refused (nonexistent not available); "
-       "DISPLAY is " + dead + "\n"},
+      // A driver SDL lacks is absent, not short of memory, with a display there or not.
+      {dead, {"SDL_VIDEODRIVER=nonexistent"}, "Feltwick: no display: SDL has no video driver nonexistent (it has ("},
+      {shown, {"SDL_VIDEODRIVER=bogus"}, "Feltwick: no display: SDL has no video driver bogus (it has ("},
+      // Wayland asked for without a compositor, the X display alive.
+      {shown, {"SDL_VIDEODRIVER=wayland"},
+       "Feltwick: no display: the video driver wayland refused (wayland not available); "
+       "WAYLAND_DISPLAY is not set, DISPLAY is " + shown + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     GameProcess program;
     program.start(c.display, c.env);
     EXPECT_EQ(program.waitExit(kExitMs), 1);
-    EXPECT_EQ(program.err(), c.line);
+    const std::string err = program.err();
+    if (c.line.back() == '(') {
+      const std::string start = c.line.substr(0, c.line.size() - 1);
+      EXPECT_EQ(err.rfind(start, 0), 0u) << err;
+      EXPECT_NE(err.find("x11"), std::string::npos) << "the drivers it has: " << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    } else {
+      EXPECT_EQ(err, c.line);
+    }
   }
 }
 
@@ -1069,32 +1110,7 @@ TEST_F(DesktopTest, WindowClassIsTheOneTheDesktopEntryNames) {
 // safely: control bytes escaped (an escape sequence must not reach the
 // terminal), no byte that is not printable UTF-8, and a long argument cut.
 TEST(CommandLine, HelpVersionAndUnknownArguments) {
-  const std::string see = " (see feltwick --help)\n";
-  const std::string longArg(131000, 'x');
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string says;  // stdout and stderr together: whole, or its start for an answer
-    std::vector<const char*> alsoSays;
-  };
-  const Case cases[] = {
-      {{"--help"}, 0, "Usage: feltwick [--help | --version]", {}},
-      // The licences of the game and of the typeface built into it.
-      {{"--version"}, 0, "feltwick " FELTWICK_VERSION "\n",
-       {"The Feltwick developers", "MIT License", "Inter", "SIL Open Font License 1.1", "LICENSE"}},
-      {{"--fullscreen"}, 2, "feltwick: unknown argument '--fullscreen'" + see, {}},
-      {{"-x"}, 2, "feltwick: unknown argument '-x'" + see, {}},
-      {{"--version", "--bogus"}, 2,
-       "feltwick: unexpected argument '--bogus' after --version" + see, {}},
-      {{"--help", "--version"}, 2,
-       "feltwick: unexpected argument '--version' after --help" + see, {}},
-      {{"\x1b]0;title\a"}, 2, "feltwick: unknown argument '\\x1b]0;title\\x07'" + see, {}},
-      {{"caf\xc3\xa9 \xe2\x82\xac\\\xc2\x9b\xff\xe2\x82"}, 2,
-       "feltwick: unknown argument 'caf\xc3\xa9 \xe2\x82\xac\\x5c\\xc2\\x9b\\xff\\xe2\\x82'" + see,
-       {}},
-      {{longArg}, 2, "feltwick: unknown argument '" + longArg.substr(0, 60) + "...'" + see, {}},
-  };
-  for (const Case& c : cases) {
+  for (const CommandLineCase& c : commandLineCases("LICENSE")) {
     SCOPED_TRACE(c.args[0].substr(0, 40));
     int out[2];
     ASSERT_EQ(pipe(out), 0);
@@ -1124,7 +1140,7 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     if (c.status == 0) {
       EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
-      for (const char* words : c.alsoSays) EXPECT_NE(said.find(words), std::string::npos) << words;
+      for (const std::string& words : c.alsoSays) EXPECT_NE(said.find(words), std::string::npos) << words;
     } else {
       EXPECT_EQ(said, c.says);
     }

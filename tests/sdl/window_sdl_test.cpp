@@ -124,44 +124,83 @@ TEST_F(SdlWindowTest, AbsurdWindowsAreShrunkAndStillShowTheTable) {
   resize(kTableW, kTableH);
 }
 
-// A surface that cannot be allocated is reported once and not asked for
-// again at that size; the game goes on, and a new size draws again. The
-// address-space limit that makes the allocation fail cannot be used beside
-// the sanitizers' shadow memory.
-TEST_F(SdlWindowTest, AFailedSurfaceIsToldOnceAndNotRetried) {
+// A surface that cannot be allocated is reported once and asked for again
+// now and then, not at every frame; once memory is back the same window
+// draws again, and so does a new size. The address-space limit that makes
+// the allocation fail cannot be used beside the sanitizers' shadow memory.
+// Each present is retried until its condition holds, within a deadline.
+namespace {
+// Room for small things, not for a 132 MB surface.
+bool tightenAddressSpace(rlimit* saved) {
+  long vmKb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) std::sscanf(line, "VmSize: %ld kB", &vmKb);
+    std::fclose(f);
+  }
+  getrlimit(RLIMIT_AS, saved);
+  rlimit tight = *saved;
+  tight.rlim_cur = static_cast<rlim_t>(vmKb + 48 * 1024) * 1024;
+  return setrlimit(RLIMIT_AS, &tight) == 0;
+}
+}  // namespace
+
+TEST_F(SdlWindowTest, AFailedSurfaceIsToldOnceAndRetriedNowAndThen) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "an address-space limit does not mix with AddressSanitizer";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto run = [] {
-    long vmKb = 0;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-      char line[256];
-      while (std::fgets(line, sizeof line, f)) std::sscanf(line, "VmSize: %ld kB", &vmKb);
-      std::fclose(f);
-    }
     rlimit saved{};
-    getrlimit(RLIMIT_AS, &saved);
-    // Room for small things, not for a 132 MB surface.
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(vmKb + 48 * 1024) * 1024;
-    if (setrlimit(RLIMIT_AS, &tight) != 0) std::exit(10);
+    if (!tightenAddressSpace(&saved)) std::exit(10);
     SDL_SetWindowSize(sdl::window(), sdl::kMaxClientW, sdl::kMaxClientH);
     platformPumpEvents();
     const uint64_t presents = sdl::presentStats().presents.load();
+    const double start = platformSeconds();
     for (int frame = 0; frame < 5; ++frame) present();
-    if (sdl::presentStats().surfaceFailures.load() != 1) std::exit(11);
+    // Five frames come well within the pause between two tries.
+    if (platformSeconds() - start < 0.2 && sdl::presentStats().surfaceFailures.load() != 1) std::exit(11);
     if (sdl::presentStats().presents.load() != presents) std::exit(12);
+    // Tried again later, still in vain, and told no more.
+    while (sdl::presentStats().surfaceFailures.load() < 2 && platformSeconds() - start < 4.0) present();
+    if (sdl::presentStats().surfaceFailures.load() < 2) std::exit(13);
     setrlimit(RLIMIT_AS, &saved);
+    // Memory back: the same window draws at the next try.
+    const double back = platformSeconds();
+    while (sdl::presentStats().presents.load() == presents && platformSeconds() - back < 4.0) present();
+    if (sdl::presentStats().presents.load() != presents + 1) std::exit(14);
+    const uint64_t failures = sdl::presentStats().surfaceFailures.load();
     SDL_SetWindowSize(sdl::window(), 1650, 1480);
     platformPumpEvents();
     present();
-    if (sdl::presentStats().presents.load() != presents + 1) std::exit(13);
-    if (sdl::presentStats().surfaceFailures.load() != 1) std::exit(14);
+    if (sdl::presentStats().presents.load() != presents + 2) std::exit(15);
+    if (sdl::presentStats().surfaceFailures.load() != failures) std::exit(16);
     std::exit(0);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
               "^Feltwick: nothing drawn at a 7680 x 4320 window: [^\n]+\n$");
+#endif
+}
+
+// A window that can never be drawn into ends the game after a few seconds,
+// saying so, with status 1: not a black window that takes keys blind.
+TEST_F(SdlWindowTest, AWindowNeverDrawnIntoEndsTheGame) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not mix with AddressSanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    rlimit saved{};
+    if (!tightenAddressSpace(&saved)) std::exit(10);
+    SDL_SetWindowSize(sdl::window(), sdl::kMaxClientW, sdl::kMaxClientH);
+    platformPumpEvents();
+    const double start = platformSeconds();
+    while (platformSeconds() - start < 30.0) present();
+    std::exit(0);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
+              "^Feltwick: nothing drawn at a 7680 x 4320 window: [^\n]+\n"
+              "Feltwick: the window could not be drawn into for 5 s \\([^\n]+\\); the game ends\n$");
 #endif
 }
 

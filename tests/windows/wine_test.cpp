@@ -20,6 +20,7 @@
 
 #include "app/game.h"
 #include "app/input.h"
+#include "command_line_cases.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text.h"
 #include "render/render.h"
@@ -194,27 +195,22 @@ TEST_F(WineTest, ExeImportsOnlySystemDlls) {
   EXPECT_GE(dlls, 4);
 }
 
-// The command line answers as on Linux, without a window: the version and
-// the licence, or a refusal of anything else with status 2.
+// The command line answers as on Linux, without a window: the same cases
+// (those a Windows command line carries), the same output and status.
 TEST_F(WineTest, CommandLineAnswersWithoutAWindow) {
-  struct Case {
-    const char* arg;
-    int status;
-    const char* says;  // first, where the output was sent
-    std::vector<const char*> alsoSays;
-  };
-  const Case cases[] = {
-      {"--version", 0, "feltwick " FELTWICK_VERSION "\n",
-       {"The Feltwick developers", "MIT License", "LICENSE"}},
-      {"--help", 0, "Usage: feltwick [--help | --version]", {}},
-      {"--fullscreen", 2, "feltwick: unknown argument '--fullscreen'", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arg);
-    EXPECT_EQ(session.run({"wine", kBuild + "/feltwick.exe", c.arg}, "args.log", 60000), c.status);
+  for (const CommandLineCase& c : commandLineCases("LICENSE.txt")) {
+    if (!c.portable) continue;
+    SCOPED_TRACE(c.args[0].substr(0, 40));
+    std::vector<std::string> argv{"wine", kBuild + "/feltwick.exe"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(session.run(argv, "args.log", 60000), c.status);
     const std::string out = session.log("args.log");
-    EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
-    for (const char* words : c.alsoSays) EXPECT_NE(out.find(words), std::string::npos) << words;
+    if (c.status == 0) {
+      EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
+      for (const std::string& words : c.alsoSays) EXPECT_NE(out.find(words), std::string::npos) << words;
+    } else {
+      EXPECT_EQ(out, c.says);
+    }
   }
 }
 

@@ -28,11 +28,7 @@ inline constexpr const char kVersionText[] =
     "Copyright (c) 2026 The Feltwick developers\n"
     "Free software under the MIT License.\n";
 
-// Only where the Inter faces are built into the program (Linux, the web).
+// The Inter faces are built into the program on every build.
 inline constexpr const char kInterNotice[] =
     "The Inter typeface built in: Copyright 2016-2022 The Inter Project Authors,\n"
     "under the SIL Open Font License 1.1.\n";
-
-// Where the licences' full texts are, after the notices above.
-inline constexpr const char kLicenceTexts[] =
-    "The licences' full texts come with the game, in its LICENSE file.\n";

@@ -86,7 +86,7 @@ void quietAlsa() {
 bool openOutput() {
   quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "Feltwick: no sound: %s\n", SDL_GetError());
+    sdl::say("Feltwick: no sound: %s", SDL_GetError());
     return false;
   }
   SDL_AudioSpec want{};
@@ -99,7 +99,7 @@ bool openOutput() {
   // callback always writes exactly our format.
   audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &audio.obtained, 0);
   if (audio.device == 0) {
-    std::fprintf(stderr, "Feltwick: no sound: %s\n", SDL_GetError());
+    sdl::say("Feltwick: no sound: %s", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -18,6 +18,16 @@ SDL_Window* window();
 // window full screen); true where that cannot be asked.
 bool windowManagerRuns();
 
+// From now on the libraries' own lines on standard error go nowhere,
+// unless FELTWICK_DEBUG=1; the game's own lines (say) still reach the
+// standard error the program was given.
+void keepOnlyOwnLines();
+// One line of the game's on standard error, written whole (the newline is
+// added when the format has none).
+__attribute__((format(printf, 1, 2))) void say(const char* format, ...);
+// Where the game's own lines go, for handlers that can only write().
+int ownLinesFd();
+
 // From now on an X protocol error ends the game with one line and status 1
 // (the window destroyed from outside, above all), not with Xlib's report
 // and exit. Nothing where the window is not on X.

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__unix__) && !defined(__APPLE__)
@@ -40,6 +41,10 @@ constexpr int kBufferH = kTableH;
 // border on the other three sides.
 constexpr float kTitleBar = 36.0f;
 constexpr float kBorder = 4.0f;
+// A window surface that could not be had is asked for again this often, s;
+// after this long without one the game ends.
+constexpr double kSurfaceRetrySeconds = 0.25;
+constexpr double kSurfaceGiveUpSeconds = 5.0;
 
 struct WindowState {
   SDL_Window* window = nullptr;
@@ -77,6 +82,8 @@ struct WindowState {
   // again (each try costs a failed allocation) until the size changes.
   int failedW = -1;
   int failedH = -1;
+  double lastTry = 0.0;        // s, platformSeconds of the last failed try
+  double failingSince = -1.0;  // s, since when no surface could be had; < 0 none
   // The accelerated renderer and the back buffer's texture on it, when
   // frames go that way; how they go, for FELTWICK_DEBUG.
   SDL_Renderer* renderer = nullptr;
@@ -97,7 +104,7 @@ __attribute__((format(printf, 1, 2))) bool fail(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  std::fprintf(stderr, "Feltwick: %s\n", line);
+  sdl::say("Feltwick: %s", line);
   return false;
 }
 
@@ -124,7 +131,7 @@ int displayLost(void* display) {
   static const char lost[] = "Feltwick: the connection to the display was lost\n";
   static const char noMemory[] = "Feltwick: out of memory: an allocation inside Xlib failed\n";
   const char* line = memory ? noMemory : lost;
-  ssize_t ignored = write(STDERR_FILENO, line, memory ? sizeof noMemory - 1 : sizeof lost - 1);
+  ssize_t ignored = write(sdl::ownLinesFd(), line, memory ? sizeof noMemory - 1 : sizeof lost - 1);
   (void)ignored;
   _exit(1);
 }
@@ -301,7 +308,23 @@ void tellPresentPath() {
   const char* debug = SDL_getenv("FELTWICK_DEBUG");
   if (told || debug == nullptr || std::strcmp(debug, "1") != 0) return;
   told = true;
-  std::fprintf(stderr, "Feltwick: frames go to %s\n", ws().path);
+  sdl::say("Feltwick: frames go to %s", ws().path);
+}
+
+// Whether SDL was built with a video driver of one of these names (SDL
+// takes a comma-separated list).
+bool driverBuiltIn(const char* names) {
+  std::string list = names;
+  for (size_t from = 0; from <= list.size();) {
+    size_t end = list.find(',', from);
+    if (end == std::string::npos) end = list.size();
+    const std::string name = list.substr(from, end - from);
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      if (SDL_strcasecmp(name.c_str(), SDL_GetVideoDriver(i)) == 0) return true;
+    }
+    from = end + 1;
+  }
+  return false;
 }
 
 // Probing the drivers with no display at all only adds their complaints.
@@ -550,9 +573,25 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const char* display = SDL_getenv("DISPLAY");
+    // A driver this SDL does not have is named so, with those it has.
+    if (named != nullptr && !driverBuiltIn(named)) {
+      std::string have;
+      for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        have += (i > 0 ? ", " : "") + std::string(SDL_GetVideoDriver(i));
+      }
+      return fail("no display: SDL has no video driver %s (it has %s)", named, have.c_str());
+    }
     // A display that cannot be opened for want of memory is not missing;
-    // nor is one that Xlib still opens, when a library of SDL's driver
-    // failed to load (SDL says "not available" either way).
+    // nor is one that Xlib still opens, when a library of SDL's X driver
+    // failed to load (SDL says "not available" either way). Another driver
+    // refusing (Wayland without a compositor) says nothing of memory.
+    const bool x11 = named == nullptr || std::strcmp(named, "x11") == 0;
+    if (!x11) {
+      const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+      return fail("no display: the video driver %s refused (%s); WAYLAND_DISPLAY is %s, DISPLAY is %s",
+                  named, SDL_GetError(), wayland != nullptr ? wayland : "not set",
+                  display != nullptr ? display : "not set");
+    }
     if (errno == ENOMEM || sdl::displayOpens(display)) {
       return fail("out of memory: the video driver %s could not start (%s)",
                   named != nullptr ? named : "of SDL's choice", SDL_GetError());
@@ -641,21 +680,34 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
   int windowW = 0;
   int windowH = 0;
   SDL_GetWindowSize(s.window, &windowW, &windowH);
-  if (windowW == s.failedW && windowH == s.failedH) return;
   // Too large even after the shrink (a full screen beyond the bound): such a
-  // surface is not even asked for.
+  // surface is not even asked for until the size changes. One that could
+  // not be had is asked for again now and then (each try costs a failed
+  // allocation); a window that cannot be drawn into for seconds on end
+  // would leave the player at a black window, so the game ends, saying why.
   const bool tooLarge = windowW > sdl::kMaxClientW || windowH > sdl::kMaxClientH;
+  const bool sameSize = windowW == s.failedW && windowH == s.failedH;
+  const double now = platformSeconds();
+  if (sameSize && (tooLarge || now - s.lastTry < kSurfaceRetrySeconds)) return;
   SDL_Surface* dst = tooLarge ? nullptr : SDL_GetWindowSurface(s.window);
   if (dst == nullptr) {
+    if (!tooLarge && s.failingSince < 0.0) s.failingSince = now;
     s.failedW = windowW;
     s.failedH = windowH;
+    s.lastTry = now;
     s.stats.surfaceFailures.fetch_add(1, std::memory_order_relaxed);
-    std::fprintf(stderr, "Feltwick: nothing drawn at a %d x %d window: %s\n", windowW, windowH,
-                 tooLarge ? "larger than the game draws into" : SDL_GetError());
+    const char* why = tooLarge ? "larger than the game draws into" : SDL_GetError();
+    if (!sameSize) sdl::say("Feltwick: nothing drawn at a %d x %d window: %s", windowW, windowH, why);
+    if (!tooLarge && now - s.failingSince >= kSurfaceGiveUpSeconds) {
+      sdl::say("Feltwick: the window could not be drawn into for %d s (%s); the game ends",
+               static_cast<int>(kSurfaceGiveUpSeconds), why);
+      _exit(1);
+    }
     return;
   }
   s.failedW = -1;
   s.failedH = -1;
+  s.failingSince = -1.0;
   SDL_Surface* src = sourceFor(pixels);
   if (src == nullptr) return;
   const bool sameDensity = dst->w == plan.clientW && dst->h == plan.clientH;

@@ -51,7 +51,7 @@ int protocolError(Display*, XErrorEvent* error) {
                       error->error_code, error->request_code, error->minor_code);
   }
   if (n > 0) {
-    ssize_t ignored = write(STDERR_FILENO, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1);
+    ssize_t ignored = write(sdl::ownLinesFd(), line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1);
     (void)ignored;
   }
   _exit(1);
