@@ -278,7 +278,10 @@ function driver(page) {
 }
 
 function watch(page) {
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  // Errors, and the browser's word on a touch the page tried to cancel in vain.
+  page.on('console', (m) => {
+    if (m.type() === 'error' || /Ignored attempt to cancel/.test(m.text())) consoleErrors.push(m.text());
+  });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
   page.on('requestfailed', (r) => consoleErrors.push(`request failed: ${r.url()}`));
   page.on('dialog', async (d) => {
@@ -812,6 +815,29 @@ async function touchPlay() {
     await waitFor('touch: a cancelled touch drops the charge', (f) => px(f, 170, 690) === barBefore);
     await nextFrames(5);
     check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the cancelled touch plays no shot');
+  }
+
+  // Shoot held, then the page left (another window takes the focus): the
+  // game drops the charge, the button stops showing one, and letting go
+  // plays no shot.
+  {
+    const r = await page.evaluate(() => {
+      const q = document.getElementById('b-shoot').getBoundingClientRect();
+      return [q.x + q.width / 2, q.y + q.height / 2];
+    });
+    const lit = () => page.evaluate(() => document.getElementById('b-shoot').classList.contains('charging'));
+    await page.touchscreen.touchStart(r[0], r[1]);
+    await waitFor('touch: Shoot held fills the bar before the page is left', (f) => px(f, 200, 690) !== barBefore);
+    const litWhileHeld = await lit();
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await waitFor('touch: leaving the page drops the charge', (f) => px(f, 170, 690) === barBefore);
+    const dropped = await until(() => !document.getElementById('b-shoot').classList.contains('charging'));
+    check(litWhileHeld && dropped, 'touch: the Shoot button follows the charge the game dropped',
+          `lit while held ${litWhileHeld}, unlit after ${dropped}`);
+    await page.touchscreen.touchEnd();
+    await nextFrames(5);
+    check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming,
+          'touch: letting go of Shoot after the page was left plays no shot');
   }
 
   // Shoot held and let go off the button: no shot.

@@ -30,6 +30,7 @@ Module.feltwickPage = (function () {
     told: 0,              // announcements put in the live region
     fine: false,
     shooter: null,        // the pointer holding the shoot button
+    chargeSeen: false,    // the game has charged since it was pressed
   };
   const $ = (id) => document.getElementById(id);
   const queue = (type, a, b) => _feltwickWebQueue(type, a, b, 0, 0);
@@ -243,10 +244,12 @@ Module.feltwickPage = (function () {
     for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart']) {
       window.addEventListener(type, (e) => e.preventDefault());
     }
+    // A touch the browser already scrolls or zooms with (a gesture of more
+    // fingers) cannot be cancelled; asking only adds a warning.
     for (const type of ['wheel', 'touchstart', 'touchmove']) {
       window.addEventListener(type, (e) => {
         if (type !== 'wheel' && onControls(e)) return;
-        e.preventDefault();
+        if (e.cancelable) e.preventDefault();
       }, {passive: false});
     }
     window.addEventListener('wheel', wheel);
@@ -394,6 +397,22 @@ Module.feltwickPage = (function () {
     };
     shoot.addEventListener('pointerup', (e) => release(e, false));
     shoot.addEventListener('pointercancel', (e) => release(e, true));
+    // The game may drop a charge itself (the page hidden or left, Esc): the
+    // button then stops showing one, and letting go of it strikes nothing.
+    page.followCharge = (charging) => {
+      if (page.shooter === null) {
+        page.chargeSeen = false;
+        return;
+      }
+      if (charging) {
+        page.chargeSeen = true;
+      } else if (page.chargeSeen) {
+        page.shooter = null;
+        page.chargeSeen = false;
+        queue(Ev.KeyUp, Code.space, 0);
+        shoot.classList.remove('charging', 'off');
+      }
+    };
     const full = $('b-full');
     const root = document.documentElement;
     if (document.fullscreenEnabled && root.requestFullscreen) {
@@ -460,6 +479,7 @@ Module.feltwickPage = (function () {
     set('b-menu', open && v.frameOver && !v.helpVisible);
     set('b-fine', v.inGame);
     set('b-shoot', open && (v.humanAiming || v.charging));
+    if (page.followCharge) page.followCharge(v.charging);
     // A longer label may wrap the strip onto another row: measured again.
     if (relabelled && page.relayout && controlsShown()) page.relayout();
   };
