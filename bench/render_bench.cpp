@@ -26,9 +26,9 @@ using scenes::helpOverFrameOverScene;
 // The floor every frame is compared with: one copy of a whole frame, as
 // each frame starts with.
 void BM_CopyFrame(benchmark::State& state) {
-  paintTableBackground();
+  paintBackgrounds(video.backgrounds);
   for (auto _ : state) {
-    std::memcpy(backBuffer, tableBackground, kSurfaceBytes);
+    std::memcpy(video.canvas.pixels, video.backgrounds.table, kSurfaceBytes);
     benchmark::ClobberMemory();
   }
 }
@@ -36,14 +36,14 @@ BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintTableBackground(benchmark::State& state) {
   for (auto _ : state) {
-    paintTableBackground();
-    benchmark::DoNotOptimize(tableBackground[1000]);
+    paintBackgrounds(video.backgrounds);
+    benchmark::DoNotOptimize(video.backgrounds.table[1000]);
   }
 }
 BENCHMARK(BM_PaintTableBackground)->Unit(benchmark::kMillisecond);
 
 // The frame of the live records.
-void liveFrame() { renderFrame(game, app.view); }
+void liveFrame() { renderFrame(video.canvas, game, app.view); }
 
 // While aiming the mouse moves: every other frame the aim is a little off,
 // so nothing of the cue or the guide can be reused from the frame before.
@@ -64,7 +64,7 @@ void runFrames(benchmark::State& state, bool withText) {
     return;
   }
 #endif
-  paintTableBackground();
+  paintBackgrounds(video.backgrounds);
   Setup();
   const float aim = game.aimAngle;
   int64_t frame = 0;
@@ -72,7 +72,7 @@ void runFrames(benchmark::State& state, bool withText) {
     game.aimAngle = aim + ((++frame & 1) != 0 ? 0.002f : 0.0f);
     Draw();
     headless::clearTextCalls();
-    benchmark::DoNotOptimize(backBuffer[500 * kTableW + 500]);
+    benchmark::DoNotOptimize(video.canvas.pixels[500 * kTableW + 500]);
   }
   headless::reset();
 }
@@ -100,8 +100,8 @@ BENCHMARK(BM_RenderFrameHelpOverFrameOverWithText)->Unit(benchmark::kMicrosecond
 
 void BM_TintWholeSurface(benchmark::State& state) {
   for (auto _ : state) {
-    tintRect(backBuffer, 0, 0, kTableW, kTableH, 0, 0, 0, 0.6f);
-    benchmark::DoNotOptimize(backBuffer[1000]);
+    tintRect(video.canvas, 0, 0, kTableW, kTableH, {0, 0, 0}, 0.6f);
+    benchmark::DoNotOptimize(video.canvas.pixels[1000]);
   }
 }
 BENCHMARK(BM_TintWholeSurface)->Unit(benchmark::kMicrosecond);

@@ -33,7 +33,7 @@ if [ $# = 0 ]; then
 fi
 
 NM=${NM:-nm}
-live_records=" game app rng screen computer "
+live_records=" game app rng video screen computer "
 
 # The layers an object of a layer may refer to.
 allowed() {

@@ -30,9 +30,9 @@ TEST_F(MainLoopTest, StartsUpIntoTheMenuWithTheWindowShown) {
   headless::queueEvent([&] {
     shownBeforeFirstPump = headless::windowShown();
     presentsBeforeFirstPump = static_cast<int>(headless::presents().size());
-    const std::vector<uint32_t> presented(backBuffer, backBuffer + kTableW * kTableH);
-    renderFrame(game, app.view);
-    menuOnScreen = std::equal(presented.begin(), presented.end(), backBuffer) &&
+    const std::vector<uint32_t> presented(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
+    renderFrame(video.canvas, game, app.view);
+    menuOnScreen = std::equal(presented.begin(), presented.end(), video.canvas.pixels) &&
                    presented[kTableW * kTableH / 2] != 0u;
     onCloseRequested();
   });
@@ -97,10 +97,10 @@ TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
     }
     if (iterations == 4) onMouseMove(500, 370);  // onto the row of Medium
     if (iterations == 6) {
-      backBuffer[0] = kMark;
+      video.canvas.pixels[0] = kMark;
       headless::setClientSize(2200, 740);
     }
-    if (iterations == 7) markKept = backBuffer[0] == kMark;
+    if (iterations == 7) markKept = video.canvas.pixels[0] == kMark;
     if (++iterations == 8) onCloseRequested();
     else headless::queueEvent(tick);
   };
@@ -242,11 +242,11 @@ TEST_F(MainLoopTest, SleepsTheRestOfFifteenMilliseconds) {
 
 // An uncovered window shows the last frame again: a present, no new frame.
 TEST_F(MainLoopTest, ExposeOnlyPresentsAgain) {
-  backBuffer[0] = 0x123456u;
+  video.canvas.pixels[0] = 0x123456u;
   onExposed();
   ASSERT_EQ(headless::presents().size(), 1u);
   EXPECT_TRUE(headless::presents()[0].oneToOne);
-  EXPECT_EQ(backBuffer[0], 0x123456u);
+  EXPECT_EQ(video.canvas.pixels[0], 0x123456u);
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ TEST(WindowIcon, RedBallOnTransparencyAndTheBackBufferLeftClean) {
   resetGlobals();
   std::vector<uint32_t> pixels(kIconSize * kIconSize);
   std::vector<uint8_t> alpha(kIconSize * kIconSize);
-  paintWindowIcon(pixels.data(), alpha.data());
+  paintWindowIcon(video.canvas, pixels.data(), alpha.data());
   const int corners[] = {0, kIconSize - 1, kIconSize * (kIconSize - 1), kIconSize * kIconSize - 1};
   for (int i : corners) EXPECT_EQ(alpha[i], 0) << i;
   const int centre = (kIconSize / 2) * kIconSize + kIconSize / 2;
@@ -265,7 +265,7 @@ TEST(WindowIcon, RedBallOnTransparencyAndTheBackBufferLeftClean) {
   const uint32_t c = pixels[centre + 10 * kIconSize + 10];  // below right of the highlight
   EXPECT_GT((c >> 16) & 255u, 2 * ((c >> 8) & 255u)) << std::hex << c;
   for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) ASSERT_EQ(backBuffer[y * kTableW + x], 0u);
+    for (int x = 0; x < kIconSize; ++x) ASSERT_EQ(video.canvas.pixels[y * kTableW + x], 0u);
   }
 }
 

@@ -193,14 +193,14 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
     SetUp();
     aiming();
     headless::setClientSize(1650, 1480);
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
     present();
-    const std::vector<uint32_t> before(backBuffer, backBuffer + kTableW * kTableH);
+    const std::vector<uint32_t> before(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
     openQuestion("Feltwick", kLeaveText, QuestionAction::LeaveFrame);
     // One iteration shows the question, the next takes the answer.
     runIteration();
     EXPECT_TRUE(app.question.open);
-    EXPECT_NE(std::memcmp(before.data(), backBuffer, kSurfaceBytes), 0) << "the panel is drawn";
+    EXPECT_NE(std::memcmp(before.data(), video.canvas.pixels, kSurfaceBytes), 0) << "the panel is drawn";
     int answers = 0;
     headless::queueEvent([&] {
       ++answers;
@@ -211,7 +211,7 @@ TEST_F(QuestionTest, KeysAndClicksAnswer) {
     EXPECT_EQ(answers, 1) << "one pump was enough";
     EXPECT_FALSE(app.question.open);
     EXPECT_EQ(app.view.inGame, !c.yes) << "Yes leaves the frame, No stays";
-    EXPECT_EQ(std::memcmp(before.data(), backBuffer, kSurfaceBytes), 0)
+    EXPECT_EQ(std::memcmp(before.data(), video.canvas.pixels, kSurfaceBytes), 0)
         << "the frame under the question is put back";
     EXPECT_TRUE(frameInputsChanged()) << "the next iteration shows the frame again";
   }
@@ -225,9 +225,9 @@ TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
   // A shot rolling: a ball that would move if the game ran.
   game.state = Rolling;
   game.balls[1].vx = 100.0f;
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   present();
-  const std::vector<uint32_t> frame(backBuffer, backBuffer + kTableW * kTableH);
+  const std::vector<uint32_t> frame(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
   const Game still = game;
   std::vector<uint32_t> shown, hovered;
   std::vector<PresentPlan> plans;
@@ -235,11 +235,11 @@ TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
   runIteration();
   script({
       [&] {
-        shown.assign(backBuffer, backBuffer + kTableW * kTableH);
+        shown.assign(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
         onMouseMove(660, 430);
       },
       [&] {
-        hovered.assign(backBuffer, backBuffer + kTableW * kTableH);
+        hovered.assign(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
         headless::setClientSize(2200, 1480);
       },
       [&] {
@@ -255,12 +255,12 @@ TEST_F(QuestionTest, DrawnOverTheLastFrameAndRepaintedWhileOpen) {
   EXPECT_TRUE(app.view.inGame);
   EXPECT_EQ(std::memcmp(&still, &game, sizeof game), 0) << "nothing moved while it was open";
 
-  std::memcpy(backBuffer, frame.data(), kSurfaceBytes);
-  drawQuestionPanel("Feltwick", kLeaveText, kNoButton, kNoButton);
-  EXPECT_EQ(std::memcmp(shown.data(), backBuffer, kSurfaceBytes), 0);
-  std::memcpy(backBuffer, frame.data(), kSurfaceBytes);
-  drawQuestionPanel("Feltwick", kLeaveText, kYesButton, kNoButton);
-  EXPECT_EQ(std::memcmp(hovered.data(), backBuffer, kSurfaceBytes), 0);
+  std::memcpy(video.canvas.pixels, frame.data(), kSurfaceBytes);
+  drawQuestionPanel(video.canvas, "Feltwick", kLeaveText, kNoButton, kNoButton);
+  EXPECT_EQ(std::memcmp(shown.data(), video.canvas.pixels, kSurfaceBytes), 0);
+  std::memcpy(video.canvas.pixels, frame.data(), kSurfaceBytes);
+  drawQuestionPanel(video.canvas, "Feltwick", kLeaveText, kYesButton, kNoButton);
+  EXPECT_EQ(std::memcmp(hovered.data(), video.canvas.pixels, kSurfaceBytes), 0);
   EXPECT_NE(shown, hovered) << "the hovered button is lit";
   EXPECT_NE(shown[10 * kTableW + 10], frame[10 * kTableW + 10]) << "the frame behind is dimmed";
   ASSERT_GE(plans.size(), 3u);

@@ -28,8 +28,8 @@ int clothNoise(int x, int y) {
 }
 
 struct RenderBackground : ::testing::Test {
-  static void SetUpTestSuite() { paintTableBackground(); }
-  static uint32_t at(int x, int y) { return tableBackground[y * kTableW + x]; }
+  static void SetUpTestSuite() { paintBackgrounds(video.backgrounds); }
+  static uint32_t at(int x, int y) { return video.backgrounds.table[y * kTableW + x]; }
 };
 
 TEST_F(RenderBackground, VignetteAndTheRoundedFrameCorner) {
@@ -137,10 +137,10 @@ TEST_F(RenderBackground, MarkingsShowOnTheCloth) {
 }
 
 TEST_F(RenderBackground, RepaintsAreBitIdentical) {
-  std::vector<uint32_t> first(tableBackground, tableBackground + kTableW * kTableH);
-  std::memset(tableBackground, 0x5A, sizeof tableBackground);
-  paintTableBackground();
-  EXPECT_EQ(std::memcmp(first.data(), tableBackground, sizeof tableBackground), 0);
+  std::vector<uint32_t> first(video.backgrounds.table, video.backgrounds.table + kTableW * kTableH);
+  std::memset(video.backgrounds.table, 0x5A, sizeof video.backgrounds.table);
+  paintBackgrounds(video.backgrounds);
+  EXPECT_EQ(std::memcmp(first.data(), video.backgrounds.table, sizeof video.backgrounds.table), 0);
   // The digest pins the painting across builds and optimisation levels.
   uint64_t h = 1469598103934665603ull;
   for (uint32_t v : first) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,7 @@ void randomState(Rng& rng) {
 }
 
 struct RenderFramePixels : ::testing::Test {
-  static void SetUpTestSuite() { paintTableBackground(); }
+  static void SetUpTestSuite() { paintBackgrounds(video.backgrounds); }
   void SetUp() override { headless::reset(); }
   void TearDown() override { headless::reset(); }
 
@@ -166,7 +167,7 @@ struct RenderFramePixels : ::testing::Test {
 #endif
   }
   static uint64_t frameDigest(uint64_t h = 1469598103934665603ull) {
-    return fnv1a(backBuffer, kTableW * kTableH, h);
+    return fnv1a(video.canvas.pixels, kTableW * kTableH, h);
   }
 };
 
@@ -175,23 +176,23 @@ uint64_t drawNamed(const char* name) {
     if (std::strcmp(s.name, name) != 0) continue;
     resetGlobals();
     s.setup();
-    renderFrame(game, app.view);
-    return fnv1a(backBuffer, kTableW * kTableH);
+    renderFrame(video.canvas, game, app.view);
+    return fnv1a(video.canvas.pixels, kTableW * kTableH);
   }
   const std::string n = name;
   if (n == "bench_aiming") {
     scenes::aimingScene();
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
   } else if (n == "bench_heaviest") {
     scenes::heaviestScene();
     scenes::heaviestFrame();
   } else if (n == "bench_help_over_frame_over") {
     scenes::helpOverFrameOverScene();
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
   } else {
     ADD_FAILURE() << "no scene " << name;
   }
-  return fnv1a(backBuffer, kTableW * kTableH);
+  return fnv1a(video.canvas.pixels, kTableW * kTableH);
 }
 
 TEST_F(RenderFramePixels, EveryScreenAsPinned) {
@@ -220,7 +221,7 @@ TEST_F(RenderFramePixels, RandomFramesInARowAsPinned) {
     uint64_t h = 1469598103934665603ull;
     for (int i = 0; i < kRandomFrames; ++i) {
       randomState(rng);
-      renderFrame(game, app.view);
+      renderFrame(video.canvas, game, app.view);
       h = frameDigest(h);
       headless::clearTextCalls();
     }
@@ -277,17 +278,17 @@ TEST_F(RenderFramePixels, WhatAFrameKeepsOfTheOneBeforeNeverShows) {
     if (text && !kWithText) continue;
     ASSERT_TRUE(useText(text));
     SCOPED_TRACE(text ? "with text" : "plain");
-    renderFrame(game, app.view);
-    std::vector<uint32_t> shown(backBuffer, backBuffer + kPixels);
-    forgetBlocksChanged();
+    renderFrame(video.canvas, game, app.view);
+    std::vector<uint32_t> shown(video.canvas.pixels, video.canvas.pixels + kPixels);
+    forgetBlocksChanged(video.canvas);
     int frame = 0;
     auto check = [&](void (*over)()) {
       SCOPED_TRACE(testing::Message() << "frame " << frame++);
-      setPartialRestore(true);
-      renderFrame(game, app.view);
+      video.canvas.partialRestore = true;
+      renderFrame(video.canvas, game, app.view);
       if (over != nullptr) over();
-      const std::vector<uint32_t> partial(backBuffer, backBuffer + kPixels);
-      const uint64_t* marked = blocksChangedSincePresent();
+      const std::vector<uint32_t> partial(video.canvas.pixels, video.canvas.pixels + kPixels);
+      const uint64_t* marked = blocksChangedSincePresent(video.canvas);
       size_t unmarked = kPixels;
       for (size_t i = 0; i < kPixels && unmarked == kPixels; ++i) {
         const int x = static_cast<int>(i % kTableW), y = static_cast<int>(i / kTableW);
@@ -295,17 +296,17 @@ TEST_F(RenderFramePixels, WhatAFrameKeepsOfTheOneBeforeNeverShows) {
       }
       EXPECT_EQ(unmarked, kPixels) << "a change outside the marked blocks at (" << unmarked % kTableW
                                    << ", " << unmarked / kTableW << ")";
-      setPartialRestore(false);
-      renderFrame(game, app.view);
+      video.canvas.partialRestore = false;
+      renderFrame(video.canvas, game, app.view);
       if (over != nullptr) over();
       size_t differing = kPixels;
       for (size_t i = 0; i < kPixels && differing == kPixels; ++i) {
-        if (backBuffer[i] != partial[i]) differing = i;
+        if (video.canvas.pixels[i] != partial[i]) differing = i;
       }
       EXPECT_EQ(differing, kPixels) << "the partial frame differs at (" << differing % kTableW << ", "
                                     << differing / kTableW << ")";
-      shown.assign(backBuffer, backBuffer + kPixels);
-      forgetBlocksChanged();
+      shown.assign(video.canvas.pixels, video.canvas.pixels + kPixels);
+      forgetBlocksChanged(video.canvas);
       headless::clearTextCalls();
     };
     for (int pass = 0; pass < 2; ++pass) {
@@ -313,7 +314,7 @@ TEST_F(RenderFramePixels, WhatAFrameKeepsOfTheOneBeforeNeverShows) {
         SCOPED_TRACE(sc.name);
         sc.setup();
         check(nullptr);
-        check([] { drawQuestionPanel("Quit", "Leave the match?", 0, -1); });
+        check([] { drawQuestionPanel(video.canvas, "Quit", "Leave the match?", 0, -1); });
       }
     }
     Rng rng{0x2545F4914F6CDD1Dull};
@@ -329,10 +330,10 @@ TEST_F(RenderFramePixels, WhatAFrameKeepsOfTheOneBeforeNeverShows) {
     check([] {
       uint32_t px[kIconSize * kIconSize];
       uint8_t a[kIconSize * kIconSize];
-      paintWindowIcon(px, a);
+      paintWindowIcon(video.canvas, px, a);
     });
   }
-  setPartialRestore(true);
+  video.canvas.partialRestore = true;
 }
 
 // A frame is drawn from the records it is handed, not from the live ones:
@@ -356,14 +357,14 @@ TEST_F(RenderFramePixels, AFrameIsDrawnFromTheRecordsHandedIn) {
   game.currentPlayer = 1;
   game.balls[5].x += 40.0f;
   app.view.guideMode = 0;
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   const uint64_t liveFrame = frameDigest();
   const Game live = game;
   const View liveView = app.view;
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    renderFrame(mine, mineView);
+    renderFrame(video.canvas, mine, mineView);
     EXPECT_EQ(frameDigest(), pinned);
   }
   EXPECT_NE(liveFrame, pinned);
@@ -372,8 +373,89 @@ TEST_F(RenderFramePixels, AFrameIsDrawnFromTheRecordsHandedIn) {
 
   game = mine;
   app.view = mineView;
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   EXPECT_EQ(frameDigest(), pinned);
+}
+
+
+// A canvas of its own on a surface of its own, over the live backgrounds.
+struct OwnCanvas {
+  std::vector<uint32_t> surface = std::vector<uint32_t>(static_cast<size_t>(kTableW) * kTableH);
+  std::unique_ptr<Canvas> canvas = std::make_unique<Canvas>();
+  OwnCanvas() {
+    setCanvasSurface(*canvas, surface.data());
+    canvas->backgrounds = &video.backgrounds;
+  }
+  uint64_t digest() const { return fnv1a(surface.data(), kTableW * kTableH); }
+};
+
+// Two games drawn into two canvases in turn keep apart: every frame of each
+// is the frame of its own records drawn alone on a canvas that knows nothing
+// of before (the pinned pixels for the first), and each canvas's record of
+// what changed covers every pixel that differs from its own last frame,
+// whatever the other canvas drew in between.
+TEST_F(RenderFramePixels, TwoCanvasesDrawnInTurnKeepTheirOwnFrames) {
+  ASSERT_TRUE(useText(false));
+  struct Side {
+    const char* scene;
+    Game game;
+    View view;
+    OwnCanvas drawn;
+    std::vector<uint32_t> last;
+  };
+  Side sides[2] = {{"aim_cut_full", {}, {}, {}, {}}, {"help_over_frame_over", {}, {}, {}, {}}};
+  for (Side& side : sides) {
+    for (const scenes::Scene& sc : scenes::kScenes) {
+      if (std::strcmp(sc.name, side.scene) == 0) {
+        resetGlobals();
+        sc.setup();
+      }
+    }
+    side.game = game;
+    side.view = app.view;
+  }
+  for (int frame = 0; frame < 40; ++frame) {
+    for (int k = 0; k < 2; ++k) {
+      Side& side = sides[k];
+      SCOPED_TRACE(testing::Message() << side.scene << ", frame " << frame);
+      if (frame > 0) {
+        // Each game moves on its own way: the one aims on, the other's
+        // players take turns with help opening and closing over it.
+        if (k == 0) {
+          side.game.aimAngle += 0.05f;
+          side.view.power = 0.02f * static_cast<float>(frame);
+          side.view.charging = frame % 3 != 0;
+        } else {
+          side.game.currentPlayer = frame % 2;
+          side.view.helpVisible = frame % 4 < 2;
+        }
+      }
+      Canvas& c = *side.drawn.canvas;
+      renderFrame(c, side.game, side.view);
+      OwnCanvas alone;
+      renderFrame(*alone.canvas, side.game, side.view);
+      ASSERT_EQ(side.drawn.digest(), alone.digest());
+      if (frame == 0) {
+        for (const Pinned& p : kPinned) {
+          if (std::strcmp(p.name, side.scene) == 0) {
+            EXPECT_EQ(side.drawn.digest(), p.plain);
+          }
+        }
+      } else {
+        const uint64_t* marked = blocksChangedSincePresent(c);
+        int unmarked = 0;
+        for (int y = 0; y < kTableH; ++y)
+          for (int x = 0; x < kTableW; ++x) {
+            const size_t i = static_cast<size_t>(y) * kTableW + x;
+            if (side.drawn.surface[i] != side.last[i] && ((marked[y] >> (x / kChangedBlockW)) & 1u) == 0)
+              ++unmarked;
+          }
+        EXPECT_EQ(unmarked, 0) << "changed pixels outside the canvas's marked blocks";
+      }
+      side.last = side.drawn.surface;
+      forgetBlocksChanged(c);
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr uint32_t kCream = 0xFFE9A8;
 constexpr uint32_t kInactiveName = 0xC8D0D8;
 
 struct RenderHud : ::testing::Test {
-  static void SetUpTestSuite() { paintTableBackground(); }
+  static void SetUpTestSuite() { paintBackgrounds(video.backgrounds); }
   void SetUp() override {
     resetGlobals();
     headless::reset();
@@ -27,7 +27,7 @@ struct RenderHud : ::testing::Test {
 
   static const std::vector<headless::TextCall>& render() {
     headless::clearTextCalls();
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
     return headless::textCalls();
   }
   // The text drawn in the given rectangle, not its shadow; null if none.
@@ -42,7 +42,7 @@ struct RenderHud : ::testing::Test {
       if (calls[i].text == text) return static_cast<int>(i);
     return -1;
   }
-  static uint32_t at(int x, int y) { return backBuffer[y * kTableW + x]; }
+  static uint32_t at(int x, int y) { return video.canvas.pixels[y * kTableW + x]; }
   static int ch(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFFu); }
 };
 
@@ -155,7 +155,7 @@ TEST_F(RenderHud, MessageColourAndGuideMode) {
 // The balls of the ball-on row, read from the centre pixel of each place:
 // the lit centre of a radius-8 ball of colour c comes out near 0.82 c + 6.
 int ballOnAt(int x) {
-  uint32_t v = backBuffer[80 * kTableW + x];
+  uint32_t v = video.canvas.pixels[80 * kTableW + x];
   const int ids[] = {1, 16, 17, 18, 19, 20, 21};
   for (int id : ids) {
     const Rgb& c = kBallColours[id];
@@ -422,17 +422,17 @@ TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
   for (const Case& first : cases) {
     for (const Case& second : cases) {
       headless::reset();
-      paintTableBackground();  // nothing kept from before
+      paintBackgrounds(video.backgrounds);  // nothing kept from before
       second.setup();
-      renderFrame(game, app.view);
-      std::memcpy(fresh.data(), backBuffer, kSurfaceBytes);
-      paintTableBackground();
+      renderFrame(video.canvas, game, app.view);
+      std::memcpy(fresh.data(), video.canvas.pixels, kSurfaceBytes);
+      paintBackgrounds(video.backgrounds);
       first.setup();
-      renderFrame(game, app.view);
+      renderFrame(video.canvas, game, app.view);
       second.setup();
-      renderFrame(game, app.view);
-      renderFrame(game, app.view);
-      EXPECT_EQ(std::memcmp(fresh.data(), backBuffer, kSurfaceBytes), 0)
+      renderFrame(video.canvas, game, app.view);
+      renderFrame(video.canvas, game, app.view);
+      EXPECT_EQ(std::memcmp(fresh.data(), video.canvas.pixels, kSurfaceBytes), 0)
           << second.name << " after " << first.name;
     }
   }
@@ -443,14 +443,14 @@ TEST(RenderHudBand, KeptBandGivesTheFrameDrawnAfresh) {
 // the table dimmed afresh, pixel for pixel.
 TEST(RenderMenu, ReadyDimmedTableMatchesDimmingEveryFrame) {
   resetGlobals();
-  paintTableBackground();
+  paintBackgrounds(video.backgrounds);
   app.view.menuHover = 2;
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   static uint32_t fresh[kTableW * kTableH];
-  std::memcpy(fresh, backBuffer, sizeof fresh);
-  std::memcpy(backBuffer, tableBackground, sizeof tableBackground);
-  drawMainMenu(app.view);
-  EXPECT_EQ(std::memcmp(fresh, backBuffer, sizeof fresh), 0);
+  std::memcpy(fresh, video.canvas.pixels, sizeof fresh);
+  copySurface(video.canvas, video.backgrounds.table);
+  drawMainMenu(video.canvas, app.view);
+  EXPECT_EQ(std::memcmp(fresh, video.canvas.pixels, sizeof fresh), 0);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
   for (int lanes : {8, 4, 1}) {
     for (const Case& c : cases) {
       std::copy(before.begin(), before.end(), s.px());
-      tintRectLanes(lanes, s.px(), c.x0, c.y0, c.x1, c.y1, c.r, c.g, c.b, c.f);
+      tintRectLanes(s.canvas(), lanes, c.x0, c.y0, c.x1, c.y1, {c.r, c.g, c.b}, c.f);
       int wrong = 0;
       for (int y = 0; y < kTableH; ++y)
         for (int x = 0; x < kTableW; ++x) {
@@ -73,8 +73,8 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
   uint32_t seed = 11;
   for (int i = 0; i < kPixels; ++i) s.px()[i] = lcg(&seed) & 0xFFFFFFu;
   const std::vector<uint32_t> before(s.px(), s.px() + kPixels);
-  const Tint frameOverDim = {0, 0, 0, 0.6f}, helpDim = {0, 0, 0, 0.72f};
-  const Tint frameOverPanel = {14, 36, 28, 0.95f}, helpPanel = {14, 34, 28, 0.97f};
+  const Tint frameOverDim = {{0, 0, 0}, 0.6f}, helpDim = {{0, 0, 0}, 0.72f};
+  const Tint frameOverPanel = {{14, 36, 28}, 0.95f}, helpPanel = {{14, 34, 28}, 0.97f};
   struct Case {
     const char* name;
     int x0, y0, x1, y1;
@@ -82,18 +82,18 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
   } cases[] = {
       {"whole surface dim", 0, 0, kTableW, kTableH, {frameOverDim}},
       {"two dims", -5, -5, kTableW + 5, kTableH + 5, {frameOverDim, helpDim}},
-      {"three dims", 7, 9, 1001, 333, {helpDim, {0, 0, 0, 0.1f}, {0, 0, 0, 0.05f}}},
-      {"four dims", 0, 400, kTableW, 700, {{0, 0, 0, 0.2f}, {0, 0, 0, 0.1f}, {0, 0, 0, 0.05f}, {0, 0, 0, 0.3f}}},
+      {"three dims", 7, 9, 1001, 333, {helpDim, {{0, 0, 0}, 0.1f}, {{0, 0, 0}, 0.05f}}},
+      {"four dims", 0, 400, kTableW, 700, {{{0, 0, 0}, 0.2f}, {{0, 0, 0}, 0.1f}, {{0, 0, 0}, 0.05f}, {{0, 0, 0}, 0.3f}}},
       {"panel over two dims", 90, 120, 1010, 640, {frameOverDim, helpDim, helpPanel}},
       {"panel over a dim", 200, 250, 900, 480, {frameOverDim, frameOverPanel}},
-      {"ragged colour", 3, 5, 1097, 733, {{255, 0, 128, 0.333f}}},
-      {"toward white", 1, 1, 1000, 90, {{255, 255, 255, 0.15f}}},
-      {"full and none", 17, 40, 530, 300, {{200, 100, 50, 1.0f}, {9, 9, 9, 0.0f}}},
-      {"four colours", 0, 300, 777, 400, {{40, 84, 60, 0.85f}, {20, 28, 36, 0.6f}, {196, 154, 62, 0.6f}, {8, 10, 14, 0.82f}}},
+      {"ragged colour", 3, 5, 1097, 733, {{{255, 0, 128}, 0.333f}}},
+      {"toward white", 1, 1, 1000, 90, {{{255, 255, 255}, 0.15f}}},
+      {"full and none", 17, 40, 530, 300, {{{200, 100, 50}, 1.0f}, {{9, 9, 9}, 0.0f}}},
+      {"four colours", 0, 300, 777, 400, {{{40, 84, 60}, 0.85f}, {{20, 28, 36}, 0.6f}, {{196, 154, 62}, 0.6f}, {{8, 10, 14}, 0.82f}}},
       {"five, beyond one pass", 100, 100, 400, 200, {helpDim, helpDim, helpDim, helpDim, helpPanel}},
       // Red and green at 0 is not black: the blue lanes move up.
-      {"blue alone", 0, 0, kTableW, 64, {{0, 0, 200, 0.5f}}},
-      {"blue over a dim", 50, 60, 1050, 700, {frameOverDim, {0, 0, 1, 0.9f}}},
+      {"blue alone", 0, 0, kTableW, 64, {{{0, 0, 200}, 0.5f}}},
+      {"blue over a dim", 50, 60, 1050, 700, {frameOverDim, {{0, 0, 1}, 0.9f}}},
   };
   // Every width of loop the build has, on this processor too.
   const PixelLanes widest = lanesAllowed();
@@ -103,14 +103,14 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
                           TintPath::InOrder}) {
       for (const Case& c : cases) {
         std::copy(before.begin(), before.end(), s.px());
-        tintRectChainVia(path, s.px(), c.x0, c.y0, c.x1, c.y1, c.chain.data(),
+        tintRectChainVia(s.canvas(), path, c.x0, c.y0, c.x1, c.y1, c.chain.data(),
                          static_cast<int>(c.chain.size()));
         int wrong = 0;
         for (int y = 0; y < kTableH; ++y)
           for (int x = 0; x < kTableW; ++x) {
             uint32_t want = before[y * kTableW + x];
             if (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1)
-              for (const Tint& t : c.chain) want = blendRef(want, t.r, t.g, t.b, t.factor);
+              for (const Tint& t : c.chain) want = blendRef(want, t.toward.r, t.toward.g, t.toward.b, t.factor);
             if (s.at(x, y) != want) ++wrong;
           }
         EXPECT_EQ(wrong, 0) << c.name << ", way " << static_cast<int>(path) << ", lanes "
@@ -170,7 +170,7 @@ TEST(RenderRaster, ShadedBallsMatchTheFormulaDrawnAfreshOrAgain) {
     const int b = static_cast<int>(lcg(&seed) % 256);
     const float alpha = n % 3 == 0 ? 1.0f : static_cast<float>(lcg(&seed) % 1000) / 999.0f;
     for (int twice = 0; twice < 2; ++twice) {
-      drawShadedBall(s.px(), cx, cy, radius, r, g, b, alpha);
+      drawShadedBall(s.canvas(), cx, cy, radius, {r, g, b}, alpha);
       shadedBallRef(want.px(), cx, cy, radius, r, g, b, alpha);
     }
   }
@@ -180,7 +180,7 @@ TEST(RenderRaster, ShadedBallsMatchTheFormulaDrawnAfreshOrAgain) {
 
 TEST(RenderRaster, DiscOnAPixelCornerIsSymmetricAndExactInside) {
   Surface s(pack(10, 20, 30));
-  fillDisc(s.px(), 100.0f, 100.0f, 7.0f, 200, 150, 100, 1.0f);
+  fillDisc(s.canvas(), 100.0f, 100.0f, 7.0f, {200, 150, 100}, 1.0f);
   for (int j = 0; j < 9; ++j)
     for (int i = 0; i < 9; ++i) {
       uint32_t v = s.at(100 + i, 100 + j);
@@ -207,35 +207,34 @@ TEST(RenderRaster, DiscOnAPixelCornerIsSymmetricAndExactInside) {
 // pixels, nothing lands outside the surface, and nothing wraps round to
 // the far side of a row.
 TEST(RenderRaster, ShapesClipAtEverySurfaceEdge) {
-  using Draw = std::function<void(uint32_t*, float, float)>;
+  using Draw = std::function<void(Canvas&, float, float)>;
   struct Shape {
     const char* name;
     Draw draw;
   } shapes[] = {
-      {"disc", [](uint32_t* p, float x, float y) { fillDisc(p, x, y, 9.0f, 255, 255, 255, 1.0f); }},
+      {"disc", [](Canvas& p, float x, float y) { fillDisc(p, x, y, 9.0f, {255, 255, 255}, 1.0f); }},
       {"ring",
-       [](uint32_t* p, float x, float y) { drawRing(p, x, y, 8.0f, 2.2f, 255, 255, 255, 1.0f); }},
-      {"dot", [](uint32_t* p, float x, float y) { drawDot(p, x, y, 255, 255, 255, 1.0f); }},
+       [](Canvas& p, float x, float y) { drawRing(p, x, y, 8.0f, 2.2f, {255, 255, 255}, 1.0f); }},
+      {"dot", [](Canvas& p, float x, float y) { drawDot(p, x, y, {255, 255, 255}, 1.0f); }},
       {"ball",
-       [](uint32_t* p, float x, float y) { drawShadedBall(p, x, y, 9.0f, 244, 244, 236, 1.0f); }},
+       [](Canvas& p, float x, float y) { drawShadedBall(p, x, y, 9.0f, {244, 244, 236}, 1.0f); }},
       {"bar",
-       [](uint32_t* p, float x, float y) {
-         drawTaperedSegment(p, x - 6.0f, y - 4.0f, x + 6.0f, y + 4.0f, 8.2f, 3.8f, 200, 200, 200,
-                            255, 255, 255, 1.0f);
+       [](Canvas& p, float x, float y) {
+         drawTaperedSegment(p, {x - 6.0f, y - 4.0f, 8.2f, {200, 200, 200}}, {x + 6.0f, y + 4.0f, 3.8f, {255, 255, 255}}, 1.0f);
        }},
       {"line",
-       [](uint32_t* p, float x, float y) {
-         drawDottedLine(p, x - 8.0f, y, 1.0f, 0.0f, 16.0f, 0.0f, 0.0f, 255, 255, 255, 1.0f);
+       [](Canvas& p, float x, float y) {
+         drawDottedLine(p, x - 8.0f, y, 1.0f, 0.0f, 16.0f, {}, {255, 255, 255}, 1.0f);
        }},
       {"outline",
-       [](uint32_t* p, float x, float y) {
+       [](Canvas& p, float x, float y) {
          int ix = static_cast<int>(x), iy = static_cast<int>(y);
-         drawRectOutline(p, ix - 8, iy - 8, ix + 8, iy + 8, 255, 255, 255, 1.0f);
+         drawRectOutline(p, ix - 8, iy - 8, ix + 8, iy + 8, {255, 255, 255}, 1.0f);
        }},
       {"tint",
-       [](uint32_t* p, float x, float y) {
+       [](Canvas& p, float x, float y) {
          int ix = static_cast<int>(x), iy = static_cast<int>(y);
-         tintRect(p, ix - 8, iy - 8, ix + 8, iy + 8, 255, 255, 255, 1.0f);
+         tintRect(p, ix - 8, iy - 8, ix + 8, iy + 8, {255, 255, 255}, 1.0f);
        }},
   };
   // Each close enough to a pixel centre for the smallest shape, the dot.
@@ -245,7 +244,7 @@ TEST(RenderRaster, ShapesClipAtEverySurfaceEdge) {
   for (const Shape& shape : shapes) {
     for (const auto& place : places) {
       Surface s;
-      shape.draw(s.px(), place[0], place[1]);
+      shape.draw(s.canvas(), place[0], place[1]);
       int changed = 0, far = 0;
       for (int y = 0; y < kTableH; ++y)
         for (int x = 0; x < kTableW; ++x) {
@@ -265,7 +264,7 @@ TEST(RenderRaster, ShapesClipAtEverySurfaceEdge) {
 TEST(RenderRaster, OutlineBlendsCornersTwiceAndNothingAtZeroAlpha) {
   const uint32_t base = pack(40, 60, 80);
   Surface s(base);
-  drawRectOutline(s.px(), 10, 20, 30, 40, 255, 200, 0, 0.35f);
+  drawRectOutline(s.canvas(), 10, 20, 30, 40, {255, 200, 0}, 0.35f);
   const uint32_t once = blendRef(base, 255, 200, 0, 0.35f);
   const uint32_t twice = blendRef(once, 255, 200, 0, 0.35f);
   EXPECT_EQ(s.at(10, 20), twice);
@@ -282,19 +281,19 @@ TEST(RenderRaster, OutlineBlendsCornersTwiceAndNothingAtZeroAlpha) {
 
   for (float alpha : {0.0f, -0.5f}) {
     Surface t(base);
-    drawRectOutline(t.px(), 10, 20, 30, 40, 255, 200, 0, alpha);
+    drawRectOutline(t.canvas(), 10, 20, 30, 40, {255, 200, 0}, alpha);
     EXPECT_EQ(t.at(10, 20), base);
     EXPECT_EQ(t.at(15, 20), base);
   }
   // Alpha above 1 writes the target once and for all.
   Surface u(base);
-  drawRectOutline(u.px(), 10, 20, 30, 40, 255, 200, 0, 3.0f);
+  drawRectOutline(u.canvas(), 10, 20, 30, 40, {255, 200, 0}, 3.0f);
   EXPECT_EQ(u.at(10, 20), pack(255, 200, 0));
 }
 
 TEST(RenderRaster, DotCoversAFourByFourBlockWithItsRamp) {
   Surface s;
-  drawDot(s.px(), 50.5f, 60.5f, 255, 255, 255, 1.0f);
+  drawDot(s.canvas(), 50.5f, 60.5f, {255, 255, 255}, 1.0f);
   // The centre pixel gets 1.15 - 0 clamped to 1; its side neighbours
   // 1.15 - 1 = 0.15; the diagonal ones (d = 1.41) nothing.
   EXPECT_EQ(s.at(50, 60), pack(255, 255, 255));
@@ -309,7 +308,7 @@ TEST(RenderRaster, DotCoversAFourByFourBlockWithItsRamp) {
 TEST(RenderRaster, DottedLineDashesRepeatEveryPeriod) {
   Surface s;
   // Dots at x = 10.5 + s for s in [0, 5] of every 9 px.
-  drawDottedLine(s.px(), 10.5f, 100.5f, 1.0f, 0.0f, 40.0f, 9.0f, 5.0f, 255, 255, 255, 1.0f);
+  drawDottedLine(s.canvas(), 10.5f, 100.5f, 1.0f, 0.0f, 40.0f, {9.0f, 5.0f}, {255, 255, 255}, 1.0f);
   for (int dash = 0; dash < 4; ++dash) {
     int x0 = 10 + 9 * dash;
     for (int x = x0; x <= x0 + 5; ++x) EXPECT_NE(s.at(x, 100), 0u) << "dash " << dash << " x " << x;
@@ -317,18 +316,18 @@ TEST(RenderRaster, DottedLineDashesRepeatEveryPeriod) {
   }
   // Solid: the same line without a period is unbroken.
   Surface t;
-  drawDottedLine(t.px(), 10.5f, 100.5f, 1.0f, 0.0f, 40.0f, 0.0f, 0.0f, 255, 255, 255, 1.0f);
+  drawDottedLine(t.canvas(), 10.5f, 100.5f, 1.0f, 0.0f, 40.0f, {}, {255, 255, 255}, 1.0f);
   for (int x = 10; x < 50; ++x) EXPECT_GT(t.at(x, 100) & 0xFFu, 240u) << x;
   // A zero length still draws its first dot.
   Surface u;
-  drawDottedLine(u.px(), 10.5f, 100.5f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 255, 255, 255, 1.0f);
+  drawDottedLine(u.canvas(), 10.5f, 100.5f, 1.0f, 0.0f, 0.0f, {}, {255, 255, 255}, 1.0f);
   EXPECT_EQ(u.at(10, 100), pack(255, 255, 255));
 }
 
 TEST(RenderRaster, TaperedSegmentHasItsWidthsAndRoundEnds) {
   // Black on white: a pixel's darkening is its coverage, whatever the shade.
   Surface s(pack(255, 255, 255));
-  drawTaperedSegment(s.px(), 100.5f, 200.5f, 200.5f, 200.5f, 8.2f, 3.8f, 0, 0, 0, 0, 0, 0, 1.0f);
+  drawTaperedSegment(s.canvas(), {100.5f, 200.5f, 8.2f, {0, 0, 0}}, {200.5f, 200.5f, 3.8f, {0, 0, 0}}, 1.0f);
   auto columnWidth = [&](int x) {
     float sum = 0.0f;
     for (int y = 180; y < 220; ++y) sum += static_cast<float>(255 - (s.at(x, y) & 0xFFu)) / 255.0f;
@@ -348,8 +347,7 @@ TEST(RenderRaster, TaperedSegmentHasItsWidthsAndRoundEnds) {
 
 TEST(RenderRaster, TaperedSegmentShadesLikeACylinderAndRunsItsColour) {
   Surface s;
-  drawTaperedSegment(s.px(), 100.5f, 200.5f, 300.5f, 200.5f, 8.2f, 8.2f, 0, 0, 0, 200, 100, 40,
-                     1.0f);
+  drawTaperedSegment(s.canvas(), {100.5f, 200.5f, 8.2f, {0, 0, 0}}, {300.5f, 200.5f, 8.2f, {200, 100, 40}}, 1.0f);
   // On the axis the shade is 1: the colour is the linear run, t = 0.5.
   EXPECT_EQ(s.at(200, 200), pack(100, 50, 20));
   // Toward the edge the same colour is darker.
@@ -386,7 +384,7 @@ TEST(RenderRaster, TaperedSegmentMatchesTheWholeBoxAtEveryAngle) {
     float x0 = 550.0f, y0 = 370.0f;
     float x1 = x0 + 330.0f * gameCos(angle), y1 = y0 + 330.0f * gameSin(angle);
     Surface a(pack(30, 90, 50)), b(pack(30, 90, 50));
-    drawTaperedSegment(a.px(), x0, y0, x1, y1, 8.2f, 3.8f, 40, 40, 40, 220, 220, 220, 1.0f);
+    drawTaperedSegment(a.canvas(), {x0, y0, 8.2f, {40, 40, 40}}, {x1, y1, 3.8f, {220, 220, 220}}, 1.0f);
     reference(b.px(), x0, y0, x1, y1, 8.2f, 3.8f);
     EXPECT_TRUE(a.words == b.words) << "angle " << angle;
   }
@@ -401,7 +399,7 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
   uint32_t seed = 11;
   for (int i = 0; i < kPixels; ++i) noise.px()[i] = lcg(&seed) & 0xFFFFFFu;
   auto coord = [&](float span) { return static_cast<float>(lcg(&seed) % 100000u) / 100000.0f * span; };
-  std::vector<std::function<void(uint32_t*)>> shapes;
+  std::vector<std::function<void(Canvas&)>> shapes;
   for (int k = 0; k < 160; ++k) {
     // Some start off the surface so the rows and columns are clipped.
     float x0 = coord(1180.0f) - 40.0f, y0 = coord(820.0f) - 40.0f;
@@ -412,33 +410,30 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
     int c[6];
     for (int& v : c) v = static_cast<int>(lcg(&seed) % 256u);
     float alpha = k % 3 == 0 ? 1.0f : 0.05f + coord(1.0f);
-    shapes.push_back([=](uint32_t* p) {
-      drawTaperedSegment(p, x0, y0, x1, y1, w0, w1, c[0], c[1], c[2], c[3], c[4], c[5], alpha);
+    shapes.push_back([=](Canvas& p) {
+      drawTaperedSegment(p, {x0, y0, w0, {c[0], c[1], c[2]}}, {x1, y1, w1, {c[3], c[4], c[5]}}, alpha);
     });
     float dx = coord(1104.0f) - 2.0f, dy = coord(744.0f) - 2.0f;
-    shapes.push_back([=](uint32_t* p) { drawDot(p, dx, dy, c[0], c[1], c[2], alpha); });
-    shapes.push_back([=](uint32_t* p) {
-      drawDottedLine(p, dx, dy, gameCos(ang), gameSin(ang), len * 0.3f, 6.0f, 3.0f, c[3], c[4],
-                     c[5], alpha);
+    shapes.push_back([=](Canvas& p) { drawDot(p, dx, dy, {c[0], c[1], c[2]}, alpha); });
+    shapes.push_back([=](Canvas& p) {
+      drawDottedLine(p, dx, dy, gameCos(ang), gameSin(ang), len * 0.3f, {6.0f, 3.0f}, {c[3], c[4], c[5]}, alpha);
     });
     float radius = 1.0f + coord(30.0f);
-    shapes.push_back([=](uint32_t* p) { drawShadedBall(p, x0, y0, radius, c[0], c[1], c[2], alpha); });
-    shapes.push_back([=](uint32_t* p) { fillDisc(p, x1, y1, radius, c[3], c[4], c[5], alpha); });
-    shapes.push_back([=](uint32_t* p) { drawRing(p, dx, dy, radius, w1, c[1], c[2], c[3], alpha); });
+    shapes.push_back([=](Canvas& p) { drawShadedBall(p, x0, y0, radius, {c[0], c[1], c[2]}, alpha); });
+    shapes.push_back([=](Canvas& p) { fillDisc(p, x1, y1, radius, {c[3], c[4], c[5]}, alpha); });
+    shapes.push_back([=](Canvas& p) { drawRing(p, dx, dy, radius, w1, {c[1], c[2], c[3]}, alpha); });
   }
   // The last row's end, where the surface stops.
-  shapes.push_back([](uint32_t* p) { drawShadedBall(p, 1097.3f, 737.6f, 7.0f, 200, 40, 40, 1.0f); });
-  shapes.push_back([](uint32_t* p) {
-    drawTaperedSegment(p, 1050.0f, 700.0f, 1101.0f, 741.0f, 8.2f, 3.8f, 52, 30, 20, 224, 182, 120, 1.0f);
+  shapes.push_back([](Canvas& p) { drawShadedBall(p, 1097.3f, 737.6f, 7.0f, {200, 40, 40}, 1.0f); });
+  shapes.push_back([](Canvas& p) {
+    drawTaperedSegment(p, {1050.0f, 700.0f, 8.2f, {52, 30, 20}}, {1101.0f, 741.0f, 3.8f, {224, 182, 120}}, 1.0f);
   });
   Surface wide = noise, plain = noise;
+  plain.canvas().lanes = 1;
   for (const auto& draw : shapes) {
-    setRasterWide(true);
-    draw(wide.px());
-    setRasterWide(false);
-    draw(plain.px());
+    draw(wide.canvas());
+    draw(plain.canvas());
   }
-  setRasterWide(true);
   EXPECT_TRUE(wide.guardsIntact());
   EXPECT_TRUE(plain.guardsIntact());
   EXPECT_EQ(test_support::differingPixels(wide, plain), 0u);
@@ -479,7 +474,7 @@ TEST(RenderRaster, DashPhaseIsFmodExactly) {
 
 TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {
   Surface s;
-  drawShadedBall(s.px(), 300.0f, 300.0f, 7.0f, 244, 244, 236, 1.0f);
+  drawShadedBall(s.canvas(), 300.0f, 300.0f, 7.0f, {244, 244, 236}, 1.0f);
   int bestX = 0, bestY = 0, best = -1;
   for (int y = 290; y < 310; ++y)
     for (int x = 290; x < 310; ++x) {
@@ -494,19 +489,22 @@ TEST(RenderRaster, ShadedBallIsLitFromTheUpperLeft) {
   EXPECT_LT(s.at(304, 304) & 0xFFu, s.at(295, 295) & 0xFFu);
   // A half-transparent ball keeps part of what lay below.
   Surface t(pack(0, 0, 255));
-  drawShadedBall(t.px(), 300.0f, 300.0f, 7.0f, 244, 244, 236, 0.45f);
+  drawShadedBall(t.canvas(), 300.0f, 300.0f, 7.0f, {244, 244, 236}, 0.45f);
   EXPECT_GT(t.at(300, 300) & 0xFFu, (t.at(300, 300) >> 16) & 0xFFu);
 }
 
 TEST(RenderRaster, TextShadowForEveryFontButTheSmallest) {
   headless::reset();
-  drawText(10, 20, 110, 40, 1, 0, 0x123456u, "small");
+  Surface s;
+  drawText(s.canvas(), 10, 20, 110, 40, TextAlign::Centre, TextFont::Small, {0x12, 0x34, 0x56},
+           "small");
   ASSERT_EQ(headless::textCalls().size(), 1u);
   EXPECT_EQ(headless::textCalls()[0].colour, 0x123456u);
 
   for (int font = 1; font <= 4; ++font) {
     headless::clearTextCalls();
-    drawText(10, 20, 110, 40, 2, font, 0xFFE9A8u, "big");
+    drawText(s.canvas(), 10, 20, 110, 40, TextAlign::Right, static_cast<TextFont>(font),
+             {0xFF, 0xE9, 0xA8}, "big");
     const auto& calls = headless::textCalls();
     ASSERT_EQ(calls.size(), 2u) << "font " << font;
     const auto& shadow = calls[0];

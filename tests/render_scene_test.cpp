@@ -15,7 +15,7 @@
 namespace {
 
 struct RenderScene : ::testing::Test {
-  static void SetUpTestSuite() { paintTableBackground(); }
+  static void SetUpTestSuite() { paintBackgrounds(video.backgrounds); }
   void SetUp() override {
     resetGlobals();
     headless::reset();
@@ -30,11 +30,11 @@ struct RenderScene : ::testing::Test {
     game.balls[id].onTable = 1;
   }
   static std::vector<uint32_t> frame() {
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
     headless::clearTextCalls();
-    return std::vector<uint32_t>(backBuffer, backBuffer + kTableW * kTableH);
+    return std::vector<uint32_t>(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
   }
-  static uint32_t at(int x, int y) { return backBuffer[y * kTableW + x]; }
+  static uint32_t at(int x, int y) { return video.canvas.pixels[y * kTableW + x]; }
   static int red(uint32_t v) { return static_cast<int>((v >> 16) & 0xFFu); }
   static int green(uint32_t v) { return static_cast<int>((v >> 8) & 0xFFu); }
   static int blue(uint32_t v) { return static_cast<int>(v & 0xFFu); }

@@ -68,11 +68,11 @@ std::set<Line> drawnLines() {
   for (const scenes::Scene& s : scenes::kScenes) {
     resetGlobals();
     s.setup();
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
     collect(&lines);
   }
-  drawQuestionPanel("Feltwick", "Leave this frame and return to the main menu?", 0, -1);
-  drawQuestionPanel("Feltwick", "Concede this frame?", 1, -1);
+  drawQuestionPanel(video.canvas, "Feltwick", "Leave this frame and return to the main menu?", 0, -1);
+  drawQuestionPanel(video.canvas, "Feltwick", "Concede this frame?", 1, -1);
   collect(&lines);
   resetGlobals();
   startMatch(3);
@@ -83,10 +83,10 @@ std::set<Line> drawnLines() {
     updateGame(1.0f / 60.0f);
     if (message == game.message) continue;
     message = game.message;
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
     collect(&lines);
   }
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   collect(&lines);
   return lines;
 }

@@ -85,7 +85,7 @@ void drawScreens() {
   resetGlobals();
   for (int hover = -1; hover < 4; ++hover) {
     app.view.menuHover = hover;
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
   }
   collect();
   const char* messages[] = {
@@ -104,7 +104,7 @@ void drawScreens() {
     for (const char* m : messages) {
       std::snprintf(game.message, kMessageSize, "%s", m);
       game.messageIsFoul = m[0] == 'F';
-      renderFrame(game, app.view);
+      renderFrame(video.canvas, game, app.view);
     }
   }
   collect();
@@ -113,15 +113,15 @@ void drawScreens() {
   game.bestBreak[0] = game.bestBreak[1] = 147;
   game.framesWon[0] = game.framesWon[1] = 99;
   game.score[0] = game.score[1] = 147;
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   endFrame(game, rng);
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   app.view.helpVisible = true;
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   collect();
-  drawQuestionPanel("Feltwick", "Leave this frame and return to the main menu?", kNoButton,
+  drawQuestionPanel(video.canvas, "Feltwick", "Leave this frame and return to the main menu?", kNoButton,
                     kNoButton);
-  drawQuestionPanel("Feltwick", "Concede this frame?", kNoButton, kNoButton);
+  drawQuestionPanel(video.canvas, "Feltwick", "Concede this frame?", kNoButton, kNoButton);
   collect();
 }
 

@@ -41,7 +41,7 @@ struct Image {
 Image painted(int size) {
   Image image{size, std::vector<uint32_t>(static_cast<size_t>(size) * size),
               std::vector<uint8_t>(static_cast<size_t>(size) * size)};
-  paintIcon(size, image.pixels.data(), image.alpha.data());
+  paintIcon(video.canvas, size, image.pixels.data(), image.alpha.data());
   return image;
 }
 

@@ -30,7 +30,7 @@ using scenes::Scene;
 bool writePng(const std::string& path) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kTableW) * kTableH * 3);
   for (int i = 0; i < kTableW * kTableH; ++i) {
-    uint32_t v = backBuffer[i];
+    uint32_t v = video.canvas.pixels[i];
     rgb[3 * i + 0] = static_cast<uint8_t>(v >> 16);
     rgb[3 * i + 1] = static_cast<uint8_t>(v >> 8);
     rgb[3 * i + 2] = static_cast<uint8_t>(v);
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 #else
   std::fprintf(stderr, "render_scenes: built without the text rasteriser; text is left out\n");
 #endif
-  paintTableBackground();
+  paintBackgrounds(video.backgrounds);
 
   const std::string outDir = argv[1];
   int written = 0, failed = 0;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     if (!wanted) continue;
     resetGlobals();
     s.setup();
-    renderFrame(game, app.view);
+    renderFrame(video.canvas, game, app.view);
     std::string path = outDir + "/" + s.name + ".png";
     if (writePng(path)) {
       ++written;

@@ -14,6 +14,7 @@
 Game game;
 App app;
 Rng rng = {kRngSeed};
+Video video;
 
 void resetGlobals() {
   std::memset(&game, 0, sizeof game);

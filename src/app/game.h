@@ -17,7 +17,7 @@ constexpr float kFrameTimeCap = 0.05f;     // s; longest frame fed to the game
 constexpr float kAccumulatorDrop = 0.1f;   // s; unsimulated time above is lost
 constexpr int kFramePeriodMs = 15;         // target loop iteration
 
-// The records a frame is drawn from: renderFrame(game, view) reads these
+// The records a frame is drawn from: renderFrame(canvas, game, view) reads these
 // and nothing else of the application. Game and View have no padding, so
 // two of these compare byte for byte.
 struct FrameInputs {
@@ -63,12 +63,25 @@ struct App {
   float viewOffsetY;          // client px
 };
 
-// The live records: the game in play, the application around it and the
-// game's one random generator. In the game only app/ (the main loop, the
-// input, the match flow) names them; every layer below is handed them.
+// What the window shows: the backgrounds painted once at start-up, the
+// game's own surface and the canvas every frame is drawn into. The canvas
+// draws on ownSurface unless the platform hands it memory of its own
+// (platformBackBufferMemory); its record of what changed is what the
+// present sends.
+struct Video {
+  Backgrounds backgrounds;
+  uint32_t ownSurface[kTableW * kTableH];
+  Canvas canvas = canvasOn(ownSurface, &backgrounds);
+};
+
+// The live records: the game in play, the application around it, the
+// game's one random generator and the video record. In the game only app/ (the
+// main loop, the input, the match flow) names them; every layer below is
+// handed them.
 extern Game game;
 extern App app;
 extern Rng rng;
+extern Video video;
 
 // The live records as at program start (App's initial values, Game zero,
 // the generator at its seed).
@@ -120,7 +133,7 @@ struct PresentPlan;
 // on the sides with two or more spare pixels; skip when w or h is not above 0.
 PresentPlan planPresent(int w, int h);
 
-// Shows backBuffer in the window, scaled to fit, and stores the mapping in
+// Shows the live canvas in the window, scaled to fit, and stores the mapping in
 // app.viewScale, app.viewOffsetX, app.viewOffsetY (the mouse uses it). A
 // minimized window presents nothing and keeps the last mapping.
 void present();
@@ -151,15 +164,15 @@ constexpr int kIconSize = 64;  // px, square
 
 // The program's icon: a red ball with the table's ball shading, colour in
 // pixels (0x00RRGGBB) and coverage in alpha (0 transparent), kIconSize
-// squared each. Paints in the top-left corner of backBuffer and clears it
+// squared each. Paints in the top-left corner of the canvas c and clears it
 // again.
-void paintWindowIcon(uint32_t* pixels, uint8_t* alpha);
+void paintWindowIcon(Canvas& c, uint32_t* pixels, uint8_t* alpha);
 
 constexpr int kMaxIconSize = 512;  // px, the largest icon paintIcon makes (a web app's largest)
 
 // The same icon at size x size (1..kMaxIconSize; nothing else is painted),
 // for the desktop's icon sizes; the margin scales with it.
-void paintIcon(int size, uint32_t* pixels, uint8_t* alpha);
+void paintIcon(Canvas& c, int size, uint32_t* pixels, uint8_t* alpha);
 
 // Pacing of one loop iteration that took elapsedMs so far: the rest of the
 // 15 ms period in whole milliseconds, at least 1; 0 (no sleep) once the

@@ -22,11 +22,10 @@ struct Icon {
   uint8_t alpha[kIconSize * kIconSize];    // coverage, 0 transparent
 };
 
-void fillSquare(int size, uint32_t colour) {
-  noteDrawn(backBuffer, 0, 0, size, size);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) backBuffer[y * kTableW + x] = colour;
-  }
+void fillSquare(Canvas& c, int size, uint32_t colour) {
+  uint32_t run[kMaxIconSize];
+  for (int x = 0; x < size; ++x) run[x] = colour;
+  paintRows(c, 0, 0, size, run, size);
 }
 
 }  // namespace
@@ -34,27 +33,30 @@ void fillSquare(int size, uint32_t colour) {
 // A red ball drawn with the game's own ball shading in the top-left corner of
 // the back buffer, once on black and once on white: the difference is its
 // coverage, and the colour on black divided by the coverage is the ball's
-// own colour. The back buffer is cleared again afterwards.
-void paintWindowIcon(uint32_t* pixels, uint8_t* alpha) { paintIcon(kIconSize, pixels, alpha); }
+// own colour. The corner is cleared again afterwards.
+void paintWindowIcon(Canvas& canvas, uint32_t* pixels, uint8_t* alpha) {
+  paintIcon(canvas, kIconSize, pixels, alpha);
+}
 
-void paintIcon(int size, uint32_t* pixels, uint8_t* alpha) {
+void paintIcon(Canvas& canvas, int size, uint32_t* pixels, uint8_t* alpha) {
   if (size < 1 || size > kMaxIconSize) return;
   const float centre = static_cast<float>(size) * 0.5f;
   // Two pixels of margin at the window icon's size, in proportion otherwise.
   const float radius = centre - 2.0f * static_cast<float>(size) / kIconSize;
   const Rgb red = kBallColours[1];
-  fillSquare(size, 0xFFFFFFu);
-  drawShadedBall(backBuffer, centre, centre, radius, red.r, red.g, red.b, 1.0f);
+  const uint32_t* drawn = canvas.pixels;
+  fillSquare(canvas, size, 0xFFFFFFu);
+  drawShadedBall(canvas, centre, centre, radius, red, 1.0f);
   std::vector<uint32_t> onWhite(static_cast<size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) onWhite[y * size + x] = backBuffer[y * kTableW + x];
+    for (int x = 0; x < size; ++x) onWhite[y * size + x] = drawn[y * kTableW + x];
   }
-  fillSquare(size, 0u);
-  drawShadedBall(backBuffer, centre, centre, radius, red.r, red.g, red.b, 1.0f);
+  fillSquare(canvas, size, 0u);
+  drawShadedBall(canvas, centre, centre, radius, red, 1.0f);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int i = y * size + x;
-      const uint32_t black = backBuffer[y * kTableW + x];
+      const uint32_t black = drawn[y * kTableW + x];
       const int shift[3] = {16, 8, 0};
       int a = 0;
       for (int s : shift) {
@@ -71,7 +73,7 @@ void paintIcon(int size, uint32_t* pixels, uint8_t* alpha) {
       alpha[i] = static_cast<uint8_t>(a);
     }
   }
-  fillSquare(size, 0u);
+  fillSquare(canvas, size, 0u);
 }
 
 int frameSleepMs(double elapsedMs) {
@@ -85,7 +87,7 @@ namespace {
 // What the first frame needs that no window does. The sounds are
 // synthesized in a fixed order from the noise generator's seed.
 void makeTableAndSounds() {
-  paintTableBackground();
+  paintBackgrounds(video.backgrounds);
   uint32_t noiseSeed = kNoiseSeed;
   buildSoundBank(app.sound.bank, noiseSeed);
 }
@@ -97,7 +99,7 @@ bool startGame() {
   // what was asked (within a fraction of a millisecond).
   resetGlobals();
   static Icon icon;
-  paintWindowIcon(icon.pixels, icon.alpha);
+  paintWindowIcon(video.canvas, icon.pixels, icon.alpha);
   // The table and the sounds are made while the platform opens the window,
   // which on a desktop is mostly waiting on the display server. Nothing else
   // touches them until the maker is done. The web has no threads, and a
@@ -120,7 +122,7 @@ bool startGame() {
 #endif
   // The platform has said why on stderr.
   if (!opened) return false;
-  if (uint32_t* memory = platformBackBufferMemory()) backBuffer = memory;
+  if (uint32_t* memory = platformBackBufferMemory()) setCanvasSurface(video.canvas, memory);
   openVoices(app.sound);
   // The game record starts cleared and the menu at its start values,
   // whatever the window's opening delivered.
@@ -132,7 +134,7 @@ bool startGame() {
   // an empty back buffer, a whole copy to the display before the first
   // frame. The first iteration then finds that frame already on screen.
   forgetShownFrame();
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   platformShowWindow();
   presentFrame(true);
   noteFrameShown();
@@ -156,7 +158,7 @@ bool runIteration() {
   // The frame is a function of the records: while they stand still, the
   // one on screen is already right and costs nothing to keep.
   const bool changed = frameInputsChanged();
-  if (changed) renderFrame(game, app.view);
+  if (changed) renderFrame(video.canvas, game, app.view);
   presentFrame(changed);
   noteFrameShown();
   noteAnnouncement();

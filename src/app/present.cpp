@@ -56,10 +56,11 @@ void presentFrame(bool frameChanged) {
   app.viewScale = plan.scale;
   app.viewOffsetX = static_cast<float>(plan.offX);
   app.viewOffsetY = static_cast<float>(plan.offY);
-  plan.changedBlocks = blocksChangedSincePresent();
+  Canvas& canvas = video.canvas;
+  plan.changedBlocks = blocksChangedSincePresent(canvas);
   plan.lanes = static_cast<int>(app.lanes);
-  platformPresent(backBuffer, plan);
-  forgetBlocksChanged();
+  platformPresent(canvas.pixels, plan);
+  forgetBlocksChanged(canvas);
   app.presented = {true, w, h};
 }
 

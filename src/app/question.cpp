@@ -71,7 +71,7 @@ void openQuestion(const char* title, const char* text, QuestionAction onYes) {
   q.drawnHover = -1;
   q.drawnPressed = -1;
   std::memcpy(q.held, q.down, sizeof q.held);
-  std::memcpy(q.frameUnder, backBuffer, sizeof q.frameUnder);
+  std::memcpy(q.frameUnder, video.canvas.pixels, sizeof q.frameUnder);
 }
 
 void runQuestion() {
@@ -80,17 +80,15 @@ void runQuestion() {
   if (q.answer < 0) {
     const bool changed = q.hover != q.drawnHover || q.pressed != q.drawnPressed;
     if (changed) {
-      std::memcpy(backBuffer, q.frameUnder, sizeof q.frameUnder);
-      noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
-      drawQuestionPanel(q.title, q.text, q.hover, q.pressed);
+      copySurface(video.canvas, q.frameUnder);
+      drawQuestionPanel(video.canvas, q.title, q.text, q.hover, q.pressed);
       q.drawnHover = q.hover;
       q.drawnPressed = q.pressed;
     }
     presentFrame(changed);
     return;
   }
-  std::memcpy(backBuffer, q.frameUnder, sizeof q.frameUnder);
-  noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
+  copySurface(video.canvas, q.frameUnder);
   q.open = false;
   forgetShownFrame();
   if (q.answer == 1) doQuestionAction(q.onYes);

@@ -1,14 +1,14 @@
-// What each frame wrote into backBuffer, in 32-pixel blocks of each row.
-// While a player aims, a frame differs from the one before only along the
-// cue, its shadow, the guide and a few HUD lines: the next frame puts the
-// background back there alone, and the present compares only there,
-// instead of copying and comparing the whole 3 MB buffer every frame.
+// What each frame wrote into a canvas, in 32-pixel blocks of each row, and
+// the gate every primitive passes before writing. While a player aims, a
+// frame differs from the one before only along the cue, its shadow, the
+// guide and a few HUD lines: the next frame puts the background back there
+// alone, and the present compares only there, instead of copying and
+// comparing the whole 3 MB surface every frame.
 #include <cstring>
 
 #include "platform/platform.h"
 #include "render/frame_parts.h"
 #include "render/render.h"
-#include "render/testing.h"
 #include "state/helpers.h"
 
 namespace {
@@ -17,25 +17,11 @@ constexpr int kBlocks = (kTableW + kChangedBlockW - 1) / kChangedBlockW;
 static_assert(kBlocks <= 64, "a row's blocks are the bits of one word");
 constexpr uint64_t kAllBlocks = (1ull << kBlocks) - 1;
 
-struct RowSource {
-  const uint32_t* pixels;
-  uint32_t version;
-};
-
-struct Damage {
-  // The backBuffer this record is of; another one is unknown as a whole.
-  const uint32_t* buffer = nullptr;
-  uint64_t sinceRestore[kTableH] = {};
-  uint64_t sincePresent[kTableH] = {};
-  RowSource source[kTableH] = {};  // what each row was last put back from
-  bool partial = true;
-};
-Damage damage;
-
-Damage& record() {
-  Damage& d = damage;
-  if (d.buffer != backBuffer) {
-    d.buffer = backBuffer;
+// The canvas's record, all of it marked once nothing is known of the surface.
+Damage& record(Canvas& c) {
+  Damage& d = c.damage;
+  if (!d.known) {
+    d.known = true;
     for (int y = 0; y < kTableH; ++y) {
       d.sinceRestore[y] = kAllBlocks;
       d.sincePresent[y] = kAllBlocks;
@@ -52,16 +38,9 @@ uint64_t blockSpan(int x0, int x1) {
   return ((2ull << last) - 1) & ~((1ull << first) - 1);
 }
 
-}  // namespace
-
-void noteDrawn(const uint32_t* s, int x0, int y0, int x1, int y1) {
-  if (s != backBuffer) return;
-  x0 = clampInt(x0, 0, kTableW);
-  x1 = clampInt(x1, 0, kTableW);
-  y0 = clampInt(y0, 0, kTableH);
-  y1 = clampInt(y1, 0, kTableH);
-  if (x0 >= x1 || y0 >= y1) return;
-  Damage& d = record();
+// Marks the clamped, non-empty rectangle.
+void markClamped(Canvas& c, int x0, int y0, int x1, int y1) {
+  Damage& d = record(c);
   const uint64_t span = blockSpan(x0, x1);
   for (int y = y0; y < y1; ++y) {
     d.sinceRestore[y] |= span;
@@ -69,22 +48,82 @@ void noteDrawn(const uint32_t* s, int x0, int y0, int x1, int y1) {
   }
 }
 
-const uint64_t* blocksChangedSincePresent() { return record().sincePresent; }
+void noteTop(Canvas& c, int y) {
+  y = y < 0 ? 0 : y;
+  if (y < c.measure.top) c.measure.top = y;
+}
 
-void forgetBlocksChanged() { std::memset(record().sincePresent, 0, sizeof damage.sincePresent); }
+}  // namespace
 
-void setPartialRestore(bool allowed) { damage.partial = allowed; }
+Canvas canvasOn(uint32_t* pixels, const Backgrounds* backgrounds) {
+  Canvas c;
+  c.pixels = pixels;
+  c.backgrounds = backgrounds;
+  return c;
+}
 
-void restoreRows(const uint32_t* source, uint32_t version, int y0, int y1) {
-  Damage& d = record();
+void setCanvasSurface(Canvas& c, uint32_t* pixels) {
+  c.pixels = pixels;
+  c.damage.known = false;
+}
+
+bool canvasWrites(Canvas& c, int x0, int y0, int x1, int y1) {
+  x0 = clampInt(x0, 0, kTableW);
+  x1 = clampInt(x1, 0, kTableW);
+  y0 = clampInt(y0, 0, kTableH);
+  y1 = clampInt(y1, 0, kTableH);
+  if (x0 >= x1 || y0 >= y1) return false;
+  if (c.measure.on) {
+    noteTop(c, y0);
+    return false;
+  }
+  markClamped(c, x0, y0, x1, y1);
+  return true;
+}
+
+bool canvasMeasures(Canvas& c, const Box& box) {
+  if (!c.measure.on) return false;
+  noteTop(c, box.y0);
+  return true;
+}
+
+void markDrawn(Canvas& c, int x0, int y0, int x1, int y1) {
+  x0 = clampInt(x0, 0, kTableW);
+  x1 = clampInt(x1, 0, kTableW);
+  y0 = clampInt(y0, 0, kTableH);
+  y1 = clampInt(y1, 0, kTableH);
+  if (x0 >= x1 || y0 >= y1) return;
+  markClamped(c, x0, y0, x1, y1);
+}
+
+void beginShapeMeasure(Canvas& c) { c.measure = {true, kTableH}; }
+
+int endShapeMeasure(Canvas& c) {
+  c.measure.on = false;
+  return c.measure.top;
+}
+
+const uint64_t* blocksChangedSincePresent(Canvas& c) { return record(c).sincePresent; }
+
+void forgetBlocksChanged(Canvas& c) {
+  std::memset(record(c).sincePresent, 0, sizeof c.damage.sincePresent);
+}
+
+void copySurface(Canvas& c, const uint32_t* from) {
+  if (!canvasWrites(c, 0, 0, kTableW, kTableH)) return;
+  std::memcpy(c.pixels, from, kSurfaceBytes);
+}
+
+void restoreRows(Canvas& c, const uint32_t* source, uint32_t version, int y0, int y1) {
+  Damage& d = record(c);
   for (int y = clampInt(y0, 0, kTableH); y < clampInt(y1, 0, kTableH); ++y) {
     RowSource& was = d.source[y];
-    const bool known = d.partial && was.pixels == source && was.version == version;
+    const bool known = c.partialRestore && was.pixels == source && was.version == version;
     const uint64_t blocks = known ? d.sinceRestore[y] : kAllBlocks;
     d.sincePresent[y] |= blocks;
     d.sinceRestore[y] = 0;
     was = {source, version};
-    uint32_t* to = backBuffer + static_cast<size_t>(y) * kTableW;
+    uint32_t* to = c.pixels + static_cast<size_t>(y) * kTableW;
     const uint32_t* from = source + static_cast<size_t>(y) * kTableW;
     // Each run of marked blocks in one copy.
     forBitRuns(blocks, [&](int first, int last) {

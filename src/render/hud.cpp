@@ -13,15 +13,14 @@ namespace {
 
 // ---- Constants ------------------------------------------------------------------
 
-enum Align { kLeft = 0, kCentre = 1, kRight = 2 };
+constexpr TextAlign kLeft = TextAlign::Left, kCentre = TextAlign::Centre, kRight = TextAlign::Right;
+constexpr TextFont kSmall = TextFont::Small, kMedium = TextFont::Medium, kHeading = TextFont::Heading,
+               kTitle = TextFont::Title, kScore = TextFont::Score;
 
-// Fonts by index: 14 px normal, 19 px semibold, 32, 70 and 44 px bold.
-enum Font { kSmall = 0, kMedium = 1, kHeading = 2, kTitle = 3, kScore = 4 };
-
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kLightGrey = 0xB8C4CC;   // (184, 196, 204)
-constexpr uint32_t kCream = 0xFFE9A8;       // (255, 233, 168)
-constexpr uint32_t kCreditsGold = 0xD9B45A; // (217, 180, 90)
+constexpr Rgb kWhite = {255, 255, 255};
+constexpr Rgb kLightGrey = {184, 196, 204};
+constexpr Rgb kCream = {255, 233, 168};
+constexpr Rgb kCreditsGold = {217, 180, 90};
 constexpr Rgb kGold = {196, 154, 62};
 constexpr Rgb kBrightGold = {236, 196, 90};
 
@@ -88,23 +87,16 @@ constexpr Rgb kQuestionPanel = kFrameOverPanelColour;
 constexpr Rgb kButton = {30, 70, 52};
 constexpr Rgb kButtonHover = {48, 102, 76};
 constexpr Rgb kButtonPressed = {18, 46, 34};
-constexpr uint32_t kIconMark = 0x0E241C;
+constexpr Rgb kIconMark = {14, 36, 28};
 
 // ---- Local functions ----------------------------------------------------------
 
-void tint(int x0, int y0, int x1, int y1, Rgb c, float f) {
-  tintRect(backBuffer, x0, y0, x1, y1, c.r, c.g, c.b, f);
-}
 
-void outline(int x0, int y0, int x1, int y1, Rgb c, float alpha) {
-  drawRectOutline(backBuffer, x0, y0, x1, y1, c.r, c.g, c.b, alpha);
-}
-
-void drawButton(int x0, int x1, const char* label, bool hover, bool pressed) {
-  tint(x0, kButtonY0, x1, kButtonY1, pressed ? kButtonPressed : (hover ? kButtonHover : kButton),
+void drawButton(Canvas& c, int x0, int x1, const char* label, bool hover, bool pressed) {
+  tintRect(c, x0, kButtonY0, x1, kButtonY1, pressed ? kButtonPressed : (hover ? kButtonHover : kButton),
        0.95f);
-  outline(x0, kButtonY0, x1, kButtonY1, hover || pressed ? kBrightGold : kGold, 1.0f);
-  drawText(x0, kButtonY0, x1, kButtonY1, kCentre, kMedium, kWhite, label);
+  drawRectOutline(c, x0, kButtonY0, x1, kButtonY1, hover || pressed ? kBrightGold : kGold, 1.0f);
+  drawText(c, x0, kButtonY0, x1, kButtonY1, kCentre, kMedium, kWhite, label);
 }
 
 bool panelActive(const Game& g, int player) {
@@ -112,50 +104,44 @@ bool panelActive(const Game& g, int player) {
 }
 
 // The panel's box: its tint, frame and the active player's marker.
-void drawPlayerPanelBox(const Game& g, int player, int x0) {
+void drawPlayerPanelBox(Canvas& c, const Game& g, int player, int x0) {
   if (panelActive(g, player)) {
-    tint(x0, 10, x0 + 350, 90, {40, 84, 60}, 0.85f);
-    outline(x0, 10, x0 + 350, 90, kBrightGold, 1.0f);
-    fillDisc(backBuffer, static_cast<float>(x0 + 16), 24.0f, 5.0f, 244, 244, 236, 1.0f);
+    tintRect(c, x0, 10, x0 + 350, 90, {40, 84, 60}, 0.85f);
+    drawRectOutline(c, x0, 10, x0 + 350, 90, kBrightGold, 1.0f);
+    fillDisc(c, static_cast<float>(x0 + 16), 24.0f, 5.0f, {244, 244, 236}, 1.0f);
   } else {
-    tint(x0, 10, x0 + 350, 90, {20, 28, 36}, 0.6f);
-    outline(x0, 10, x0 + 350, 90, {90, 98, 110}, 0.7f);
+    tintRect(c, x0, 10, x0 + 350, 90, {20, 28, 36}, 0.6f);
+    drawRectOutline(c, x0, 10, x0 + 350, 90, {90, 98, 110}, 0.7f);
   }
 }
 
 // What the panel writes in its box, all of it left of x0 + 340.
-void drawPlayerPanelText(const Game& g, int player, int x0) {
+void drawPlayerPanelText(Canvas& c, const Game& g, int player, int x0) {
   const bool active = panelActive(g, player);
-  drawText(x0 + 30, 12, x0 + 330, 36, kLeft, kMedium, active ? kCream : 0xC8D0D8u,
+  drawText(c, x0 + 30, 12, x0 + 330, 36, kLeft, kMedium, active ? kCream : Rgb{200, 208, 216},
            playerDisplayName(g, player).text);
   char line[48];
   std::snprintf(line, sizeof line, "%d", static_cast<int>(g.score[player]));
-  drawText(x0 + 16, 38, x0 + 166, 88, kLeft, kScore, kWhite, line);
+  drawText(c, x0 + 16, 38, x0 + 166, 88, kLeft, kScore, kWhite, line);
   std::snprintf(line, sizeof line, "FRAMES WON  %d", static_cast<int>(g.framesWon[player]));
-  drawText(x0 + 170, 40, x0 + 338, 60, kRight, kSmall, kLightGrey, line);
+  drawText(c, x0 + 170, 40, x0 + 338, 60, kRight, kSmall, kLightGrey, line);
   std::snprintf(line, sizeof line, "BEST BREAK  %d", static_cast<int>(g.bestBreak[player]));
-  drawText(x0 + 170, 62, x0 + 338, 82, kRight, kSmall, kLightGrey, line);
+  drawText(c, x0 + 170, 62, x0 + 338, 82, kRight, kSmall, kLightGrey, line);
 }
 
 constexpr int kPanelX[2] = {30, 720};
 
-// The band kept: its pixels and what they were made from.
-struct KeptBand {
-  bool valid = false;
-  bool active[2] = {false, false};
-  uint32_t generation = 0;
-  uint32_t pixels[kHudBandRows * kTableW];
-};
-KeptBand keptBand;
-
-bool keptBandFits(const Game& g) {
-  return keptBand.valid && keptBand.generation == tableBackgroundGeneration &&
-         keptBand.active[0] == panelActive(g, 0) && keptBand.active[1] == panelActive(g, 1);
+// Whether the band c keeps was drawn over c's backgrounds as they are, for
+// the active panel of g.
+bool keptBandFits(const Canvas& c, const Game& g) {
+  const HudBand& band = c.band;
+  return band.valid && band.from == c.backgrounds && band.generation == c.backgrounds->generation &&
+         band.active[0] == panelActive(g, 0) && band.active[1] == panelActive(g, 1);
 }
 
 // The balls on by the rule itself: one red stands for the reds, and a run
 // past the black (the frame's end after the black) shows the black.
-void drawBallOnRow(const Game& g, bool labels) {
+void drawBallOnRow(Canvas& c, const Game& g, bool labels) {
   const BallsOn on = ballsOn(g.redsLeft, g.colourOn, g.colourIndex);
   const bool reds = on.first == 1 && on.count > 1;
   const int n = reds ? 1 : on.count;
@@ -165,23 +151,22 @@ void drawBallOnRow(const Game& g, bool labels) {
     first = first < kFirstColour ? kFirstColour : (first > kBlackBall ? kBlackBall : first);
   }
   for (int k = 0; k < n; ++k) {
-    const Rgb& c = kBallColours[first + k];
     const float x = static_cast<float>(562 - 12 * n + 24 * k);
-    drawShadedBall(backBuffer, x, 80.0f, 8.0f, c.r, c.g, c.b, 1.0f);
-    if (labels) drawBallLabel(backBuffer, first + k, x, 80.0f);
+    drawShadedBall(c, x, 80.0f, 8.0f, kBallColours[first + k], 1.0f);
+    if (labels) drawBallLabel(c, first + k, x, 80.0f);
   }
 }
 
 // "BALL ON  RED", "BALL ON  ANY COLOUR", "BALL ON  PINK": the row's balls
 // named, for the labels.
-void drawBallOnWords(const Game& g) {
+void drawBallOnWords(Canvas& c, const Game& g) {
   const char* on = ballOnWords(g.redsLeft, g.colourOn, g.colourIndex);
   char line[48];
   std::snprintf(line, sizeof line, "BALL ON  %s%s", std::strcmp(on, "colour") == 0 ? "ANY " : "", on);
-  for (char* c = line; *c != '\0'; ++c) {
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  for (char* ch = line; *ch != '\0'; ++ch) {
+    if (*ch >= 'a' && *ch <= 'z') *ch = static_cast<char>(*ch - 'a' + 'A');
   }
-  drawText(400, 52, 700, 68, kCentre, kSmall, kLightGrey, line);
+  drawText(c, 400, 52, 700, 68, kCentre, kSmall, kLightGrey, line);
 }
 
 struct MessageLine {
@@ -203,11 +188,12 @@ MessageLine messageInWords(const Game& g) {
 }
 
 // The bar filled to power (0..1; clamped).
-void drawPowerBar(float power) {
-  drawText(100, 679, 160, 699, kLeft, kSmall, kLightGrey, "POWER");
-  tint(165, 683, 565, 699, {10, 12, 16}, 0.9f);
+void drawPowerBar(Canvas& c, float power) {
+  drawText(c, 100, 679, 160, 699, kLeft, kSmall, kLightGrey, "POWER");
+  tintRect(c, 165, 683, 565, 699, {10, 12, 16}, 0.9f);
   const float p = clampf(power, 0.0f, 1.0f);
   int w = static_cast<int>(p * static_cast<float>(kPowerFillColumns));
+  uint32_t fill[kPowerFillColumns];
   for (int k = 0; k < w; ++k) {
     float f = static_cast<float>(2 * k) / 396.0f;
     float toFull = f < 1.0f ? f : 1.0f;
@@ -217,11 +203,10 @@ void drawPowerBar(float power) {
       float over = f - 1.0f;
       g = static_cast<int>(210.0f - 140.0f * (over < 1.0f ? over : 1.0f));
     }
-    uint32_t colour = pack(r, g, 50);
-    for (int y = 685; y <= 696; ++y) backBuffer[y * kTableW + kPowerFillX + k] = colour;
+    fill[k] = pack(r, g, 50);
   }
-  noteDrawn(backBuffer, kPowerFillX, 685, kPowerFillX + w, 697);
-  outline(165, 683, 565, 699, kGold, 0.8f);
+  paintRows(c, kPowerFillX, 685, 697, fill, w);
+  drawRectOutline(c, 165, 683, 565, 699, kGold, 0.8f);
 }
 
 // The human's charge while charging; else, while the human is to act, the
@@ -234,22 +219,23 @@ float shownPower(const Game& g, const View& v) {
   return g.computerPower;
 }
 
-void drawGuideWidget(const View& v) {
-  drawText(600, 679, 680, 699, kLeft, kSmall, kLightGrey, "GUIDE");
+void drawGuideWidget(Canvas& c, const View& v) {
+  drawText(c, 600, 679, 680, 699, kLeft, kSmall, kLightGrey, "GUIDE");
   const char* mode = v.guideMode == 0 ? "OFF" : (v.guideMode == 1 ? "LINE" : "FULL");
-  drawText(650, 679, 770, 699, kLeft, kSmall, kCream, mode);
+  drawText(c, 650, 679, 770, 699, kLeft, kSmall, kCream, mode);
 }
 
-void drawSpinWidget(const Game& g) {
+void drawSpinWidget(Canvas& c, const Game& g) {
   const float cx = static_cast<float>(kSpinWidgetX);
   const float cy = static_cast<float>(kSpinWidgetY);
-  drawText(900, 679, 960, 699, kRight, kSmall, kLightGrey, "SPIN");
-  fillDisc(backBuffer, cx, cy, 29.0f, kGold.r, kGold.g, kGold.b, 1.0f);
-  drawShadedBall(backBuffer, cx, cy, kSpinWidgetRadius, 240, 240, 232, 1.0f);
-  drawDottedLine(backBuffer, 977.0f, cy, 1.0f, 0.0f, 46.0f, 0.0f, 0.0f, 120, 120, 120, 0.35f);
-  drawDottedLine(backBuffer, cx, 667.0f, 0.0f, 1.0f, 46.0f, 0.0f, 0.0f, 120, 120, 120, 0.35f);
-  fillDisc(backBuffer, cx + kSpinWidgetRadius * 0.88f * g.spinSide,
-           cy - kSpinWidgetRadius * 0.88f * g.spinTop, 3.6f, 210, 20, 20, 1.0f);
+  drawText(c, 900, 679, 960, 699, kRight, kSmall, kLightGrey, "SPIN");
+  constexpr Rgb kCrossHair = {120, 120, 120};
+  fillDisc(c, cx, cy, 29.0f, kGold, 1.0f);
+  drawShadedBall(c, cx, cy, kSpinWidgetRadius, {240, 240, 232}, 1.0f);
+  drawDottedLine(c, 977.0f, cy, 1.0f, 0.0f, 46.0f, {}, kCrossHair, 0.35f);
+  drawDottedLine(c, cx, 667.0f, 0.0f, 1.0f, 46.0f, {}, kCrossHair, 0.35f);
+  fillDisc(c, cx + kSpinWidgetRadius * 0.88f * g.spinSide,
+           cy - kSpinWidgetRadius * 0.88f * g.spinTop, 3.6f, {210, 20, 20}, 1.0f);
 }
 
 // Menu row i (0..3), the rectangle menuRowAt hit-tests.
@@ -273,121 +259,123 @@ static_assert(kFrameOverReach.x0 >= kHelpPanel.x0 && kFrameOverReach.x1 <= kHelp
               kFrameOverReach.y0 >= kHelpPanel.y0 && kFrameOverReach.y1 <= kHelpPanel.y1);
 
 // A chain over the rectangle (x0, y0)-(x1, y1) outside the hole within it.
-void tintAround(int x0, int y0, int x1, int y1, Rect hole, const Tint* chain, int n) {
-  tintRectChain(backBuffer, x0, y0, x1, hole.y0, chain, n);
-  tintRectChain(backBuffer, x0, hole.y1, x1, y1, chain, n);
-  tintRectChain(backBuffer, x0, hole.y0, hole.x0, hole.y1, chain, n);
-  tintRectChain(backBuffer, hole.x1, hole.y0, x1, hole.y1, chain, n);
+void tintAround(Canvas& c, int x0, int y0, int x1, int y1, Rect hole, const Tint* chain, int n) {
+  tintRectChain(c, x0, y0, x1, hole.y0, chain, n);
+  tintRectChain(c, x0, hole.y1, x1, y1, chain, n);
+  tintRectChain(c, x0, hole.y0, hole.x0, hole.y1, chain, n);
+  tintRectChain(c, hole.x1, hole.y0, x1, hole.y1, chain, n);
 }
 
 // What the FRAME OVER panel draws over its tint; all of it within
 // kFrameOverReach.
-void frameOverPanelDraws(const Game& g) {
+void frameOverPanelDraws(Canvas& c, const Game& g) {
   const Rect& p = kFrameOverPanel;
-  outline(p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
-  drawText(200, 262, 900, 322, kCentre, kHeading, kCream, "FRAME OVER");
-  drawText(200, 330, 900, 366, kCentre, kMedium, kWhite, g.message);
+  drawRectOutline(c, p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
+  drawText(c, 200, 262, 900, 322, kCentre, kHeading, kCream, "FRAME OVER");
+  drawText(c, 200, 330, 900, 366, kCentre, kMedium, kWhite, g.message);
   // Two names, each up to 24 bytes, and two scores fit easily.
   char line[96];
   const PlayerName name0 = playerDisplayName(g, 0);
   const PlayerName name1 = playerDisplayName(g, 1);
   std::snprintf(line, sizeof line, "%s %d   -   %d %s", name0.text, static_cast<int>(g.score[0]),
                 static_cast<int>(g.score[1]), name1.text);
-  drawText(200, 370, 900, 400, kCentre, kMedium, 0xD0DCD4u, line);
-  drawText(200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
+  drawText(c, 200, 370, 900, 400, kCentre, kMedium, Rgb{208, 220, 212}, line);
+  drawText(c, 200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
 }
 
-void helpPanelDraws() {
+void helpPanelDraws(Canvas& c) {
   const Rect& p = kHelpPanel;
-  outline(p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
-  drawText(90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
+  drawRectOutline(c, p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
+  drawText(c, 90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
   for (int k = 0; k < kHelpLines; ++k)
-    drawText(120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, 0xE6E6DCu, kHelpText[k]);
-  drawText(120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
-  drawText(90, 600, 1010, 628, kCentre, kSmall, kLightGrey, "Press H or Esc to close");
+    drawText(c, 120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, Rgb{230, 230, 220}, kHelpText[k]);
+  drawText(c, 120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
+  drawText(c, 90, 600, 1010, 628, kCentre, kSmall, kLightGrey, "Press H or Esc to close");
 }
 
 }  // namespace
 
-void drawMainMenu(const View& v) {
-  tintRect(backBuffer, 0, 0, kTableW, kTableH, kMenuDim.r, kMenuDim.g, kMenuDim.b, kMenuDimFactor);
-  drawMainMenuItems(v);
+void drawMainMenu(Canvas& c, const View& v) {
+  tintRect(c, 0, 0, kTableW, kTableH, kMenuDim, kMenuDimFactor);
+  drawMainMenuItems(c, v);
 }
 
-void drawMainMenuItems(const View& v) {
-  drawText(0, 110, 1100, 200, kCentre, kTitle, kCream, "FELTWICK");
-  drawText(0, 196, 1100, 226, kCentre, kMedium, kLightGrey,
+void drawMainMenuItems(Canvas& c, const View& v) {
+  drawText(c, 0, 110, 1100, 200, kCentre, kTitle, kCream, "FELTWICK");
+  drawText(c, 0, 196, 1100, 226, kCentre, kMedium, kLightGrey,
            "Full-size table  |  15 reds + 6 colours  |  spin physics  |  official scoring and fouls");
   for (int i = 0; i < 4; ++i) {
     const bool hovered = i == v.menuHover;
     int x0, y0, x1, y1;
     menuRowRect(i, &x0, &y0, &x1, &y1);
-    tint(x0, y0, x1, y1, hovered ? Rgb{50, 100, 70} : Rgb{22, 48, 38}, 0.92f);
-    outline(x0, y0, x1, y1, hovered ? Rgb{255, 220, 110} : kGold, 1.0f);
-    drawText(x0, y0 + 8, x1, y1 - 8, kCentre, kMedium,
-             hovered ? kWhite : 0xE6E6DCu, kMenuLabels[i]);
+    tintRect(c, x0, y0, x1, y1, hovered ? Rgb{50, 100, 70} : Rgb{22, 48, 38}, 0.92f);
+    drawRectOutline(c, x0, y0, x1, y1, hovered ? Rgb{255, 220, 110} : kGold, 1.0f);
+    drawText(c, x0, y0 + 8, x1, y1 - 8, kCentre, kMedium,
+             hovered ? kWhite : Rgb{230, 230, 220}, kMenuLabels[i]);
   }
   for (int k = 0; k < 3; ++k)
-    drawText(0, 548 + 24 * k, 1100, 570 + 24 * k, kCentre, kSmall, kLightGrey, kMenuInfo[k]);
-  drawText(0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
+    drawText(c, 0, 548 + 24 * k, 1100, 570 + 24 * k, kCentre, kSmall, kLightGrey, kMenuInfo[k]);
+  drawText(c, 0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
 }
 
-bool copyKeptHudBand(const Game& g) {
-  if (!keptBandFits(g)) return false;
+bool copyKeptHudBand(Canvas& c, const Game& g) {
+  if (!keptBandFits(c, g)) return false;
   // A band is kept only by a frame whose band rows came from the table
   // background, so rows last put back from the band had this very band.
-  restoreRows(keptBand.pixels, 0, 0, kHudBandRows);
+  restoreRows(c, c.band.pixels, 0, 0, kHudBandRows);
   return true;
 }
 
-void drawHudWithBand(const Game& g, const View& v, bool bandInPlace, bool bandClear) {
+void drawHudWithBand(Canvas& c, const Game& g, const View& v, bool bandInPlace, bool bandClear) {
   if (!bandInPlace) {
-    tintRect(backBuffer, 0, 0, kTableW, 100, 8, 10, 14, 0.82f);
-    tint(0, 100, kTableW, 101, kGold, 0.6f);
+    tintRect(c, 0, 0, kTableW, 100, {8, 10, 14}, 0.82f);
+    tintRect(c, 0, 100, kTableW, 101, kGold, 0.6f);
     // The two boxes before either panel's text: the text of the left one
     // ends far left of the right box, so the order leaves the same pixels.
-    drawPlayerPanelBox(g, 0, kPanelX[0]);
-    drawPlayerPanelBox(g, 1, kPanelX[1]);
+    drawPlayerPanelBox(c, g, 0, kPanelX[0]);
+    drawPlayerPanelBox(c, g, 1, kPanelX[1]);
     if (bandClear) {
-      std::memcpy(keptBand.pixels, backBuffer, sizeof keptBand.pixels);
-      keptBand.active[0] = panelActive(g, 0);
-      keptBand.active[1] = panelActive(g, 1);
-      keptBand.generation = tableBackgroundGeneration;
-      keptBand.valid = true;
+      HudBand& band = c.band;
+      std::memcpy(band.pixels, c.pixels, sizeof band.pixels);
+      band.active[0] = panelActive(g, 0);
+      band.active[1] = panelActive(g, 1);
+      band.from = c.backgrounds;
+      band.generation = c.backgrounds->generation;
+      band.valid = true;
     }
   }
-  drawPlayerPanelText(g, 0, kPanelX[0]);
-  drawPlayerPanelText(g, 1, kPanelX[1]);
+  drawPlayerPanelText(c, g, 0, kPanelX[0]);
+  drawPlayerPanelText(c, g, 1, kPanelX[1]);
 
   char line[48];
   std::snprintf(line, sizeof line, "REDS LEFT  %d", static_cast<int>(g.redsLeft));
-  drawText(400, 8, 700, 26, kCentre, kSmall, 0xE8A0A0u, line);
+  drawText(c, 400, 8, 700, 26, kCentre, kSmall, Rgb{232, 160, 160}, line);
   std::snprintf(line, sizeof line, "BREAK  %d", static_cast<int>(g.currentBreak));
-  drawText(400, 24, 700, 50, kCentre, kMedium, kWhite, line);
+  drawText(c, 400, 24, 700, 50, kCentre, kMedium, kWhite, line);
   const bool labels = v.ballLabels != 0;
   if (labels) {
-    drawBallOnWords(g);
+    drawBallOnWords(c, g);
   } else {
-    drawText(400, 52, 700, 68, kCentre, kSmall, kLightGrey, "BALL ON");
+    drawText(c, 400, 52, 700, 68, kCentre, kSmall, kLightGrey, "BALL ON");
   }
-  drawBallOnRow(g, labels);
+  drawBallOnRow(c, g, labels);
 
-  drawText(100, 648, 1000, 676, kCentre, kMedium, g.messageIsFoul ? 0xFF8C80u : 0xF2F2E8u,
+  drawText(c, 100, 648, 1000, 676, kCentre, kMedium,
+           g.messageIsFoul ? Rgb{255, 140, 128} : Rgb{242, 242, 232},
            labels ? messageInWords(g).text : g.message);
 
-  drawPowerBar(shownPower(g, v));
-  drawGuideWidget(v);
-  drawSpinWidget(g);
+  drawPowerBar(c, shownPower(g, v));
+  drawGuideWidget(c, v);
+  drawSpinWidget(c, g);
 
-  drawText(50, 701, 1050, 719, kCentre, kSmall, 0x8C98A2u, kFooter);
-  drawText(50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
+  drawText(c, 50, 701, 1050, 719, kCentre, kSmall, Rgb{140, 152, 162}, kFooter);
+  drawText(c, 50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
 }
 
-void drawOverlayPanels(const Game& g, bool frameOver, bool help) {
-  const Tint frameOverDim = {0, 0, 0, 0.6f}, helpDim = {0, 0, 0, 0.72f};
-  const Tint frameOverPanel = {kFrameOverPanelColour.r, kFrameOverPanelColour.g,
-                               kFrameOverPanelColour.b, 0.95f};
-  const Tint helpPanel = {kHelpPanelColour.r, kHelpPanelColour.g, kHelpPanelColour.b, 0.97f};
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, bool help) {
+  const Tint frameOverDim = {{0, 0, 0}, 0.6f}, helpDim = {{0, 0, 0}, 0.72f};
+  const Tint frameOverPanel = {kFrameOverPanelColour, 0.95f};
+  const Tint helpPanel = {kHelpPanelColour, 0.97f};
   if (frameOver && help) {
     // Between the two dims only the FRAME OVER panel and its text are
     // drawn, all inside its reach; everywhere else the four tints collapse
@@ -396,31 +384,31 @@ void drawOverlayPanels(const Game& g, bool frameOver, bool help) {
     const Tint ring[3] = {frameOverDim, helpDim, helpPanel};
     const Tint panel[2] = {frameOverDim, frameOverPanel};
     const Tint over[2] = {helpDim, helpPanel};
-    tintAround(0, 0, kTableW, kTableH, kHelpPanel, outside, 2);
-    tintAround(kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, kFrameOverReach, ring, 3);
-    tintAround(kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1, kFrameOverReach.y1,
+    tintAround(c, 0, 0, kTableW, kTableH, kHelpPanel, outside, 2);
+    tintAround(c, kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, kFrameOverReach, ring, 3);
+    tintAround(c, kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1, kFrameOverReach.y1,
                kFrameOverPanel, &frameOverDim, 1);
-    tintRectChain(backBuffer, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
+    tintRectChain(c, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
                   kFrameOverPanel.y1, panel, 2);
-    frameOverPanelDraws(g);
-    tintRectChain(backBuffer, kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1,
+    frameOverPanelDraws(c, g);
+    tintRectChain(c, kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1,
                   kFrameOverReach.y1, over, 2);
-    helpPanelDraws();
+    helpPanelDraws(c);
     return;
   }
   if (frameOver) {
     const Tint panel[2] = {frameOverDim, frameOverPanel};
-    tintAround(0, 0, kTableW, kTableH, kFrameOverPanel, &frameOverDim, 1);
-    tintRectChain(backBuffer, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
+    tintAround(c, 0, 0, kTableW, kTableH, kFrameOverPanel, &frameOverDim, 1);
+    tintRectChain(c, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
                   kFrameOverPanel.y1, panel, 2);
-    frameOverPanelDraws(g);
+    frameOverPanelDraws(c, g);
   }
   if (help) {
     const Tint panel[2] = {helpDim, helpPanel};
-    tintAround(0, 0, kTableW, kTableH, kHelpPanel, &helpDim, 1);
-    tintRectChain(backBuffer, kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, panel,
+    tintAround(c, 0, 0, kTableW, kTableH, kHelpPanel, &helpDim, 1);
+    tintRectChain(c, kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, panel,
                   2);
-    helpPanelDraws();
+    helpPanelDraws(c);
   }
 }
 
@@ -432,22 +420,22 @@ int questionButtonAt(int x, int y) {
 }
 
 // The question as the game draws it, in the colours of the FRAME OVER panel.
-void drawQuestionPanel(const char* title, const char* text, int hover, int pressed) {
-  tintRect(backBuffer, 0, 0, kTableW, kTableH, 0, 0, 0, 0.45f);
-  tint(kPanelX0, kPanelY0, kPanelX1, kPanelY1, kQuestionPanel, 0.96f);
-  tint(kPanelX0 + 1, kPanelY0 + 1, kPanelX1 - 1, kCaptionY1, {6, 18, 14}, 0.8f);
-  outline(kPanelX0, kPanelY0, kPanelX1, kPanelY1, kBrightGold, 1.0f);
-  tint(kPanelX0 + 1, kCaptionY1, kPanelX1 - 1, kCaptionY1 + 1, kGold, 0.7f);
-  drawText(kPanelX0 + 14, kPanelY0 + 4, kPanelX1 - 14, kCaptionY1 - 2, kLeft, kSmall, kLightGrey,
+void drawQuestionPanel(Canvas& c, const char* title, const char* text, int hover, int pressed) {
+  tintRect(c, 0, 0, kTableW, kTableH, {0, 0, 0}, 0.45f);
+  tintRect(c, kPanelX0, kPanelY0, kPanelX1, kPanelY1, kQuestionPanel, 0.96f);
+  tintRect(c, kPanelX0 + 1, kPanelY0 + 1, kPanelX1 - 1, kCaptionY1, {6, 18, 14}, 0.8f);
+  drawRectOutline(c, kPanelX0, kPanelY0, kPanelX1, kPanelY1, kBrightGold, 1.0f);
+  tintRect(c, kPanelX0 + 1, kCaptionY1, kPanelX1 - 1, kCaptionY1 + 1, kGold, 0.7f);
+  drawText(c, kPanelX0 + 14, kPanelY0 + 4, kPanelX1 - 14, kCaptionY1 - 2, kLeft, kSmall, kLightGrey,
            title);
 
   // The question mark of a platform's own question box, in the game's gold.
-  fillDisc(backBuffer, 300.0f, 358.0f, 22.0f, kBrightGold.r, kBrightGold.g, kBrightGold.b, 1.0f);
-  drawText(278, 334, 323, 382, kCentre, kHeading, kIconMark, "?");
-  drawText(340, 336, kPanelX1 - 16, 380, kLeft, kMedium, kWhite, text);
+  fillDisc(c, 300.0f, 358.0f, 22.0f, kBrightGold, 1.0f);
+  drawText(c, 278, 334, 323, 382, kCentre, kHeading, kIconMark, "?");
+  drawText(c, 340, 336, kPanelX1 - 16, 380, kLeft, kMedium, kWhite, text);
 
-  drawText(kPanelX0 + 16, kButtonY0, kYesX0 - 12, kButtonY1, kLeft, kSmall, kLightGrey,
+  drawText(c, kPanelX0 + 16, kButtonY0, kYesX0 - 12, kButtonY1, kLeft, kSmall, kLightGrey,
            "Y / Enter: Yes     N / Esc: No");
-  drawButton(kYesX0, kYesX1, "Yes", hover == kYesButton, pressed == kYesButton);
-  drawButton(kNoX0, kNoX1, "No", hover == kNoAnswerButton, pressed == kNoAnswerButton);
+  drawButton(c, kYesX0, kYesX1, "Yes", hover == kYesButton, pressed == kYesButton);
+  drawButton(c, kNoX0, kNoX1, "No", hover == kNoAnswerButton, pressed == kNoAnswerButton);
 }

@@ -39,7 +39,7 @@ Rgb inkFor(const Rgb& c) {
 
 // Rows of w bits (the leftmost pixel the highest bit) tinted toward ink by
 // factor, run by run.
-void drawMask(uint32_t* s, int x0, int y0, const uint8_t* rows, int w, int h, Rgb ink,
+void drawMask(Canvas& c, int x0, int y0, const uint8_t* rows, int w, int h, Rgb ink,
               float factor) {
   for (int y = 0; y < h; ++y) {
     int x = 0;
@@ -50,7 +50,7 @@ void drawMask(uint32_t* s, int x0, int y0, const uint8_t* rows, int w, int h, Rg
       }
       int end = x;
       while (end < w && (rows[y] >> (w - 1 - end) & 1) != 0) ++end;
-      tintRect(s, x0 + x, y0 + y, x0 + end, y0 + y + 1, ink.r, ink.g, ink.b, factor);
+      tintRect(c, x0 + x, y0 + y, x0 + end, y0 + y + 1, ink, factor);
       x = end;
     }
   }
@@ -59,7 +59,7 @@ void drawMask(uint32_t* s, int x0, int y0, const uint8_t* rows, int w, int h, Rg
 // A light digit gets a dark edge first, a pixel wide around every stroke
 // (in the ball's own colour, darkened), so that it stays apart from the
 // highlight it may touch.
-void drawGlyph(uint32_t* s, int x0, int y0, const uint8_t* rows, const Rgb& ball, Rgb ink) {
+void drawGlyph(Canvas& c, int x0, int y0, const uint8_t* rows, const Rgb& ball, Rgb ink) {
   if (ink.r == kInkLight.r) {
     uint8_t wide[kGlyphH + 2] = {};
     for (int y = 0; y < kGlyphH; ++y) {
@@ -69,25 +69,25 @@ void drawGlyph(uint32_t* s, int x0, int y0, const uint8_t* rows, const Rgb& ball
       wide[y + 2] |= row;
     }
     const Rgb edge = {ball.r * 3 / 10, ball.g * 3 / 10, ball.b * 3 / 10};
-    drawMask(s, x0 - 1, y0 - 1, wide, kGlyphW + 2, kGlyphH + 2, edge, 0.6f);
+    drawMask(c, x0 - 1, y0 - 1, wide, kGlyphW + 2, kGlyphH + 2, edge, 0.6f);
   }
-  drawMask(s, x0, y0, rows, kGlyphW, kGlyphH, ink, 1.0f);
+  drawMask(c, x0, y0, rows, kGlyphW, kGlyphH, ink, 1.0f);
 }
 
 }  // namespace
 
-void drawBallLabel(uint32_t* s, int id, float cx, float cy) {
+void drawBallLabel(Canvas& c, int id, float cx, float cy) {
   const int value = ballValue(id);
   if (value == 0) return;
   const Rgb& colour = kBallColours[id];
   if (value == 1) {
     // The red's mark: a light ring, which no highlight looks like.
-    drawRing(s, cx + kOffset, cy + kOffset, 3.0f, 1.3f, kInkLight.r, kInkLight.g, kInkLight.b, 1.0f);
+    drawRing(c, cx + kOffset, cy + kOffset, 3.0f, 1.3f, kInkLight, 1.0f);
     return;
   }
   // Off the surface (and not a number at all) there is nothing to draw.
   if (!(cx > -16.0f && cx < kTableW + 16.0f && cy > -16.0f && cy < kTableH + 16.0f)) return;
   const int x0 = static_cast<int>(std::floor(cx + kOffset)) - kGlyphW / 2;
   const int y0 = static_cast<int>(std::floor(cy + kOffset)) - kGlyphH / 2;
-  drawGlyph(s, x0, y0, kDigits[value - 2], colour, inkFor(colour));
+  drawGlyph(c, x0, y0, kDigits[value - 2], colour, inkFor(colour));
 }

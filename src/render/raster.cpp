@@ -2,8 +2,8 @@
 // rings, dots, dotted lines and arcs, shaded balls, tapered bars and the
 // shadowed text call.
 #include <cmath>
+#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "platform/platform.h"
 #include "render/frame_parts.h"
@@ -31,10 +31,6 @@ inline void blend(uint32_t* p, int r, int g, int b, float a) {
 
 // Inclusive bounding box of a coverage primitive, cut to the surface.
 // False when nothing of it lies on the surface.
-struct Box {
-  int x0, y0, x1, y1;
-};
-
 inline bool clipBox(float fx0, float fy0, float fx1, float fy1, Box* box) {
   int x0 = static_cast<int>(fx0);
   int y0 = static_cast<int>(fy0);
@@ -75,12 +71,7 @@ inline __m128i blend4(__m128i px, __m128 tr, __m128 tg, __m128 tb, __m128 va) {
 }
 #endif
 
-// Whether the wide loops below may run (the tests turn them off to compare
-// them with the plain ones).
-bool rasterWideAllowed = true;
-
 #if defined(FELTWICK_AVX2_PATH)
-inline bool wideRaster() { return rasterWideAllowed && cpuHasAvx2(); }
 
 // The blend rule on eight pixels with one amount each: the scalar steps
 // lane by lane (int difference to float, one multiply, truncation), so the
@@ -232,34 +223,7 @@ __attribute__((target("avx2"))) void dotAvx2(uint32_t* s, int ix, int iy, float 
 }
 #endif
 
-// ---- Shaded balls -------------------------------------------------------------
-
-// A round shape (shaded ball, disc, ring) as blend targets and amounts over
-// its clipped box, kept for the next frames: while the player aims, every
-// ball and shadow stays where it is, so each is worked out once per rest,
-// not once per frame. A patch is found again only by every input it was
-// made from.
-enum PatchKind { kBallPatch, kDiscPatch, kRingPatch };
-struct PatchKey {
-  PatchKind kind;
-  float cx, cy, radius, width, alpha;
-  int r, g, b;
-  bool operator==(const PatchKey& o) const {
-    return kind == o.kind && cx == o.cx && cy == o.cy && radius == o.radius && width == o.width &&
-           alpha == o.alpha && r == o.r && g == o.g && b == o.b;
-  }
-};
-struct Patch {
-  PatchKey key = {kBallPatch, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0, 0, 0};
-  Box box = {0, 0, -1, -1};
-  uint64_t lastUse = 0;
-  Patch* next = nullptr;  // the patch found right after this one last time
-  std::vector<uint32_t> target;  // 0x00RRGGBB per pixel of the box, rows first
-  std::vector<float> amount;     // blend amount per pixel; 0 leaves it
-};
-constexpr int kPatches = 96;  // more than one frame draws
-Patch patches[kPatches];
-uint64_t patchClock = 0;
+// ---- Round shapes (kept as patches, canvas.h) -----------------------------------
 
 // The specular term never exceeds this below h = 0.75 (0.75^34 * 0.85 * 255
 // with a margin far above powf's error); see shadeTarget.
@@ -294,9 +258,9 @@ void shadeBall(Patch* p) {
   const Box& box = p->box;
   const PatchKey& k = p->key;
   const int w = box.x1 - box.x0 + 1;
-  const float fr = static_cast<float>(k.r);
-  const float fg = static_cast<float>(k.g);
-  const float fb = static_cast<float>(k.b);
+  const float fr = static_cast<float>(k.colour.r);
+  const float fg = static_cast<float>(k.colour.g);
+  const float fb = static_cast<float>(k.colour.b);
   const float radius = k.radius;
   for (int y = box.y0; y <= box.y1; ++y) {
     float ny = (static_cast<float>(y) + 0.5f - k.cy) / radius;
@@ -331,7 +295,7 @@ void coverByDistance(Patch* p, Coverage coverage) {
   const Box& box = p->box;
   const PatchKey& k = p->key;
   const int w = box.x1 - box.x0 + 1;
-  const uint32_t colour = pack(k.r, k.g, k.b);
+  const uint32_t colour = pack(k.colour.r, k.colour.g, k.colour.b);
   for (int y = box.y0; y <= box.y1; ++y) {
     float dy = static_cast<float>(y) + 0.5f - k.cy;
     const int row = (y - box.y0) * w;
@@ -361,37 +325,36 @@ bool samePatch(const Patch& p, const PatchKey& key, const Box& box) {
          p.box.y1 == box.y1;
 }
 
-// Frames draw their shapes in the same order, so the patch found after the
-// last one the frame before is looked at first.
-Patch* lastFound = nullptr;
-
-Patch& foundPatch(Patch& p) {
-  p.lastUse = patchClock;
-  if (lastFound) lastFound->next = &p;
-  lastFound = &p;
+Patch& foundPatch(PatchCache& cache, Patch& p) {
+  p.lastUse = cache.clock;
+  const int slot = static_cast<int>(&p - cache.slots);
+  if (cache.lastFound >= 0) cache.slots[cache.lastFound].next = slot;
+  cache.lastFound = slot;
   return p;
 }
 
-const Patch& findPatch(const PatchKey& key, const Box& box) {
-  ++patchClock;
-  if (lastFound && lastFound->next && samePatch(*lastFound->next, key, box))
-    return foundPatch(*lastFound->next);
-  Patch* oldest = &patches[0];
-  for (Patch& p : patches) {
-    if (samePatch(p, key, box)) return foundPatch(p);
+const Patch& findPatch(PatchCache& cache, const PatchKey& key, const Box& box) {
+  ++cache.clock;
+  if (cache.lastFound >= 0) {
+    const int next = cache.slots[cache.lastFound].next;
+    if (next >= 0 && samePatch(cache.slots[next], key, box)) return foundPatch(cache, cache.slots[next]);
+  }
+  Patch* oldest = &cache.slots[0];
+  for (Patch& p : cache.slots) {
+    if (samePatch(p, key, box)) return foundPatch(cache, p);
     if (p.lastUse < oldest->lastUse) oldest = &p;
   }
   Patch& p = *oldest;
   p.key = key;
   p.box = box;
-  p.lastUse = patchClock;
+  p.lastUse = cache.clock;
   const size_t n = static_cast<size_t>(box.x1 - box.x0 + 1) * static_cast<size_t>(box.y1 - box.y0 + 1);
   if (p.target.size() < n) {
     p.target.resize(n);
     p.amount.resize(n);
   }
   fillPatch(&p);
-  return foundPatch(p);
+  return foundPatch(cache, p);
 }
 
 #if defined(FELTWICK_AVX2_PATH)
@@ -422,10 +385,10 @@ __attribute__((target("avx2"))) void blendPatchAvx2(uint32_t* s, const Patch& pa
 }
 #endif
 
-void blendPatch(uint32_t* s, const Patch& patch) {
-  noteDrawn(s, patch.box.x0, patch.box.y0, patch.box.x1 + 1, patch.box.y1 + 1);
+void blendPatch(const Canvas& c, const Patch& patch) {
+  uint32_t* s = c.pixels;
 #if defined(FELTWICK_AVX2_PATH)
-  if (wideRaster()) {
+  if (eightLanes(c)) {
     blendPatchAvx2(s, patch);
     return;
   }
@@ -445,25 +408,39 @@ void blendPatch(uint32_t* s, const Patch& patch) {
   }
 }
 
+// The body the shaded ball, the disc and the ring share: the box of the
+// shape reach px around its centre, the patch of that kind blended in it.
+void drawRound(Canvas& c, PatchKind kind, float cx, float cy, float radius, float width,
+               float reach, Rgb colour, float alpha) {
+  Box box;
+  if (!clipBox(cx - reach, cy - reach, cx + reach, cy + reach, &box)) return;
+  if (!canvasWrites(c, box.x0, box.y0, box.x1 + 1, box.y1 + 1)) return;
+  blendPatch(c, findPatch(c.patches, {kind, cx, cy, radius, width, alpha, colour}, box));
+}
+
 }  // namespace
 
 // ---- Primitives ---------------------------------------------------------------
 
+#if defined(FELTWICK_AVX2_PATH)
+bool eightLanes(const Canvas& c) { return c.lanes >= 8 && cpuHasAvx2(); }
+#else
+bool eightLanes(const Canvas&) { return false; }
+#endif
+bool fourLanes(const Canvas& c) { return c.lanes >= 4 && fourLanesAllowed(); }
+
 // Without SSE2 (WebAssembly, ARM) lanes picks nothing.
-void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int x1, int y1, int r,
-                   int g, int b, float factor) {
+void tintRectLanes(Canvas& c, [[maybe_unused]] int lanes, int x0, int y0, int x1, int y1,
+                   Rgb toward, float factor) {
+  if (!canvasWrites(c, x0, y0, x1, y1)) return;
   x0 = clampInt(x0, 0, kTableW);
   x1 = clampInt(x1, 0, kTableW);
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
-  if (x0 >= x1 || y0 >= y1) return;
-  if (shapesMeasuring()) {
-    noteShapeTop(y0);
-    return;
-  }
-  noteDrawn(s, x0, y0, x1, y1);
+  uint32_t* s = c.pixels;
+  const int r = toward.r, g = toward.g, b = toward.b;
 #if defined(FELTWICK_AVX2_PATH)
-  if (lanes >= 8 && cpuHasAvx2()) {
+  if (lanes >= 8 && eightLanes(c)) {
     tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
     return;
   }
@@ -480,7 +457,7 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
     uint32_t* row = s + y * kTableW;
     int x = x0;
 #if defined(__SSE2__)
-    if (lanes >= 4 && fourLanesAllowed()) {
+    if (lanes >= 4 && fourLanes(c)) {
       for (; x + 4 <= x1; x += 4) {
         __m128i* p = reinterpret_cast<__m128i*>(row + x);
         _mm_storeu_si128(p, blend4(_mm_loadu_si128(p), tr, tg, tb, va));
@@ -491,64 +468,47 @@ void tintRectLanes([[maybe_unused]] int lanes, uint32_t* s, int x0, int y0, int 
   }
 }
 
-void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
-                     float alpha) {
+void drawRectOutline(Canvas& c, int x0, int y0, int x1, int y1, Rgb colour, float alpha) {
   if (alpha <= 0.0f) return;
-  if (shapesMeasuring()) {
-    if (y1 > 0 && y0 < kTableH && x1 > 0 && x0 < kTableW) noteShapeTop(y0);
-    return;
-  }
+  if (canvasMeasures(c, Box{x0, y0, x1 - 1, y1 - 1})) return;
   float a = alpha < 1.0f ? alpha : 1.0f;
+  uint32_t* s = c.pixels;
+  const int r = colour.r, g = colour.g, b = colour.b;
   auto put = [&](int x, int y) {
     if (x >= 0 && x < kTableW && y >= 0 && y < kTableH) blend(s + y * kTableW + x, r, g, b, a);
   };
   // The two rows are tints of one row each (the rule's bits, wide); a
   // one-row frame blends its row twice, as pixel by pixel.
-  tintRect(s, x0, y0, x1, y0 + 1, r, g, b, a);
-  tintRect(s, x0, y1 - 1, x1, y1, r, g, b, a);
-  noteDrawn(s, x0, y0, x0 + 1, y1);
-  noteDrawn(s, x1 - 1, y0, x1, y1);
+  tintRect(c, x0, y0, x1, y0 + 1, colour, a);
+  tintRect(c, x0, y1 - 1, x1, y1, colour, a);
+  markDrawn(c, x0, y0, x0 + 1, y1);
+  markDrawn(c, x1 - 1, y0, x1, y1);
   for (int y = y0; y < y1; ++y) {
     put(x0, y);
     put(x1 - 1, y);
   }
 }
 
-void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b, float alpha) {
-  Box box;
-  if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
-               &box))
-    return;
-  if (shapesMeasuring()) {
-    noteShapeTop(box.y0);
-    return;
-  }
-  blendPatch(s, findPatch({kDiscPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
+void fillDisc(Canvas& c, float cx, float cy, float radius, Rgb colour, float alpha) {
+  drawRound(c, kDiscPatch, cx, cy, radius, 0.0f, radius + 1.0f, colour, alpha);
 }
 
-void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r, int g, int b,
-              float alpha) {
-  Box box;
-  if (!clipBox(cx - radius - width - 1.0f, cy - radius - width - 1.0f,
-               cx + radius + width + 1.0f, cy + radius + width + 1.0f, &box))
-    return;
-  if (shapesMeasuring()) {
-    noteShapeTop(box.y0);
-    return;
-  }
-  blendPatch(s, findPatch({kRingPatch, cx, cy, radius, width, alpha, r, g, b}, box));
+void drawShadedBall(Canvas& c, float cx, float cy, float radius, Rgb colour, float alpha) {
+  drawRound(c, kBallPatch, cx, cy, radius, 0.0f, radius + 1.0f, colour, alpha);
 }
 
-void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha) {
+void drawRing(Canvas& c, float cx, float cy, float radius, float width, Rgb colour, float alpha) {
+  drawRound(c, kRingPatch, cx, cy, radius, width, radius + width + 1.0f, colour, alpha);
+}
+
+void drawDot(Canvas& c, float x, float y, Rgb colour, float alpha) {
   int ix = static_cast<int>(std::floor(x));
   int iy = static_cast<int>(std::floor(y));
-  if (shapesMeasuring()) {
-    if (ix + 2 >= 0 && ix - 1 < kTableW && iy + 2 >= 0 && iy - 1 < kTableH) noteShapeTop(iy - 1);
-    return;
-  }
-  noteDrawn(s, ix - 1, iy - 1, ix + 3, iy + 3);
+  if (!canvasWrites(c, ix - 1, iy - 1, ix + 3, iy + 3)) return;
+  uint32_t* s = c.pixels;
+  const int r = colour.r, g = colour.g, b = colour.b;
 #if defined(FELTWICK_AVX2_PATH)
-  if (ix >= 1 && ix + 2 < kTableW && iy >= 1 && iy + 2 < kTableH && wideRaster()) {
+  if (ix >= 1 && ix + 2 < kTableW && iy >= 1 && iy + 2 < kTableH && eightLanes(c)) {
     dotAvx2(s, ix, iy, x, y, r, g, b, alpha);
     return;
   }
@@ -580,48 +540,36 @@ float dashPhase(float t, float period) {
   return static_cast<float>(static_cast<double>(t) - std::floor(q) * static_cast<double>(period));
 }
 
-void drawDottedLine(uint32_t* s, float x0, float y0, float ux, float uy, float length,
-                    float period, float on, int r, int g, int b, float alpha) {
+void drawDottedLine(Canvas& c, float x0, float y0, float ux, float uy, float length,
+                    Dashes dashes, Rgb colour, float alpha) {
   for (float t = 0.0f; t == 0.0f || t < length; t += 0.6f) {
-    if (period > 0.0f && dashPhase(t, period) > on) continue;
-    drawDot(s, x0 + ux * t, y0 + uy * t, r, g, b, alpha);
+    if (dashes.period > 0.0f && dashPhase(t, dashes.period) > dashes.on) continue;
+    drawDot(c, x0 + ux * t, y0 + uy * t, colour, alpha);
   }
 }
 
-void drawDottedArc(uint32_t* s, float cx, float cy, float radius, float a0, float a1, float step,
-                   int r, int g, int b, float alpha) {
+void drawDottedArc(Canvas& c, float cx, float cy, float radius, float a0, float a1, float step,
+                   Rgb colour, float alpha) {
   // A step that does not move on would never end the arc.
   if (!(step > 0.0f)) {
-    drawDot(s, cx + radius * gameCos(a0), cy + radius * gameSin(a0), r, g, b, alpha);
+    drawDot(c, cx + radius * gameCos(a0), cy + radius * gameSin(a0), colour, alpha);
     return;
   }
   for (float a = a0; a == a0 || a <= a1; a += step)
-    drawDot(s, cx + radius * gameCos(a), cy + radius * gameSin(a), r, g, b, alpha);
+    drawDot(c, cx + radius * gameCos(a), cy + radius * gameSin(a), colour, alpha);
 }
 
-void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g, int b,
-                    float alpha) {
-  Box box;
-  if (!clipBox(cx - radius - 1.0f, cy - radius - 1.0f, cx + radius + 1.0f, cy + radius + 1.0f,
-               &box))
-    return;
-  if (shapesMeasuring()) {
-    noteShapeTop(box.y0);
-    return;
-  }
-  blendPatch(s, findPatch({kBallPatch, cx, cy, radius, 0.0f, alpha, r, g, b}, box));
-}
-
-void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, float w0, float w1,
-                        int r0, int g0, int b0, int r1, int g1, int b1, float alpha) {
+void drawTaperedSegment(Canvas& c, BarEnd from, BarEnd to, float alpha) {
+  const float x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+  const float w0 = from.width, w1 = to.width;
   Box box;
   if (!clipBox((x0 < x1 ? x0 : x1) - w0 - 2.0f, (y0 < y1 ? y0 : y1) - w0 - 2.0f,
                (x0 > x1 ? x0 : x1) + w0 + 2.0f, (y0 > y1 ? y0 : y1) + w0 + 2.0f, &box))
     return;
-  if (shapesMeasuring()) {
-    noteShapeTop(box.y0);
-    return;
-  }
+  if (canvasMeasures(c, box)) return;
+  uint32_t* s = c.pixels;
+  const int r0 = from.colour.r, g0 = from.colour.g, b0 = from.colour.b;
+  const int r1 = to.colour.r, g1 = to.colour.g, b1 = to.colour.b;
   const float dx = x1 - x0;
   const float dy = y1 - y0;
   const float len2 = dx * dx + dy * dy;
@@ -629,7 +577,7 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
   const float fg0 = static_cast<float>(g0), dg = static_cast<float>(g1 - g0);
   const float fb0 = static_cast<float>(b0), db = static_cast<float>(b1 - b0);
 #if defined(FELTWICK_AVX2_PATH)
-  const bool wide = wideRaster();
+  const bool wide = eightLanes(c);
   const Bar bar = {x0, dx, dy, len2, w0, w1 - w0, alpha, fr0, dr, fg0, dg, fb0, db};
 #endif
   // A pixel can be covered only within reach = the larger half-width + 0.5
@@ -654,7 +602,7 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
     } else if (qy - reach > 0.0f || qy + reach < 0.0f) {
       continue;
     }
-    noteDrawn(s, colFirst, y, colLast + 1, y + 1);
+    markDrawn(c, colFirst, y, colLast + 1, y + 1);
     uint32_t* row = s + y * kTableW;
 #if defined(FELTWICK_AVX2_PATH)
     if (wide) {
@@ -686,40 +634,22 @@ void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, flo
   }
 }
 
-void setRasterWide(bool allowed) { rasterWideAllowed = allowed; }
-
-namespace {
-bool measuring = false;
-int measuredTop = kTableH;
-}  // namespace
-
-void beginShapeMeasure() {
-  measuring = true;
-  measuredTop = kTableH;
+void drawText(Canvas& c, int left, int top, int right, int bottom, TextAlign align, TextFont font,
+              Rgb colour, const char* text) {
+  // The shadow reaches (+1, +2) further.
+  if (canvasMeasures(c, Box{left, top, right, bottom + 1})) return;
+  const int a = static_cast<int>(align), f = static_cast<int>(font);
+  auto note = [&c](const TextInk& ink) { markDrawn(c, ink.left, ink.top, ink.right, ink.bottom); };
+  if (font != TextFont::Small)
+    note(platformDrawText(c.pixels, left + 1, top + 2, right + 1, bottom + 2, a, f, 0u, text));
+  note(platformDrawText(c.pixels, left, top, right, bottom, a, f, pack(colour.r, colour.g, colour.b),
+                        text));
 }
 
-int endShapeMeasure() {
-  measuring = false;
-  return measuredTop;
-}
-
-bool shapesMeasuring() { return measuring; }
-
-void noteShapeTop(int y) {
-  y = y < 0 ? 0 : y;
-  if (y < measuredTop) measuredTop = y;
-}
-
-void drawText(int left, int top, int right, int bottom, int align, int font, uint32_t colour,
-              const char* text) {
-  if (shapesMeasuring()) {
-    if (bottom + 2 > 0 && top < kTableH) noteShapeTop(top);
-    return;
-  }
-  auto note = [](const TextInk& ink) {
-    noteDrawn(backBuffer, ink.left, ink.top, ink.right, ink.bottom);
-  };
-  if (font > 0)
-    note(platformDrawText(backBuffer, left + 1, top + 2, right + 1, bottom + 2, align, font, 0u, text));
-  note(platformDrawText(backBuffer, left, top, right, bottom, align, font, colour, text));
+void paintRows(Canvas& c, int x0, int y0, int y1, const uint32_t* run, int n) {
+  if (!canvasWrites(c, x0, y0, x0 + n, y1)) return;
+  const int first = clampInt(x0, 0, kTableW), last = clampInt(x0 + n, 0, kTableW);
+  for (int y = clampInt(y0, 0, kTableH); y < clampInt(y1, 0, kTableH); ++y)
+    std::memcpy(c.pixels + y * kTableW + first, run + (first - x0),
+                static_cast<size_t>(last - first) * sizeof(uint32_t));
 }

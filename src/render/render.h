@@ -4,10 +4,10 @@
 // Every shape is computed here, pixel by pixel, into 1100 x 740 surfaces of
 // 0x00RRGGBB words (top row first, pixel (x, y) at y * 1100 + x). Text is
 // the one thing left to the platform (platformDrawText); drawText adds the
-// drop shadow. The empty table is painted once into tableBackground; every
-// frame starts from it, put back where the frame before drew. A frame is
-// drawn from the records it is handed (a Game and the View it shows) and
-// writes nothing but pixels, so any record can be drawn, not only the live
+// drop shadow. The empty table is painted once into a Backgrounds record;
+// every frame starts from it, put back where the frame before drew. A frame is
+// drawn from the records it is handed (a Game and the View it shows) into
+// the canvas it is handed, and writes nothing but the canvas, so any record can be drawn, not only the live
 // one.
 #pragma once
 
@@ -16,104 +16,113 @@
 
 #include "state/state.h"
 
+#include "render/canvas.h"
+
 // ---- Surfaces -------------------------------------------------------------
 
-// The back buffer every frame is drawn into: 1100 x 740, 0x00RRGGBB, top row
-// first, rows kTableW pixels apart. It points at the game's own storage
-// unless the main loop hands it the platform's (platformBackBufferMemory),
-// so nothing may take its size from the pointer: use kSurfaceBytes.
-extern uint32_t* backBuffer;
+// Every surface is 1100 x 740, 0x00RRGGBB, top row first, rows kTableW
+// pixels apart. A canvas's may be the game's own storage or the platform's
+// (platformBackBufferMemory), so nothing may take its size from the
+// pointer: use kSurfaceBytes.
 constexpr size_t kSurfaceBytes = sizeof(uint32_t) * kTableW * kTableH;
 
-// The empty table, painted by paintTableBackground and only copied after.
-// A fixed block rather than a heap allocation: it cannot fail.
-extern uint32_t tableBackground[kTableW * kTableH];
-// The same table dimmed as the main menu shows it, made with it once, so a
-// menu frame copies it instead of tinting every pixel again.
-extern uint32_t menuBackground[kTableW * kTableH];
 constexpr Rgb kMenuDim = {4, 8, 12};  // the main menu dims the table toward this
 constexpr float kMenuDimFactor = 0.78f;
 
 // ---- Raster primitives ---------------------------------------------------
 //
+// Each draws into the canvas it is handed, notes there the blocks it may
+// have changed, and while the canvas measures only notes its top row.
 // Blend rule shared by every shape: each channel moves toward the target by
 // a, new = old + trunc((target - old) * a) in single precision; a = 1 writes
 // the target exactly. Coverage is measured from pixel centres (x + 0.5,
 // y + 0.5). Nothing is written outside the surface; the top byte is 0.
 
 // Moves every pixel of the half-open rectangle [x0, x1) x [y0, y1) toward
-// (r, g, b) by factor (in (0, 1]); the part outside the surface is ignored.
-// tintRect(s, 0, 0, kTableW, kTableH, ...) dims the whole surface.
-void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor);
-
-// One tint of a chain: toward (r, g, b) by factor.
-struct Tint {
-  int r, g, b;   // target colour, 0..255
-  float factor;  // in [0, 1]
-};
-constexpr int kMaxChain = 4;  // tints one pass takes; longer chains run one by one
+// the colour by factor (in (0, 1]); the part outside the surface is
+// ignored. tintRect(c, 0, 0, kTableW, kTableH, ...) dims the whole surface.
+void tintRect(Canvas& c, int x0, int y0, int x1, int y1, Rgb toward, float factor);
 
 // The tints of chain[0..n) one after another over the same rectangle, with
 // the bits of tintRect called for each in order, in one pass over the
 // pixels (a chain that leaves few distinct values costs little more than a
 // copy). tintRect is a chain of one.
-void tintRectChain(uint32_t* s, int x0, int y0, int x1, int y1, const Tint* chain, int n);
+void tintRectChain(Canvas& c, int x0, int y0, int x1, int y1, const Tint* chain, int n);
 
 // A 1-pixel frame on the outermost rows and columns of [x0, x1) x [y0, y1),
 // blended with min(1, alpha); nothing when alpha <= 0. The rows are drawn,
 // then the columns, so the four corners are blended twice.
-void drawRectOutline(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b,
-                     float alpha);
+void drawRectOutline(Canvas& c, int x0, int y0, int x1, int y1, Rgb colour, float alpha);
+
+// Opaque: the same run of n pixels (0x00RRGGBB) written at columns x0.. of
+// every row y0..y1-1; what lies outside the surface is not written.
+void paintRows(Canvas& c, int x0, int y0, int y1, const uint32_t* run, int n);
+
+// The whole surface replaced by a copy of from (kSurfaceBytes).
+void copySurface(Canvas& c, const uint32_t* from);
 
 // Antialiased filled disc: coverage radius - d + 0.5, a one-pixel ramp
 // centred on the circle.
-void fillDisc(uint32_t* s, float cx, float cy, float radius, int r, int g, int b, float alpha);
+void fillDisc(Canvas& c, float cx, float cy, float radius, Rgb colour, float alpha);
 
 // Antialiased circle line of full width `width` centred on `radius`.
-void drawRing(uint32_t* s, float cx, float cy, float radius, float width, int r, int g, int b,
-              float alpha);
+void drawRing(Canvas& c, float cx, float cy, float radius, float width, Rgb colour, float alpha);
 
 // Soft dot of radius about 1.15 px over the 4 x 4 pixels around (x, y);
 // lines and arcs are built from it.
-void drawDot(uint32_t* s, float x, float y, int r, int g, int b, float alpha);
+void drawDot(Canvas& c, float x, float y, Rgb colour, float alpha);
+
+// How a dotted line is broken: with period > 0, a dot at distance s is
+// skipped when fmodf(s, period) > on. The default is unbroken.
+struct Dashes {
+  float period = 0.0f;
+  float on = 0.0f;
+};
 
 // Dots every 0.6 px from (x0, y0) along the unit direction (ux, uy) while
-// the distance is below length (the first dot is always drawn). period > 0
-// makes dashes: a dot is skipped when fmodf(s, period) > on.
-void drawDottedLine(uint32_t* s, float x0, float y0, float ux, float uy, float length,
-                    float period, float on, int r, int g, int b, float alpha);
+// the distance is below length (the first dot is always drawn).
+void drawDottedLine(Canvas& c, float x0, float y0, float ux, float uy, float length,
+                    Dashes dashes, Rgb colour, float alpha);
 
 // Dots along a circular arc from angle a0 while the angle is at most a1,
 // step rad apart (the first dot is always drawn).
-void drawDottedArc(uint32_t* s, float cx, float cy, float radius, float a0, float a1, float step,
-                   int r, int g, int b, float alpha);
+void drawDottedArc(Canvas& c, float cx, float cy, float radius, float a0, float a1, float step,
+                   Rgb colour, float alpha);
 
 // A lit sphere: diffuse light from the upper left, a specular highlight up
 // and left of the centre, the disc's edge ramp.
-void drawShadedBall(uint32_t* s, float cx, float cy, float radius, int r, int g, int b,
-                    float alpha);
+void drawShadedBall(Canvas& c, float cx, float cy, float radius, Rgb colour, float alpha);
 
-// A bar with rounded ends from (x0, y0) to (x1, y1) whose full width runs
-// from w0 to w1 (w0 the larger) and colour from (r0, g0, b0) to
-// (r1, g1, b1), shaded like a cylinder.
-void drawTaperedSegment(uint32_t* s, float x0, float y0, float x1, float y1, float w0, float w1,
-                        int r0, int g0, int b0, int r1, int g1, int b1, float alpha);
+// One end of a tapered bar: its centre, full width and colour.
+struct BarEnd {
+  float x, y;
+  float width;
+  Rgb colour;
+};
 
-// One line of text into backBuffer through platformDrawText, vertically
-// centred in the half-open rectangle; align 0 left, 1 centre, other right.
-// Fonts: 0 = 14 px normal, 1 = 19 px semibold, 2 = 32 px bold, 3 = 70 px
-// bold, 4 = 44 px bold. Every font but 0 first gets a black copy moved by
-// (+1, +2). colour is 0xRRGGBB.
-void drawText(int left, int top, int right, int bottom, int align, int font, uint32_t colour,
-              const char* text);
+// A bar with rounded ends from `from` to `to` whose width and colour run
+// from one end's to the other's (from the wider), shaded like a cylinder.
+void drawTaperedSegment(Canvas& c, BarEnd from, BarEnd to, float alpha);
+
+// How drawText places its line in the rectangle, and in which of the
+// game's fonts: 14 px normal, 19 px semibold, 32, 70 and 44 px bold.
+enum class TextAlign { Left = 0, Centre = 1, Right = 2 };
+enum class TextFont { Small = 0, Medium = 1, Heading = 2, Title = 3, Score = 4 };
+
+// One line of text through platformDrawText, vertically centred in the
+// half-open rectangle. Every font but Small first gets a black copy moved
+// by (+1, +2).
+void drawText(Canvas& c, int left, int top, int right, int bottom, TextAlign align, TextFont font,
+              Rgb colour, const char* text);
 
 // ---- Table background -------------------------------------------------------
 
-// Paints the empty table once, at start-up, into tableBackground: vignette,
-// wooden frame, cushions, cloth, pockets, baulk line, D, spots and sight
-// markers. Reads nothing but the table constants; the result depends only
-// on pixel coordinates, so every run paints the same bits.
-void paintTableBackground();
+// Paints the empty table once, at start-up, into b.table, and its menu dim
+// into b.menu: vignette, wooden frame, cushions, cloth, pockets, baulk
+// line, D, spots and sight markers. Reads nothing but the table constants;
+// the result depends only on pixel coordinates, so every run paints the
+// same bits.
+void paintBackgrounds(Backgrounds& b);
 
 // ---- Table scene -------------------------------------------------------------
 
@@ -130,38 +139,35 @@ int guideFirstBall(const Game& g, float cx, float cy, float dx, float dy, float*
 // ignored, so 1e9 means never.
 float guideCushionDistance(float cx, float cy, float dx, float dy);
 
-// Draws the whole frame of g as view v shows it into backBuffer: the
-// background put back, then the menu alone when v.inGame is false; otherwise the
+// Draws the whole frame of g as view v shows it into c: c's background put
+// back, then the menu alone when v.inGame is false; otherwise the
 // table scene (shadows, the D and the placement preview while a human has
 // the ball in hand, balls, spin mark, aim guide for a human, cue stick), the
-// HUD, the FRAME OVER panel and the help panel. Reads g and v; writes
-// backBuffer (and the HUD band it keeps, and the record of what it wrote).
-void renderFrame(const Game& g, const View& v);
+// HUD, the FRAME OVER panel and the help panel. Reads g and v; writes c
+// (its pixels, the HUD band it keeps and the record of what it wrote).
+void renderFrame(Canvas& c, const Game& g, const View& v);
 
 // ---- What a frame changed ------------------------------------------------------
 //
-// Every write into backBuffer notes the 32-pixel blocks of each row it may
-// change (kChangedBlockW, the present's unit): the shapes and drawText do it
-// themselves, and whoever writes backBuffer directly calls noteDrawn. A
-// frame then puts the background back only where the frame before drew,
-// and the present looks only at the blocks marked since the last present.
-// Rectangle [x0, x1) x [y0, y1), clamped; writes into any other surface
-// than backBuffer are not noted.
-void noteDrawn(const uint32_t* s, int x0, int y0, int x1, int y1);
-// One word per row of backBuffer, the blocks that may differ from what the
+// Every primitive notes in its canvas the 32-pixel blocks of each row it
+// may change (kChangedBlockW, the present's unit). A frame then puts the
+// background back only where the frame before drew, and the present looks
+// only at the blocks marked since the last present.
+
+// One word per row of c's surface, the blocks that may differ from what the
 // last present was given, as PresentPlan::changedBlocks takes them.
-const uint64_t* blocksChangedSincePresent();
-// Called once a present has been handed the frame.
-void forgetBlocksChanged();
+const uint64_t* blocksChangedSincePresent(Canvas& c);
+// Called once a present has been handed c's frame.
+void forgetBlocksChanged(Canvas& c);
 
 // ---- HUD and screens ---------------------------------------------------------
 
 // The main menu over the dimmed table, with v.menuHover highlighted; its
 // rows are the rectangles menuRowAt hit-tests. Reads v.menuHover.
-void drawMainMenu(const View& v);
-// drawMainMenu without its dimming of the whole surface (for a back buffer
-// that already holds menuBackground).
-void drawMainMenuItems(const View& v);
+void drawMainMenu(Canvas& c, const View& v);
+// drawMainMenu without its dimming of the whole surface (for a surface that
+// already holds the menu background).
+void drawMainMenuItems(Canvas& c, const View& v);
 
 // The panels over a match frame, each dimming the whole frame and tinting
 // its box before drawing in it: the FRAME OVER panel (g.message and the
@@ -169,7 +175,7 @@ void drawMainMenuItems(const View& v);
 // the help panel over the FRAME OVER panel (wherever nothing is drawn
 // between them, their dims and tints run as one pass, with the same bits).
 // Reads g.
-void drawOverlayPanels(const Game& g, bool frameOver, bool help);
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, bool help);
 
 // ---- Question box --------------------------------------------------------------
 //
@@ -183,7 +189,7 @@ enum QuestionButton { kNoButton = 0, kYesButton = 1, kNoAnswerButton = 2 };
 // (x, y), else kNoButton. Pure; the drawing uses the same rectangles.
 int questionButtonAt(int x, int y);
 
-// Draws the panel over what backBuffer holds, dimming it first. hover is
+// Draws the panel over what c holds, dimming it first. hover is
 // the button under the mouse, pressed the one the left button went down
 // on (both kNoButton for none).
-void drawQuestionPanel(const char* title, const char* text, int hover, int pressed);
+void drawQuestionPanel(Canvas& c, const char* title, const char* text, int hover, int pressed);

@@ -22,69 +22,70 @@ struct Vec {
   float x, y;
 };
 
+constexpr Rgb kWhite = {255, 255, 255};
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kDHighlight = {255, 230, 120};
+
 // ---- Local functions ----------------------------------------------------------
 
 // Dashed line of the guide from a along the unit direction u; a segment
 // shorter than half a pixel is not worth a dot.
-void guideLine(Vec a, Vec u, float len, float period, float on, int r, int g, int b,
-               float alpha) {
+void guideLine(Canvas& c, Vec a, Vec u, float len, Dashes dashes, Rgb colour, float alpha) {
   if (len < 0.5f) return;
-  drawDottedLine(backBuffer, a.x, a.y, u.x, u.y, len, period, on, r, g, b, alpha);
+  drawDottedLine(c, a.x, a.y, u.x, u.y, len, dashes, colour, alpha);
 }
 
 // The aim line from s to e: dashes of 5 px with 4 px gaps.
-void aimLine(Vec s, Vec e, float alpha) {
+void aimLine(Canvas& c, Vec s, Vec e, float alpha) {
   float ex = e.x - s.x;
   float ey = e.y - s.y;
   float len = std::sqrt(ex * ex + ey * ey);
   if (len < 0.5f) return;
-  guideLine(s, {ex / len, ey / len}, len, 9.0f, 5.0f, 255, 255, 255, alpha);
+  guideLine(c, s, {ex / len, ey / len}, len, {9.0f, 5.0f}, kWhite, alpha);
 }
 
-void drawShadows(const Game& g) {
+void drawShadows(Canvas& c, const Game& g) {
   for (int id = 0; id < kBallCount; ++id) {
     const Ball& b = g.balls[id];
-    if (b.onTable) fillDisc(backBuffer, b.x + 2.6f, b.y + 3.6f, 7.14f, 0, 0, 0, 0.34f);
+    if (b.onTable) fillDisc(c, b.x + 2.6f, b.y + 3.6f, 7.14f, kBlack, 0.34f);
   }
 }
 
-void drawBalls(const Game& g, bool labels) {
+void drawBalls(Canvas& c, const Game& g, bool labels) {
   // The black first, the cue ball last and on top.
   for (int id = kBallCount - 1; id >= 0; --id) {
     const Ball& b = g.balls[id];
     if (!b.onTable) continue;
-    const Rgb& c = kBallColours[id];
-    drawShadedBall(backBuffer, b.x, b.y, kBallRadius, c.r, c.g, c.b, 1.0f);
+    drawShadedBall(c, b.x, b.y, kBallRadius, kBallColours[id], 1.0f);
     // Each label right after its ball, so a ball drawn over it covers it.
-    if (labels) drawBallLabel(backBuffer, id, b.x, b.y);
+    if (labels) drawBallLabel(c, id, b.x, b.y);
     if (id == kCueBall && g.state == Aiming && (g.spinSide != 0.0f || g.spinTop != 0.0f)) {
-      fillDisc(backBuffer, b.x + g.spinSide * 7.0f * 0.62f, b.y - g.spinTop * 7.0f * 0.62f,
-               1.5f, 210, 20, 20, 1.0f);
+      fillDisc(c, b.x + g.spinSide * 7.0f * 0.62f, b.y - g.spinTop * 7.0f * 0.62f, 1.5f,
+               {210, 20, 20}, 1.0f);
     }
   }
 }
 
-void drawDHighlight() {
-  drawDottedArc(backBuffer, kDCentreX, kDCentreY, kDRadius, 1.5707964f, 4.712389f, 0.02f, 255,
-                230, 120, 0.9f);
-  drawDottedLine(backBuffer, kBaulkX, 301.4f, 0.0f, 1.0f, 147.2f, 0.0f, 0.0f, 255, 230, 120,
-                 0.9f);
+void drawDHighlight(Canvas& c) {
+  drawDottedArc(c, kDCentreX, kDCentreY, kDRadius, 1.5707964f, 4.712389f, 0.02f, kDHighlight,
+                0.9f);
+  drawDottedLine(c, kBaulkX, 301.4f, 0.0f, 1.0f, 147.2f, {}, kDHighlight, 0.9f);
 }
 
-void drawPlacementPreview(const Game& g, const View& v) {
+void drawPlacementPreview(Canvas& c, const Game& g, const View& v) {
   float x = 0.0f, y = 0.0f;
   clampPlacement(v.mouseX, v.mouseY, &x, &y);
   if (isLegalCuePlace(g, x, y)) {
-    drawShadedBall(backBuffer, x, y, kBallRadius, 244, 244, 236, 0.7f);
+    drawShadedBall(c, x, y, kBallRadius, {244, 244, 236}, 0.7f);
   } else {
-    drawShadedBall(backBuffer, x, y, kBallRadius, 244, 150, 150, 0.45f);
-    drawRing(backBuffer, x, y, 8.0f, 1.3f, 255, 80, 80, 0.9f);
+    drawShadedBall(c, x, y, kBallRadius, {244, 150, 150}, 0.45f);
+    drawRing(c, x, y, 8.0f, 1.3f, {255, 80, 80}, 0.9f);
   }
 }
 
 // The guide assumes a stun shot: straight lines, the plain tangent off the
 // contact and a mirror rebound off the cushion.
-void drawAimGuide(const Game& g, const View& v, Vec c, Vec d) {
+void drawAimGuide(Canvas& cv, const Game& g, const View& v, Vec c, Vec d) {
   const Vec start = {c.x + 8.0f * d.x, c.y + 8.0f * d.y};
   float best = kNone;
   int hit = guideFirstBall(g, c.x, c.y, d.x, d.y, &best);
@@ -93,13 +94,14 @@ void drawAimGuide(const Game& g, const View& v, Vec c, Vec d) {
 
   if (hit >= 0 && tw > best) {
     const Vec ghost = {c.x + best * d.x, c.y + best * d.y};
-    aimLine(start, ghost, 0.75f);
-    drawRing(backBuffer, ghost.x, ghost.y, kBallRadius, 1.1f, 255, 255, 255, 0.85f);
+    aimLine(cv, start, ghost, 0.75f);
+    drawRing(cv, ghost.x, ghost.y, kBallRadius, 1.1f, kWhite, 0.85f);
     if (!full) return;
 
     const Ball& o = g.balls[hit];
     const Vec n = {(o.x - ghost.x) / 14.0f, (o.y - ghost.y) / 14.0f};
-    guideLine({o.x + 7.0f * n.x, o.y + 7.0f * n.y}, n, 88.0f, 8.0f, 4.0f, 255, 224, 90, 0.85f);
+    guideLine(cv, {o.x + 7.0f * n.x, o.y + 7.0f * n.y}, n, 88.0f, {8.0f, 4.0f}, {255, 224, 90},
+              0.85f);
 
     float k = d.x * n.x + d.y * n.y;
     const Vec t = {d.x - k * n.x, d.y - k * n.y};
@@ -107,13 +109,13 @@ void drawAimGuide(const Game& g, const View& v, Vec c, Vec d) {
     if (m > 0.03f) {
       const Vec u = {t.x / m, t.y / m};
       // 10 px for a nearly full hit, up to 55 px for a thin cut.
-      guideLine({ghost.x + 7.0f * u.x, ghost.y + 7.0f * u.y}, u, 45.0f * m + 10.0f, 6.0f, 3.0f,
-                150, 220, 255, 0.8f);
+      guideLine(cv, {ghost.x + 7.0f * u.x, ghost.y + 7.0f * u.y}, u, 45.0f * m + 10.0f,
+                {6.0f, 3.0f}, {150, 220, 255}, 0.8f);
     }
   } else if (tw < 1e8f) {
     const Vec p = {c.x + tw * d.x, c.y + tw * d.y};
-    aimLine(start, p, 0.65f);
-    drawRing(backBuffer, p.x, p.y, kBallRadius, 1.0f, 255, 255, 255, 0.5f);
+    aimLine(cv, start, p, 0.65f);
+    drawRing(cv, p.x, p.y, kBallRadius, 1.0f, kWhite, 0.5f);
     if (!full) return;
     Vec r = d;
     if (p.x >= 992.5f || p.x <= 107.5f) {
@@ -121,46 +123,42 @@ void drawAimGuide(const Game& g, const View& v, Vec c, Vec d) {
     } else {
       r.y = -r.y;
     }
-    drawDottedLine(backBuffer, p.x, p.y, r.x, r.y, 60.0f, 6.0f, 3.0f, 255, 255, 255, 0.45f);
+    drawDottedLine(cv, p.x, p.y, r.x, r.y, 60.0f, {6.0f, 3.0f}, kWhite, 0.45f);
   }
 }
 
-void drawCue(const Game& g, const View& v, Vec c, Vec d) {
+void drawCue(Canvas& cv, const Game& g, const View& v, Vec c, Vec d) {
   float p = v.charging ? v.power : g.computerPower;
   float back = 80.0f * p + 16.0f;
   const Vec tip = {c.x - back * d.x, c.y - back * d.y};
   const Vec butt = {tip.x - kCueLength * d.x, tip.y - kCueLength * d.y};
   auto along = [&](float k) { return Vec{tip.x - k * d.x, tip.y - k * d.y}; };
-  uint32_t* s = backBuffer;
+  auto bar = [&cv](Vec a, float wa, Vec b, float wb, Rgb ca, Rgb cb, float alpha) {
+    drawTaperedSegment(cv, {a.x, a.y, wa, ca}, {b.x, b.y, wb, cb}, alpha);
+  };
 
-  drawTaperedSegment(s, butt.x + 3.0f, butt.y + 5.0f, tip.x + 3.0f, tip.y + 5.0f, 8.2f, 3.8f, 0, 0,
-                     0, 0, 0, 0, 0.22f);
-  Vec shaftEnd = along(8.0f);
-  drawTaperedSegment(s, butt.x, butt.y, shaftEnd.x, shaftEnd.y, 8.2f, 3.9f, 52, 30, 20, 224, 182,
-                     120, 1.0f);
-  Vec band0 = along(257.4f), band1 = along(244.2f);
-  drawTaperedSegment(s, band0.x, band0.y, band1.x, band1.y, 6.4f, 6.2f, 150, 110, 60, 150, 110, 60,
-                     1.0f);
-  Vec ferrule0 = along(9.0f), ferrule1 = along(2.5f);
-  drawTaperedSegment(s, ferrule0.x, ferrule0.y, ferrule1.x, ferrule1.y, 3.8f, 3.6f, 240, 238, 228,
-                     240, 238, 228, 1.0f);
-  drawTaperedSegment(s, ferrule1.x, ferrule1.y, tip.x, tip.y, 3.6f, 3.4f, 60, 120, 210, 60, 120,
-                     210, 1.0f);
+  bar({butt.x + 3.0f, butt.y + 5.0f}, 8.2f, {tip.x + 3.0f, tip.y + 5.0f}, 3.8f, kBlack, kBlack, 0.22f);
+  bar(butt, 8.2f, along(8.0f), 3.9f, {52, 30, 20}, {224, 182, 120}, 1.0f);
+  constexpr Rgb kBand = {150, 110, 60}, kFerrule = {240, 238, 228}, kTip = {60, 120, 210};
+  bar(along(257.4f), 6.4f, along(244.2f), 6.2f, kBand, kBand, 1.0f);
+  const Vec ferrule0 = along(9.0f), ferrule1 = along(2.5f);
+  bar(ferrule0, 3.8f, ferrule1, 3.6f, kFerrule, kFerrule, 1.0f);
+  bar(ferrule1, 3.6f, tip, 3.4f, kTip, kTip, 1.0f);
 }
 
-void drawTableScene(const Game& g, const View& v) {
+void drawTableScene(Canvas& cv, const Game& g, const View& v) {
   const bool placing = g.state == BallInHand && v.humanToAct;
   const Ball& cue = g.balls[kCueBall];
   const Vec c = {cue.x, cue.y};
   const Vec d = {gameCos(g.aimAngle), gameSin(g.aimAngle)};
   const bool aiming = g.state == Aiming && cue.onTable;
 
-  drawShadows(g);
-  if (placing) drawDHighlight();
-  drawBalls(g, v.ballLabels != 0);
-  if (placing) drawPlacementPreview(g, v);
-  if (aiming && v.humanToAct && v.guideMode >= 1) drawAimGuide(g, v, c, d);
-  if (aiming) drawCue(g, v, c, d);
+  drawShadows(cv, g);
+  if (placing) drawDHighlight(cv);
+  drawBalls(cv, g, v.ballLabels != 0);
+  if (placing) drawPlacementPreview(cv, g, v);
+  if (aiming && v.humanToAct && v.guideMode >= 1) drawAimGuide(cv, g, v, c, d);
+  if (aiming) drawCue(cv, g, v, c, d);
 }
 
 }  // namespace
@@ -199,28 +197,22 @@ float guideCushionDistance(float cx, float cy, float dx, float dy) {
   return tw;
 }
 
-namespace {
-uint32_t ownBackBuffer[kTableW * kTableH];
-}  // namespace
-
-uint32_t* backBuffer = ownBackBuffer;
-
-void renderFrame(const Game& g, const View& v) {
+void renderFrame(Canvas& c, const Game& g, const View& v) {
+  const Backgrounds& bg = *c.backgrounds;
   if (!v.inGame) {
-    std::memcpy(backBuffer, menuBackground, kSurfaceBytes);
-    noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
-    drawMainMenuItems(v);
+    copySurface(c, bg.menu);
+    drawMainMenuItems(c, v);
     return;
   }
   // Where nothing of the table scene reaches the HUD band, the band as the
   // frames before left it is copied in place of the table background.
-  beginShapeMeasure();
-  drawTableScene(g, v);
-  const bool bandClear = endShapeMeasure() >= kHudBandRows;
-  const bool bandInPlace = bandClear && copyKeptHudBand(g);
-  restoreRows(tableBackground, tableBackgroundGeneration, bandInPlace ? kHudBandRows : 0, kTableH);
-  drawTableScene(g, v);
-  drawHudWithBand(g, v, bandInPlace, bandClear);
+  beginShapeMeasure(c);
+  drawTableScene(c, g, v);
+  const bool bandClear = endShapeMeasure(c) >= kHudBandRows;
+  const bool bandInPlace = bandClear && copyKeptHudBand(c, g);
+  restoreRows(c, bg.table, bg.generation, bandInPlace ? kHudBandRows : 0, kTableH);
+  drawTableScene(c, g, v);
+  drawHudWithBand(c, g, v, bandInPlace, bandClear);
   if (g.state == FrameOver || v.helpVisible)
-    drawOverlayPanels(g, g.state == FrameOver, v.helpVisible);
+    drawOverlayPanels(c, g, g.state == FrameOver, v.helpVisible);
 }

@@ -10,10 +10,6 @@
 #include "state/helpers.h"
 #include "state/float_math.h"
 
-uint32_t tableBackground[kTableW * kTableH];
-uint32_t menuBackground[kTableW * kTableH];
-uint32_t tableBackgroundGeneration = 0;
-
 namespace {
 
 // ---- Constants ------------------------------------------------------------------
@@ -24,8 +20,9 @@ constexpr int kCushionX0 = 74, kCushionX1 = 1025, kCushionY0 = 124, kCushionY1 =
 constexpr int kClothX0 = 100, kClothX1 = 999, kClothY0 = 150, kClothY1 = 599;
 constexpr float kFrameCornerRadius = 16.0f;
 
-// The chalk white of the markings.
-constexpr int kLineR = 235, kLineG = 245, kLineB = 235;
+// The chalk white of the markings, and the sight markers' ivory.
+constexpr Rgb kLine = {235, 245, 235};
+constexpr Rgb kSight = {232, 224, 200};
 
 // ---- Local functions ----------------------------------------------------------
 
@@ -40,9 +37,9 @@ inline int noise(uint32_t k) {
 
 // Four square roots at once; IEEE square roots round the same in either
 // form, so the lanes equal std::sqrt.
-inline void sqrt4(const float in[4], float out[4]) {
+inline void sqrt4(const Canvas& c, const float in[4], float out[4]) {
 #if defined(__SSE2__)
-  if (fourLanesAllowed()) {
+  if (fourLanes(c)) {
     _mm_storeu_ps(out, _mm_sqrt_ps(_mm_loadu_ps(in)));
     return;
   }
@@ -57,7 +54,7 @@ inline void sqrt4(const float in[4], float out[4]) {
 constexpr int kVignetteCentreX = 550, kVignetteCentreY = 370;
 constexpr int kVignetteHalfW = kTableW - kVignetteCentreX;  // a runs 0..550
 
-void vignetteHalfRow(int b, int a0, uint32_t* colours) {
+void vignetteHalfRow(const Canvas& c, int b, int a0, uint32_t* colours) {
   const float dy = static_cast<float>(b);
   for (int a = a0 & ~3; a <= kVignetteHalfW; a += 4) {
     float sq[4], d[4];
@@ -65,7 +62,7 @@ void vignetteHalfRow(int b, int a0, uint32_t* colours) {
       float dx = static_cast<float>(a + l);
       sq[l] = dx * dx + dy * dy;
     }
-    sqrt4(sq, d);
+    sqrt4(c, sq, d);
     for (int l = 0; l < 4; ++l) {
       float u = clampf(1.0f - d[l] / 700.0f, 0.0f, 1.0f);
       int v = static_cast<int>(22.0f * u);
@@ -110,7 +107,8 @@ void vignetteRow(uint32_t* s, int y, const uint32_t* colours) {
 // Pass 1, opaque: brighter in the middle of the surface, darker toward its
 // corners. Not under the frame, which covers it opaque except at its
 // rounded corners.
-void paintVignette(uint32_t* s) {
+void paintVignette(Canvas& c) {
+  uint32_t* s = c.pixels;
   uint32_t colours[kVignetteHalfW + 4];
   for (int b = 0; b <= kVignetteCentreY; ++b) {
     const int above = kVignetteCentreY - b;
@@ -121,7 +119,7 @@ void paintVignette(uint32_t* s) {
       const int other = vignetteNearest(below);
       if (other < a0) a0 = other;
     }
-    vignetteHalfRow(b, a0, colours);
+    vignetteHalfRow(c, b, a0, colours);
     vignetteRow(s, above, colours);
     if (hasBelow) vignetteRow(s, below, colours);
   }
@@ -131,7 +129,8 @@ void paintVignette(uint32_t* s) {
 // above, with a bevel at the outer edge and rounded outer corners. Only the
 // rails: the cushions cover everything inside them, opaque, so the grain
 // there (four sines a pixel) would be painted for nothing.
-void paintFrame(uint32_t* s) {
+void paintFrame(Canvas& c) {
+  uint32_t* s = c.pixels;
   // The first sine depends only on the coordinate along the rail: along the
   // long rails that is the column, so each column's is worked out once.
   float alongColumn[kCushionX1 + 1];
@@ -174,7 +173,7 @@ void paintFrame(uint32_t* s) {
       if (cov == 1.0f) {
         row[x] = pack(r, gg, b);
       } else {
-        tintRect(s, x, y, x + 1, y + 1, r, gg, b, cov);
+        tintRect(c, x, y, x + 1, y + 1, {r, gg, b}, cov);
       }
     }
   }
@@ -183,7 +182,8 @@ void paintFrame(uint32_t* s) {
 // Pass 3, opaque: the cushions, lightest along the nose, with square
 // corners. The colour depends only on the distance from the nose, so it is
 // worked out once per distance.
-void paintCushions(uint32_t* s) {
+void paintCushions(Canvas& c) {
+  uint32_t* s = c.pixels;
   constexpr int kDepth = kClothX0 - kCushionX0 + 1;  // largest distance + 1
   uint32_t byDistance[kDepth];
   for (int d = 0; d < kDepth; ++d) {
@@ -216,7 +216,7 @@ struct ClothLight {
   int r[kClothHalfW + 4], g[kClothHalfW + 4], b[kClothHalfW + 4];
 };
 
-void clothHalfRow(int b, ClothLight* light) {
+void clothHalfRow(const Canvas& c, int b, ClothLight* light) {
   const float ny = static_cast<float>(b) / 225.0f;
   for (int a = 0; a <= kClothHalfW; a += 4) {
     float sq[4], len[4];
@@ -224,7 +224,7 @@ void clothHalfRow(int b, ClothLight* light) {
       float nx = static_cast<float>(a + l) / 450.0f;
       sq[l] = nx * nx + ny * ny;
     }
-    sqrt4(sq, len);
+    sqrt4(c, sq, len);
     for (int l = 0; l < 4; ++l) {
       float r = len[l] / 1.35f;
       if (r > 1.0f) r = 1.0f;
@@ -254,10 +254,11 @@ void clothRow(uint32_t* s, int y, const ClothLight& light) {
 }
 
 // Pass 5, opaque: the cloth, lit in the middle, with a fine noise texture.
-void paintCloth(uint32_t* s) {
+void paintCloth(Canvas& c) {
+  uint32_t* s = c.pixels;
   ClothLight light;
   for (int b = 0; kClothCentreY - b >= kClothY0 || kClothCentreY + b <= kClothY1; ++b) {
-    clothHalfRow(b, &light);
+    clothHalfRow(c, b, &light);
     if (kClothCentreY - b >= kClothY0) clothRow(s, kClothCentreY - b, light);
     if (b > 0 && kClothCentreY + b <= kClothY1) clothRow(s, kClothCentreY + b, light);
   }
@@ -265,70 +266,69 @@ void paintCloth(uint32_t* s) {
 
 // Pass 6: a soft shadow along the cloth's four edges; the corners are
 // darkened by a row and a column.
-void paintClothEdgeShadow(uint32_t* s) {
+void paintClothEdgeShadow(Canvas& c) {
+  constexpr Rgb kShadow = {0, 30, 15};
   for (int j = 0; j < 4; ++j) {
     float f = 0.28f - 0.07f * static_cast<float>(j);
-    tintRect(s, kClothX0, kClothY0 + j, kClothX1 + 1, kClothY0 + j + 1, 0, 30, 15, f);
-    tintRect(s, kClothX0, kClothY1 - j, kClothX1 + 1, kClothY1 - j + 1, 0, 30, 15, f);
-    tintRect(s, kClothX0 + j, kClothY0, kClothX0 + j + 1, kClothY1 + 1, 0, 30, 15, f);
-    tintRect(s, kClothX1 - j, kClothY0, kClothX1 - j + 1, kClothY1 + 1, 0, 30, 15, f);
+    tintRect(c, kClothX0, kClothY0 + j, kClothX1 + 1, kClothY0 + j + 1, kShadow, f);
+    tintRect(c, kClothX0, kClothY1 - j, kClothX1 + 1, kClothY1 - j + 1, kShadow, f);
+    tintRect(c, kClothX0 + j, kClothY0, kClothX0 + j + 1, kClothY1 + 1, kShadow, f);
+    tintRect(c, kClothX1 - j, kClothY0, kClothX1 - j + 1, kClothY1 + 1, kShadow, f);
   }
 }
 
 // Pass 7: each pocket is a dark well with a brass rim round a black hole.
-void paintPockets(uint32_t* s) {
+void paintPockets(Canvas& c) {
   for (const Pocket& p : kPockets) {
-    fillDisc(s, p.x, p.y, p.radius + 8.0f, 24, 14, 8, 1.0f);
-    drawRing(s, p.x, p.y, p.radius + 7.0f, 2.2f, 196, 154, 62, 0.9f);
-    fillDisc(s, p.x, p.y, p.radius + 3.0f, 14, 10, 8, 1.0f);
-    fillDisc(s, p.x, p.y, p.radius - 1.0f, 2, 2, 3, 1.0f);
+    fillDisc(c, p.x, p.y, p.radius + 8.0f, {24, 14, 8}, 1.0f);
+    drawRing(c, p.x, p.y, p.radius + 7.0f, 2.2f, {196, 154, 62}, 0.9f);
+    fillDisc(c, p.x, p.y, p.radius + 3.0f, {14, 10, 8}, 1.0f);
+    fillDisc(c, p.x, p.y, p.radius - 1.0f, {2, 2, 3}, 1.0f);
   }
 }
 
 // Passes 8 to 11: the markings on the cloth and the sight markers on the
 // rails.
-void paintMarkings(uint32_t* s) {
-  drawDottedLine(s, kBaulkX, 154.0f, 0.0f, 1.0f, 442.0f, 0.0f, 0.0f, kLineR, kLineG, kLineB,
-                 0.45f);
-  drawDottedArc(s, kDCentreX, kDCentreY, kDRadius, 1.5707964f, 4.712389f, 0.006f, kLineR, kLineG,
-                kLineB, 0.45f);
-  for (const Spot& spot : kColourSpots)
-    fillDisc(s, spot.x, spot.y, 2.0f, kLineR, kLineG, kLineB, 0.5f);
+void paintMarkings(Canvas& c) {
+  drawDottedLine(c, kBaulkX, 154.0f, 0.0f, 1.0f, 442.0f, {}, kLine, 0.45f);
+  drawDottedArc(c, kDCentreX, kDCentreY, kDRadius, 1.5707964f, 4.712389f, 0.006f, kLine, 0.45f);
+  for (const Spot& spot : kColourSpots) fillDisc(c, spot.x, spot.y, 2.0f, kLine, 0.5f);
 
   const float railX[6] = {212.5f, 325.0f, 437.5f, 662.5f, 775.0f, 887.5f};
   for (float x : railX) {
-    fillDisc(s, x, 114.0f, 3.0f, 232, 224, 200, 0.9f);
-    fillDisc(s, x, 636.0f, 3.0f, 232, 224, 200, 0.9f);
+    fillDisc(c, x, 114.0f, 3.0f, kSight, 0.9f);
+    fillDisc(c, x, 636.0f, 3.0f, kSight, 0.9f);
   }
   const float railY[3] = {262.5f, 375.0f, 487.5f};
   for (float y : railY) {
-    fillDisc(s, 64.0f, y, 3.0f, 232, 224, 200, 0.9f);
-    fillDisc(s, 1036.0f, y, 3.0f, 232, 224, 200, 0.9f);
+    fillDisc(c, 64.0f, y, 3.0f, kSight, 0.9f);
+    fillDisc(c, 1036.0f, y, 3.0f, kSight, 0.9f);
   }
 }
 
 }  // namespace
 
-void paintTableBackground() {
-  ++tableBackgroundGeneration;
-  uint32_t* s = tableBackground;
-  paintVignette(s);
-  paintFrame(s);
-  paintCushions(s);
-  drawRectOutline(s, 74, 124, 1026, 626, 6, 40, 22, 0.9f);
-  drawRectOutline(s, 73, 123, 1027, 627, 0, 0, 0, 0.35f);
-  paintCloth(s);
-  paintClothEdgeShadow(s);
-  paintPockets(s);
-  paintMarkings(s);
+void paintBackgrounds(Backgrounds& b) {
+  ++b.generation;
+  Canvas& c = b.painter;
+  setCanvasSurface(c, b.table);
+  paintVignette(c);
+  paintFrame(c);
+  paintCushions(c);
+  drawRectOutline(c, 74, 124, 1026, 626, {6, 40, 22}, 0.9f);
+  drawRectOutline(c, 73, 123, 1027, 627, {0, 0, 0}, 0.35f);
+  paintCloth(c);
+  paintClothEdgeShadow(c);
+  paintPockets(c);
+  paintMarkings(c);
   // The menu's dimmed copy, a band of rows at a time: each band is dimmed
   // while its copy is still in the cache.
+  setCanvasSurface(c, b.menu);
   constexpr int kBandRows = 16;
   for (int y = 0; y < kTableH; y += kBandRows) {
     const int end = y + kBandRows < kTableH ? y + kBandRows : kTableH;
-    std::memcpy(menuBackground + y * kTableW, tableBackground + y * kTableW,
+    std::memcpy(b.menu + y * kTableW, b.table + y * kTableW,
                 sizeof(uint32_t) * kTableW * static_cast<size_t>(end - y));
-    tintRect(menuBackground, 0, y, kTableW, end, kMenuDim.r, kMenuDim.g, kMenuDim.b,
-             kMenuDimFactor);
+    tintRect(c, 0, y, kTableW, end, kMenuDim, kMenuDimFactor);
   }
 }

@@ -26,30 +26,14 @@ namespace {
 
 // Below this many pixels the float rule is cheaper than building a table.
 constexpr int kSmallArea = 4096;
-constexpr int kMaxSteps = 24;  // thresholds the compare path handles
 
 // ---- Local functions ----------------------------------------------------------
 
-// The thresholds of the tables as bytes laid out as a pixel (blue, green,
-// red, unused), biased for a signed compare: a channel value v has reached
-// threshold k when (v ^ 0x80) > ((k - 1) ^ 0x80). A channel with fewer
-// steps, and the unused byte, get 0x7F, which nothing exceeds.
-struct Steps {
-  uint32_t base;              // the tables' first entries as a pixel
-  uint32_t above[kMaxSteps];  // per threshold, as a pixel
-};
-
-// The chain as tables, red, green, blue, and how to run it. False when a
-// factor outside [0, 1] leaves the table's shape (the float rule then runs
-// tint by tint, exactly as written).
-struct Plan {
-  uint8_t lut[3][256];
-  int steps;                 // largest rise of the three tables
-  uint16_t mul[kMaxChain];   // per tint: trunc(n * f) = (n * mul) >> 16
-  bool mulFits;              // every tint has its multiplier
-  bool black;                // every tint is toward black
-  Steps thresholds;          // when steps <= kMaxSteps
-};
+// The plan's records (TintSteps, TintPlan) are in canvas.h: a canvas keeps
+// its plans. A plan is false when a factor outside [0, 1] leaves the
+// table's shape (the float rule then runs tint by tint, exactly as written).
+using Steps = TintSteps;
+using Plan = TintPlan;
 
 Steps makeSteps(const Plan& p);
 
@@ -58,7 +42,8 @@ bool makePlan(const Tint* chain, int n, Plan* plan) {
     for (int v = 0; v < 256; ++v) {
       int x = v;
       for (int k = 0; k < n; ++k) {
-        const int t = c == 0 ? chain[k].r : (c == 1 ? chain[k].g : chain[k].b);
+        const Rgb& to = chain[k].toward;
+        const int t = c == 0 ? to.r : (c == 1 ? to.g : to.b);
         x = x + static_cast<int>(static_cast<float>(t - x) * chain[k].factor);
         if (x < 0 || x > 255) return false;
       }
@@ -73,7 +58,10 @@ bool makePlan(const Tint* chain, int n, Plan* plan) {
   }
   if (plan->steps <= kMaxSteps) plan->thresholds = makeSteps(*plan);
   plan->black = true;
-  for (int k = 0; k < n; ++k) plan->black = plan->black && chain[k].r == 0 && chain[k].g == 0 && chain[k].b == 0;
+  for (int k = 0; k < n; ++k) {
+    const Rgb& to = chain[k].toward;
+    plan->black = plan->black && to.r == 0 && to.g == 0 && to.b == 0;
+  }
   plan->mulFits = true;
   for (int k = 0; k < n && plan->mulFits; ++k) {
     // M must satisfy q * 65536 <= n * M < (q + 1) * 65536 for every n.
@@ -91,32 +79,21 @@ bool makePlan(const Tint* chain, int n, Plan* plan) {
   return true;
 }
 
-// The chains of a frame repeat every frame; their plans are kept.
-struct KeptPlan {
-  Tint chain[kMaxChain];
-  int n = 0;  // 0: empty slot
-  bool valid = false;
-  uint64_t lastUse = 0;
-  Plan plan;
-};
-constexpr int kKeptPlans = 24;
-KeptPlan keptPlans[kKeptPlans];
-uint64_t planClock = 0;
-
 bool sameChain(const Tint* a, const Tint* b, int n) {
   for (int k = 0; k < n; ++k)
-    if (a[k].r != b[k].r || a[k].g != b[k].g || a[k].b != b[k].b || a[k].factor != b[k].factor)
+    if (a[k].toward.r != b[k].toward.r || a[k].toward.g != b[k].toward.g ||
+        a[k].toward.b != b[k].toward.b || a[k].factor != b[k].factor)
       return false;
   return true;
 }
 
-// The plan of chain, made once; null when the chain has no table.
-const Plan* findPlan(const Tint* chain, int n) {
-  ++planClock;
-  KeptPlan* oldest = &keptPlans[0];
-  for (KeptPlan& k : keptPlans) {
+// The plan of chain, made once per cache; null when the chain has no table.
+const Plan* findPlan(PlanCache& cache, const Tint* chain, int n) {
+  ++cache.clock;
+  KeptPlan* oldest = &cache.slots[0];
+  for (KeptPlan& k : cache.slots) {
     if (k.n == n && sameChain(k.chain, chain, n)) {
-      k.lastUse = planClock;
+      k.lastUse = cache.clock;
       return k.valid ? &k.plan : nullptr;
     }
     if (k.lastUse < oldest->lastUse) oldest = &k;
@@ -124,7 +101,7 @@ const Plan* findPlan(const Tint* chain, int n) {
   KeptPlan& k = *oldest;
   for (int i = 0; i < n; ++i) k.chain[i] = chain[i];
   k.n = n;
-  k.lastUse = planClock;
+  k.lastUse = cache.clock;
   k.valid = makePlan(chain, n, &k.plan);
   return k.valid ? &k.plan : nullptr;
 }
@@ -200,9 +177,9 @@ void applyMultiply4(const Tint* chain, int n, const Plan& p, uint32_t* s, int x0
                     int y1) {
   __m128i target[kMaxChain], mul[kMaxChain];
   for (int k = 0; k < n; ++k) {
-    target[k] = _mm_setr_epi16(static_cast<short>(chain[k].b), static_cast<short>(chain[k].g),
-                               static_cast<short>(chain[k].r), 0, static_cast<short>(chain[k].b),
-                               static_cast<short>(chain[k].g), static_cast<short>(chain[k].r), 0);
+    const short r = static_cast<short>(chain[k].toward.r), g = static_cast<short>(chain[k].toward.g),
+                b = static_cast<short>(chain[k].toward.b);
+    target[k] = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
     mul[k] = _mm_set1_epi16(static_cast<short>(p.mul[k]));
   }
   const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
@@ -275,8 +252,8 @@ __attribute__((target("avx2"))) void multiply8(const Tint* chain, const Plan& p,
                                                int x0, int y0, int x1, int y1) {
   __m256i target[kMaxChain], mul[kMaxChain];
   for (int k = 0; k < n; ++k) {
-    const short r = static_cast<short>(chain[k].r), g = static_cast<short>(chain[k].g),
-                b = static_cast<short>(chain[k].b);
+    const short r = static_cast<short>(chain[k].toward.r), g = static_cast<short>(chain[k].toward.g),
+                b = static_cast<short>(chain[k].toward.b);
     target[k] = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
     mul[k] = _mm256_set1_epi16(static_cast<short>(p.mul[k]));
   }
@@ -317,38 +294,34 @@ void multiply8By(const Tint* chain, int n, const Plan& p, uint32_t* s, int x0, i
 }
 #endif
 
-void tintInOrder(uint32_t* s, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
+void tintInOrder(Canvas& c, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
   for (int k = 0; k < n; ++k)
-    tintRectLanes(8, s, x0, y0, x1, y1, chain[k].r, chain[k].g, chain[k].b, chain[k].factor);
+    tintRectLanes(c, 8, x0, y0, x1, y1, chain[k].toward, chain[k].factor);
 }
 
 }  // namespace
 
-void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1,
+void tintRectChainVia(Canvas& c, TintPath path, int x0, int y0, int x1, int y1,
                       const Tint* chain, int n) {
+  if (n <= 0 || !canvasWrites(c, x0, y0, x1, y1)) return;
   x0 = clampInt(x0, 0, kTableW);
   x1 = clampInt(x1, 0, kTableW);
   y0 = clampInt(y0, 0, kTableH);
   y1 = clampInt(y1, 0, kTableH);
-  if (x0 >= x1 || y0 >= y1 || n <= 0) return;
-  if (shapesMeasuring()) {
-    noteShapeTop(y0);
-    return;
-  }
-  noteDrawn(s, x0, y0, x1, y1);
+  uint32_t* s = c.pixels;
   if (n > kMaxChain) {
-    tintInOrder(s, x0, y0, x1, y1, chain, n);
+    tintInOrder(c, x0, y0, x1, y1, chain, n);
     return;
   }
   if (path == TintPath::Auto && (x1 - x0) * (y1 - y0) < kSmallArea) path = TintPath::InOrder;
-  const Plan* kept = path == TintPath::InOrder ? nullptr : findPlan(chain, n);
+  const Plan* kept = path == TintPath::InOrder ? nullptr : findPlan(c.plans, chain, n);
   if (!kept) {
-    tintInOrder(s, x0, y0, x1, y1, chain, n);
+    tintInOrder(c, x0, y0, x1, y1, chain, n);
     return;
   }
   const Plan& plan = *kept;
 #if defined(__SSE2__)
-  if (!fourLanesAllowed()) {
+  if (!fourLanes(c)) {
     applyTable(plan, s, x0, y0, x1, y1);
     return;
   }
@@ -361,13 +334,13 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
   }
   if (path == TintPath::InOrder) {
     // Wide float lanes beat a table looked up pixel by pixel.
-    tintInOrder(s, x0, y0, x1, y1, chain, n);
+    tintInOrder(c, x0, y0, x1, y1, chain, n);
     return;
   }
   if (path == TintPath::Steps && plan.steps <= kMaxSteps) {
     const Steps& st = plan.thresholds;
 #if defined(FELTWICK_AVX2_PATH)
-    if (cpuHasAvx2()) {
+    if (eightLanes(c)) {
       applySteps8(plan, st, plan.steps, s, x0, y0, x1, y1);
       return;
     }
@@ -377,7 +350,7 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
   }
   if (path == TintPath::Multiply && plan.mulFits) {
 #if defined(FELTWICK_AVX2_PATH)
-    if (cpuHasAvx2()) {
+    if (eightLanes(c)) {
       if (plan.black) {
         multiply8By<true>(chain, n, plan, s, x0, y0, x1, y1);
       } else {
@@ -393,11 +366,11 @@ void tintRectChainVia(TintPath path, uint32_t* s, int x0, int y0, int x1, int y1
   applyTable(plan, s, x0, y0, x1, y1);
 }
 
-void tintRectChain(uint32_t* s, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
-  tintRectChainVia(TintPath::Auto, s, x0, y0, x1, y1, chain, n);
+void tintRectChain(Canvas& c, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
+  tintRectChainVia(c, TintPath::Auto, x0, y0, x1, y1, chain, n);
 }
 
-void tintRect(uint32_t* s, int x0, int y0, int x1, int y1, int r, int g, int b, float factor) {
-  const Tint one = {r, g, b, factor};
-  tintRectChain(s, x0, y0, x1, y1, &one, 1);
+void tintRect(Canvas& c, int x0, int y0, int x1, int y1, Rgb toward, float factor) {
+  const Tint one = {toward, factor};
+  tintRectChain(c, x0, y0, x1, y1, &one, 1);
 }

@@ -218,8 +218,8 @@ int awaitMatch(Display* x, Window w, const Pixels& expected, std::string* first)
 }
 
 Pixels renderedFrame() {
-  renderFrame(game, app.view);
-  return Pixels(backBuffer, backBuffer + kTableW * kTableH);
+  renderFrame(video.canvas, game, app.view);
+  return Pixels(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
 }
 
 int changedSamples(const Pixels& a, const Pixels& b) {
@@ -277,7 +277,7 @@ struct DesktopTest : ::testing::Test {
     ASSERT_NE(window, 0u) << "no 1100 x 740 window titled Feltwick appeared: " << program.err();
 
     resetGlobals();
-    paintTableBackground();
+    paintBackgrounds(video.backgrounds);
     textOpenFonts();
   }
 
@@ -473,9 +473,9 @@ TEST_F(DesktopTest, QuestionsAreAskedInTheGameWindow) {
   ASSERT_EQ(awaitMatch(x, window, frame, &first), 0) << "ball in hand: " << first;
 
   auto asked = [&](int hover) {
-    std::memcpy(backBuffer, frame.data(), kSurfaceBytes);
-    drawQuestionPanel("Feltwick", kLeave, hover, kNoButton);
-    return Pixels(backBuffer, backBuffer + kTableW * kTableH);
+    std::memcpy(video.canvas.pixels, frame.data(), kSurfaceBytes);
+    drawQuestionPanel(video.canvas, "Feltwick", kLeave, hover, kNoButton);
+    return Pixels(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH);
   };
   xdo("key --window %w Escape");
   EXPECT_EQ(awaitMatch(x, window, asked(kNoButton), &first), 0) << "asked: " << first;

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/fit/fit.h"
 #include "platform/sdl/sdl_backend.h"
+#include "render/frame_parts.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ namespace {
 void paintPattern() {
   for (int y = 0; y < kTableH; ++y) {
     for (int x = 0; x < kTableW; ++x) {
-      backBuffer[y * kTableW + x] = 0x010101u + static_cast<uint32_t>((x * 7 + y * 13) % 250) * 0x10000u +
+      video.canvas.pixels[y * kTableW + x] = 0x010101u + static_cast<uint32_t>((x * 7 + y * 13) % 250) * 0x10000u +
                                     static_cast<uint32_t>(x % 200) * 0x100u + static_cast<uint32_t>(y % 200);
     }
   }
-  noteDrawn(backBuffer, 0, 0, kTableW, kTableH);
+  markDrawn(video.canvas, 0, 0, kTableW, kTableH);
 }
 
 uint32_t surfacePixel(SDL_Surface* s, int x, int y) {
@@ -82,7 +83,7 @@ TEST_F(SdlWindowTest, APixelOrTwoBesideTheTable) {
     ASSERT_EQ(s->h, c.h);
     for (int y = 0; y < kTableH; y += 37) {
       for (int x : {0, 1, 2, 550, kTableW - 2, kTableW - 1}) {
-        ASSERT_EQ(surfacePixel(s, c.imageX + x, c.imageY + y), backBuffer[y * kTableW + x])
+        ASSERT_EQ(surfacePixel(s, c.imageX + x, c.imageY + y), video.canvas.pixels[y * kTableW + x])
             << "back-buffer pixel " << x << ", " << y;
       }
     }
@@ -254,11 +255,11 @@ TEST_F(SdlWindowTest, ARendererShowsTheFramesItScales) {
   paintPattern();
   resize(kTableW, kTableH);
   present();
-  EXPECT_TRUE(std::equal(backBuffer, backBuffer + kTableW * kTableH, readBack(kTableW, kTableH).begin()));
-  for (int x = 0; x < kTableW; ++x) backBuffer[400 * kTableW + x] ^= 0x00FF00u;
-  noteDrawn(backBuffer, 0, 400, kTableW, 401);
+  EXPECT_TRUE(std::equal(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH, readBack(kTableW, kTableH).begin()));
+  for (int x = 0; x < kTableW; ++x) video.canvas.pixels[400 * kTableW + x] ^= 0x00FF00u;
+  markDrawn(video.canvas, 0, 400, kTableW, 401);
   present();
-  EXPECT_TRUE(std::equal(backBuffer, backBuffer + kTableW * kTableH, readBack(kTableW, kTableH).begin()))
+  EXPECT_TRUE(std::equal(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH, readBack(kTableW, kTableH).begin()))
       << "a changed row reaches the screen";
 
   resize(2200, 740);
@@ -267,7 +268,7 @@ TEST_F(SdlWindowTest, ARendererShowsTheFramesItScales) {
   for (int y = 0; y < kTableH; y += 37) {
     EXPECT_EQ(wide[y * 2200 + 10], 0u) << "left bar";
     EXPECT_EQ(wide[y * 2200 + 2190], 0u) << "right bar";
-    EXPECT_EQ(wide[y * 2200 + 550 + 300], backBuffer[y * kTableW + 300]) << "row " << y;
+    EXPECT_EQ(wide[y * 2200 + 550 + 300], video.canvas.pixels[y * kTableW + 300]) << "row " << y;
   }
   resize(1650, 1480);
   present();
@@ -282,7 +283,7 @@ TEST_F(SdlWindowTest, ARendererShowsTheFramesItScales) {
   present();
   SDL_Surface* s = surface();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(surfacePixel(s, 300, 400), backBuffer[400 * kTableW + 300]) << "the surface again";
+  EXPECT_EQ(surfacePixel(s, 300, 400), video.canvas.pixels[400 * kTableW + 300]) << "the surface again";
 }
 
 // A 1:1 present looks only at the blocks it is told may have changed, and
@@ -297,19 +298,19 @@ TEST_F(SdlWindowTest, OnlyTheMarkedBlocksAreLookedAtAndNoneAreLost) {
   PresentPlan plan = planPresent(kTableW, kTableH);
   ASSERT_TRUE(plan.oneToOne);
   plan.changedBlocks = marks.data();
-  backBuffer[10 * kTableW + 40] ^= 0xFFu;
+  video.canvas.pixels[10 * kTableW + 40] ^= 0xFFu;
   marks[10] = 1ull << (40 / kChangedBlockW);
   plan.skip = true;
-  platformPresent(backBuffer, plan);
+  platformPresent(video.canvas.pixels, plan);
   marks[10] = 0;
-  backBuffer[20 * kTableW + 1090] ^= 0xFFu;
+  video.canvas.pixels[20 * kTableW + 1090] ^= 0xFFu;
   marks[20] = 1ull << (1090 / kChangedBlockW);
-  backBuffer[30 * kTableW + 5] ^= 0xFFu;
+  video.canvas.pixels[30 * kTableW + 5] ^= 0xFFu;
   plan.skip = false;
-  platformPresent(backBuffer, plan);
-  EXPECT_EQ(surfacePixel(s, 40, 10), backBuffer[10 * kTableW + 40]) << "told while minimized";
-  EXPECT_EQ(surfacePixel(s, 1090, 20), backBuffer[20 * kTableW + 1090]) << "the last block of a row";
-  EXPECT_NE(surfacePixel(s, 5, 30), backBuffer[30 * kTableW + 5]) << "never told: not looked at";
+  platformPresent(video.canvas.pixels, plan);
+  EXPECT_EQ(surfacePixel(s, 40, 10), video.canvas.pixels[10 * kTableW + 40]) << "told while minimized";
+  EXPECT_EQ(surfacePixel(s, 1090, 20), video.canvas.pixels[20 * kTableW + 1090]) << "the last block of a row";
+  EXPECT_NE(surfacePixel(s, 5, 30), video.canvas.pixels[30 * kTableW + 5]) << "never told: not looked at";
 }
 
 // A window SDL will not make is reported with SDL's own reason.

@@ -100,7 +100,7 @@ struct Stats {
 inline void loopIteration(float dt, bool render) {
   headless::advanceTime(dt);
   if (app.view.inGame) updateGame(capFrameTime(dt));
-  if (render) renderFrame(game, app.view);
+  if (render) renderFrame(video.canvas, game, app.view);
   present();
   noteAnnouncement();
 }

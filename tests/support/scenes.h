@@ -208,8 +208,8 @@ inline void heaviestScene() {
 // The state cannot be Aiming and FrameOver at once, so the two panels are
 // drawn over the aiming frame by hand: an upper bound on any real frame.
 inline void heaviestFrame() {
-  renderFrame(game, app.view);
-  drawOverlayPanels(game, true, true);
+  renderFrame(video.canvas, game, app.view);
+  drawOverlayPanels(video.canvas, game, true, true);
 }
 
 // A screen the game really shows: help opened over FRAME OVER.

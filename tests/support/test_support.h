@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "render/render.h"
 #include "state/helpers.h"
 #include "state/state.h"
 #include "state/table.h"
@@ -35,15 +37,28 @@ inline uint32_t blendRef(uint32_t old, int r, int g, int b, float a) {
 }
 
 // A back buffer of the game's size with guard words before and after it, to
-// catch writes outside the surface.
+// catch writes outside the surface, and a canvas of its own drawing on it
+// (a copy gets a new canvas, on its own words).
 struct GuardedSurface {
   static constexpr int kPixels = kTableW * kTableH;
   static constexpr int kGuard = 4096;  // words either side
   uint32_t guard;
   std::vector<uint32_t> words;
+  std::unique_ptr<Canvas> drawer;
   explicit GuardedSurface(uint32_t fill = 0, uint32_t guardWord = 0xA5A5A5A5u)
       : guard(guardWord), words(kPixels + 2 * kGuard, guardWord) {
     std::fill(px(), px() + kPixels, fill);
+  }
+  GuardedSurface(const GuardedSurface& o) : guard(o.guard), words(o.words) {}
+  GuardedSurface& operator=(const GuardedSurface& o) {
+    guard = o.guard;
+    words = o.words;
+    return *this;
+  }
+  Canvas& canvas() {
+    if (!drawer) drawer = std::make_unique<Canvas>();
+    if (drawer->pixels != px()) setCanvasSurface(*drawer, px());
+    return *drawer;
   }
   uint32_t* px() { return words.data() + kGuard; }
   const uint32_t* px() const { return words.data() + kGuard; }

@@ -28,7 +28,7 @@ bool writeFrame(const std::string& path) {
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(backBuffer, sizeof(uint32_t) * kTableW * kTableH, 1, f) == 1 &&
+  bool ok = std::fwrite(video.canvas.pixels, sizeof(uint32_t) * kTableW * kTableH, 1, f) == 1 &&
             std::fwrite(mask.data(), mask.size(), 1, f) == 1;
   return std::fclose(f) == 0 && ok;
 }
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   headless::reset();
   if (!startGame()) return 1;
   headless::clearTextCalls();
-  renderFrame(game, app.view);
+  renderFrame(video.canvas, game, app.view);
   if (!writeFrame(dir + "/menu.bin")) return 1;
 
   onKeyDown(Key::Num1, true);

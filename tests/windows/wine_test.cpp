@@ -318,8 +318,8 @@ struct Expected {
 };
 Expected renderedFrame() {
   headless::clearTextCalls();
-  renderFrame(game, app.view);
-  return {Pixels(backBuffer, backBuffer + kTableW * kTableH), textMask()};
+  renderFrame(video.canvas, game, app.view);
+  return {Pixels(video.canvas.pixels, video.canvas.pixels + kTableW * kTableH), textMask()};
 }
 
 int mismatches(const Pixels& shot, const Expected& expected, std::string* first) {
@@ -374,7 +374,7 @@ struct GameUnderWine : WineTest {
     // to the pixel too.
     ASSERT_TRUE(textOpenFonts());
     headless::setTextRasterizer(textDraw);
-    paintTableBackground();
+    paintBackgrounds(video.backgrounds);
   }
 
   void TearDown() override {
@@ -540,7 +540,7 @@ TEST_F(WineTest, TheGameAtOneAndAHalfAndTwiceTheScale) {
 
     resetGlobals();
     headless::reset();
-    paintTableBackground();
+    paintBackgrounds(video.backgrounds);
     auto awaitShown = [&](std::string* why) {
       const Expected expected = renderedFrame();
       const auto end = xvfb::Clock::now() + std::chrono::seconds(10);
