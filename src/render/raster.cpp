@@ -226,8 +226,15 @@ __attribute__((target("avx2"))) void dotAvx2(uint32_t* s, int ix, int iy, float 
 // ---- Round shapes (kept as patches, canvas.h) -----------------------------------
 
 // The specular term never exceeds this below h = 0.75 (0.75^34 * 0.85 * 255
-// with a margin far above powf's error); see shadeTarget.
-const float kHighlightBelow075 = gamePow(0.75f, 34.0f) * 0.85f * 255.0f * 1.01f;
+// with a margin far above gamePow's error, and above the few roundings of
+// the product here); see shadeTarget. Worked out by the compiler, so it
+// is no value set at start-up.
+constexpr float power34(float x) {
+  float p = 1.0f;
+  for (int k = 0; k < 34; ++k) p *= x;
+  return p;
+}
+constexpr float kHighlightBelow075 = power34(0.75f) * 0.85f * 255.0f * 1.01f;
 
 inline int shadeChannel(float c, float shade, float highlight) {
   float v = c * shade + highlight;

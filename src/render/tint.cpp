@@ -145,24 +145,56 @@ inline uint32_t tablePixel(const Plan& p, uint32_t v) {
   return pack(p.lut[0][(v >> 16) & 0xFFu], p.lut[1][(v >> 8) & 0xFFu], p.lut[2][v & 0xFFu]);
 }
 
-void applySteps4(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1,
-                 int y1) {
-  __m128i above[kMaxSteps];
-  for (int j = 0; j < steps; ++j) above[j] = _mm_set1_epi32(static_cast<int>(st.above[j]));
-  const __m128i base = _mm_set1_epi32(static_cast<int>(st.base));
-  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+// The compare path's one body for every width: V holds 16 or 32 bytes (four
+// or eight pixels), and each byte counts the thresholds its channel has
+// passed. kFixed > 0 fixes the count at compile time, so the thresholds stay
+// in registers. Inlined into each width's entry, it is built for that
+// entry's instructions.
+typedef int8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint8_t Counts16 __attribute__((vector_size(16)));
+#if defined(FELTWICK_AVX2_PATH)
+typedef int8_t Bytes32 __attribute__((vector_size(32)));
+typedef uint8_t Counts32 __attribute__((vector_size(32)));
+#endif
+
+// Every pixel of v set to the word w.
+template <class V>
+[[gnu::always_inline]] inline void splatWord(V& v, uint32_t w) {
+  uint32_t words[sizeof(V) / 4];
+  for (uint32_t& x : words) x = w;
+  std::memcpy(&v, words, sizeof v);
+}
+
+template <class V, class Counts, int kFixed>
+[[gnu::always_inline]] inline void stepsRows(const Plan& p, const Steps& st, int steps,
+                                             uint32_t* s, int x0, int y0, int x1, int y1) {
+  constexpr int kPixels = sizeof(V) / 4;
+  const int count = kFixed > 0 ? kFixed : steps;
+  V above[kMaxSteps];
+  for (int j = 0; j < count; ++j) splatWord(above[j], st.above[j]);
+  Counts base;
+  splatWord(base, st.base);
+  V bias;
+  splatWord(bias, 0x80808080u);
   for (int y = y0; y < y1; ++y) {
     uint32_t* row = s + y * kTableW;
     int x = x0;
-    for (; x + 4 <= x1; x += 4) {
-      __m128i* q = reinterpret_cast<__m128i*>(row + x);
-      const __m128i v = _mm_xor_si128(_mm_loadu_si128(q), bias);
-      __m128i o = base;
-      for (int j = 0; j < steps; ++j) o = _mm_sub_epi8(o, _mm_cmpgt_epi8(v, above[j]));
-      _mm_storeu_si128(q, o);
+    for (; x + kPixels <= x1; x += kPixels) {
+      V v;
+      std::memcpy(&v, row + x, sizeof v);
+      v ^= bias;
+      Counts o = base;
+      // A passed threshold compares as -1: subtracting it counts one.
+      for (int j = 0; j < count; ++j) o -= reinterpret_cast<Counts>(v > above[j]);
+      std::memcpy(row + x, &o, sizeof o);
     }
     for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
   }
+}
+
+void applySteps4(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1,
+                 int y1) {
+  stepsRows<Bytes16, Counts16, -1>(p, st, steps, s, x0, y0, x1, y1);
 }
 
 // One tint on 16-bit lanes: x moves toward t by trunc(|t - x| * f) with the
@@ -204,29 +236,12 @@ void applyMultiply4(const Tint* chain, int n, const Plan& p, uint32_t* s, int x0
 #endif
 
 #if defined(FELTWICK_AVX2_PATH)
-// The same two paths eight pixels at a time where the processor has AVX2.
-// Up to 12 thresholds the count is fixed, so the thresholds stay in
-// registers.
+// The two paths eight pixels at a time where the processor has AVX2; up to
+// 12 thresholds the count is fixed.
 template <int kFixed>
 __attribute__((target("avx2"))) void steps8(const Plan& p, const Steps& st, int steps, uint32_t* s,
                                             int x0, int y0, int x1, int y1) {
-  const int count = kFixed > 0 ? kFixed : steps;
-  __m256i above[kMaxSteps];
-  for (int j = 0; j < count; ++j) above[j] = _mm256_set1_epi32(static_cast<int>(st.above[j]));
-  const __m256i base = _mm256_set1_epi32(static_cast<int>(st.base));
-  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
-  for (int y = y0; y < y1; ++y) {
-    uint32_t* row = s + y * kTableW;
-    int x = x0;
-    for (; x + 8 <= x1; x += 8) {
-      __m256i* q = reinterpret_cast<__m256i*>(row + x);
-      const __m256i v = _mm256_xor_si256(_mm256_loadu_si256(q), bias);
-      __m256i o = base;
-      for (int j = 0; j < count; ++j) o = _mm256_sub_epi8(o, _mm256_cmpgt_epi8(v, above[j]));
-      _mm256_storeu_si256(q, o);
-    }
-    for (; x < x1; ++x) row[x] = tablePixel(p, row[x]);
-  }
+  stepsRows<Bytes32, Counts32, kFixed>(p, st, steps, s, x0, y0, x1, y1);
 }
 
 using Steps8 = void (*)(const Plan&, const Steps&, int, uint32_t*, int, int, int, int);
