@@ -13,7 +13,7 @@ endif()
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 add_executable(feltwick_web ${WEB_SOURCES})
-target_link_libraries(feltwick_web PRIVATE feltwick_text feltwick_core)
+target_link_libraries(feltwick_web PRIVATE feltwick_text feltwick_stretch feltwick_core)
 set(FELTWICK_WEB_SHELL ${PROJECT_SOURCE_DIR}/src/platform/web/shell.html)
 set(FELTWICK_WEB_PAGE_JS ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
 set_target_properties(feltwick_web PROPERTIES OUTPUT_NAME index SUFFIX .html

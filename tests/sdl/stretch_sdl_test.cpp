@@ -153,4 +153,53 @@ TEST(WindowStretch, OneToOneSendsTheChangedBlocks) {
   EXPECT_EQ(rects[1].h, stretch::kBandRows);
 }
 
+// Joined, the rectangles still cover every marked block, and as few as the
+// shape allows are left: a tall strip is one, patches far apart stay apart,
+// a shape that fills most of its box is that box.
+TEST(WindowStretch, JoinedRectanglesCoverTheBlocksInFewCalls) {
+  struct Case {
+    const char* what;
+    int x0, y0, x1, y1;  // marked blocks [x0, x1) of rows [y0, y1)
+    int x2, y2, x3, y3;  // and a second patch (empty when x3 <= x2)
+    size_t rects;
+  } cases[] = {
+      {"nothing", 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"a tall strip", 3, 10, 5, 700, 0, 0, 0, 0, 1},
+      {"two patches far apart", 0, 0, 2, 20, 30, 600, 34, 740, 2},
+      {"an L filling most of its box", 2, 100, 20, 300, 2, 300, 6, 340, 1},
+      {"the whole frame", 0, 0, stretch::kBlocksPerRow, kH, 0, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t blocks[kH] = {};
+    for (int y = 0; y < kH; ++y) {
+      for (int b = 0; b < stretch::kBlocksPerRow; ++b) {
+        const bool first = y >= c.y0 && y < c.y1 && b >= c.x0 && b < c.x1;
+        const bool second = y >= c.y2 && y < c.y3 && b >= c.x2 && b < c.x3;
+        if (first || second) blocks[y] |= 1ull << b;
+      }
+    }
+    std::vector<stretch::Rect> rects;
+    stretch::changedBlockRects(blocks, &rects);
+    const size_t before = rects.size();
+    stretch::joinRects(&rects);
+    EXPECT_EQ(rects.size(), c.rects);
+    EXPECT_LE(rects.size(), before);
+    for (int y = 0; y < kH; ++y) {
+      for (int b = 0; b < stretch::kBlocksPerRow; ++b) {
+        if ((blocks[y] >> b & 1u) == 0) continue;
+        const int x = b * stretch::kBlockW;
+        bool inside = false;
+        for (const stretch::Rect& r : rects) {
+          inside = inside || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+        }
+        ASSERT_TRUE(inside) << "block " << b << " of row " << y;
+      }
+    }
+    for (const stretch::Rect& r : rects) {
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= kW && r.y + r.h <= kH);
+    }
+  }
+}
+
 }  // namespace

@@ -337,6 +337,10 @@ async function desktop() {
   const after = await stats();
   const aimingMs = (after.iterationMs - before.iterationMs) / (after.iterations - before.iterations);
   const presentMs = (after.presentMs - before.presentMs) / (after.presents - before.presents);
+  // Only the blocks the frame changed are converted and put.
+  const putShare = (after.putPixels - before.putPixels) / (after.presents - before.presents) / (W * H);
+  check(after.presents > before.presents && putShare < 0.5, 'while aiming each present puts only what changed',
+        `${(100 * putShare).toFixed(1)} % of the frame a present`);
 
   // Held: the power bar fills; a right press cancels without a shot.
   const barBefore = px(frame, 170, 690);

@@ -235,6 +235,39 @@ void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects) {
   }
 }
 
+void joinRects(std::vector<Rect>* rects) {
+  std::vector<Rect>& r = *rects;
+  size_t kept = 0;
+  for (size_t i = 0; i < r.size(); ++i) {
+    // A rectangle of the band above over the same columns, ending here.
+    bool joined = false;
+    for (size_t k = 0; k < kept && !joined; ++k) {
+      Rect& q = r[k];
+      if (q.x == r[i].x && q.w == r[i].w && q.y + q.h == r[i].y) {
+        q.h += r[i].h;
+        joined = true;
+      }
+    }
+    if (!joined) r[kept++] = r[i];
+  }
+  r.resize(kept);
+  if (r.size() < 2) return;
+  int x0 = r[0].x, y0 = r[0].y, x1 = r[0].x + r[0].w, y1 = r[0].y + r[0].h;
+  long area = 0;
+  for (const Rect& q : r) {
+    x0 = q.x < x0 ? q.x : x0;
+    y0 = q.y < y0 ? q.y : y0;
+    x1 = q.x + q.w > x1 ? q.x + q.w : x1;
+    y1 = q.y + q.h > y1 ? q.y + q.h : y1;
+    area += static_cast<long>(q.w) * q.h;
+  }
+  // The copy of a pixel costs less than a call: a box at most a third
+  // larger than what changed is cheaper sent whole.
+  if (3 * static_cast<long>(x1 - x0) * (y1 - y0) <= 4 * area) {
+    r.assign(1, Rect{x0, y0, x1 - x0, y1 - y0});
+  }
+}
+
 void stretchChangedBlocks(const uint32_t* src, const uint64_t* rowBlocks, const Plan& plan,
                           uint32_t* dst, int dstPitch, std::vector<Rect>* rects, LaneTally* tally) {
   const LaneWidth used = widest(plan.lanes);

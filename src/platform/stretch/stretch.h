@@ -58,6 +58,12 @@ void clearPending(Pending* pending);
 // The window rectangles of a 1:1 copy that the marked blocks cover.
 void changedBlockRects(const uint64_t* rowBlocks, std::vector<Rect>* rects);
 
+// Fewer rectangles for the same pixels, for a window system that takes each
+// copy as a call of its own: those of rectangles (in changedBlockRects'
+// order) stacked one on the next over the same columns become one, and when
+// the joined ones fill most of the box around them, that box alone.
+void joinRects(std::vector<Rect>* rects);
+
 // A linear stretch of the 1100 x 740 back buffer to dstW x dstH: each pixel
 // blends the 2 x 2 source pixels around its centre with 7-bit weights, in
 // the fixed point of SDL_SoftStretchLinear (same pixels), so a destination

@@ -4,7 +4,9 @@
 // clock.
 //
 // The canvas holds the game's own pixels (putImageData, alpha forced
-// opaque); the browser scales the canvas element. The client area is
+// opaque), and like the desktop's window it is sent only the blocks the
+// game changed since it was last drawn, each rectangle converted and put
+// with its dirty rectangle; the browser scales the canvas element. The client area is
 // measured in device pixels, the units of pointer coordinates, so the
 // pointer maps exactly as on the desktop and the box lies on whole device
 // pixels: pixel for pixel when the scale is whole, smoothly otherwise.
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/stretch/stretch.h"
 #include "platform/text/text.h"
 #include "platform/web/web_backend.h"
 #include "state/table.h"
@@ -27,10 +30,16 @@ namespace {
 
 constexpr int kBufferW = kTableW;  // back buffer, px
 constexpr int kBufferH = kTableH;
-static_assert(kBufferW * kBufferH % 4 == 0, "the swap takes four pixels at a time");
 
 // The back buffer as the canvas wants it: bytes R, G, B, A.
 std::vector<uint32_t> rgba(static_cast<size_t>(kBufferW) * kBufferH);
+// The blocks changed since the canvas last took a frame, and whether it
+// holds one at all (a new canvas holds none).
+stretch::Pending pending;
+bool canvasDrawn = false;
+// What the next present puts: x, y, w, h of each rectangle.
+std::vector<stretch::Rect> rects;
+std::vector<int32_t> rectWords;
 
 // 0x00RRGGBB words are bytes B, G, R, 0 in memory; the canvas wants R, G,
 // B, A: red and blue swapped and every pixel opaque. Four pixels to a
@@ -39,13 +48,15 @@ std::vector<uint32_t> rgba(static_cast<size_t>(kBufferW) * kBufferH);
 void swapToRgba(const uint32_t* in, uint32_t* out, size_t count) {
 #if defined(__wasm_simd128__)
   const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-  for (size_t i = 0; i < count; i += 4) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
     const v128_t v = wasm_v128_load(in + i);
     const v128_t swapped = wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
     wasm_v128_store(out + i, wasm_v128_or(swapped, opaque));
   }
 #else
-  for (size_t i = 0; i < count; i += 2) {
+  size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
     uint64_t v;
     std::memcpy(&v, in + i, sizeof v);
     v = 0xFF000000FF000000ull | ((v & 0x000000FF000000FFull) << 16) | (v & 0x0000FF000000FF00ull) |
@@ -53,6 +64,18 @@ void swapToRgba(const uint32_t* in, uint32_t* out, size_t count) {
     std::memcpy(out + i, &v, sizeof v);
   }
 #endif
+  for (; i < count; ++i) {
+    const uint32_t v = in[i];
+    out[i] = 0xFF000000u | (v & 0x0000FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+  }
+}
+
+// The rectangle's rows converted.
+void swapRect(const uint32_t* in, uint32_t* out, const stretch::Rect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const size_t at = static_cast<size_t>(y) * kBufferW + static_cast<size_t>(r.x);
+    swapToRgba(in + at, out + at, static_cast<size_t>(r.w));
+  }
 }
 
 EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* icon, const uint8_t* alpha,
@@ -79,7 +102,7 @@ EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* ico
     // Running totals for the page's own measurements, ms; the first frame
     // is timed from the start of the page's load.
     Module.feltwickStats = {iterations: 0, iterationMs: 0, presents: 0, presentMs: 0, putMs: 0,
-                            firstFrameMs: -1};
+                            putPixels: 0, firstFrameMs: -1};
   }
   // The window icon becomes the page's icon.
   if (icon && size > 0) {
@@ -118,9 +141,10 @@ EM_JS(void, jsClientSize, (int* w, int* h), {
   HEAP32[h >> 2] = size[1];
 });
 
-// pixels: bufferW x bufferH bytes R, G, B, A.
-EM_JS(void, jsPresent, (const uint32_t* pixels, int bufferW, int bufferH, int offX, int offY, int dw,
-                        int dh, float scale), {
+// pixels: bufferW x bufferH bytes R, G, B, A; rects: count rectangles (x,
+// y, w, h) of it to put, or none for all of it.
+EM_JS(void, jsPresent, (const uint32_t* pixels, int bufferW, int bufferH, const int32_t* rects,
+                        int count, int offX, int offY, int dw, int dh, float scale), {
   const s = Module.feltwickStats;
   const ctx = Module.feltwickContext;
   // A view of the wasm memory; made again when the memory has grown.
@@ -132,7 +156,17 @@ EM_JS(void, jsPresent, (const uint32_t* pixels, int bufferW, int bufferH, int of
     Module.feltwickImageAt = pixels;
   }
   const start = performance.now();
-  ctx.putImageData(img, 0, 0);
+  if (rects === 0) {
+    ctx.putImageData(img, 0, 0);
+    s.putPixels += bufferW * bufferH;
+  } else {
+    const r = rects >> 2;
+    for (let i = 0; i < count; ++i) {
+      const w = HEAP32[r + 4 * i + 2], h = HEAP32[r + 4 * i + 3];
+      ctx.putImageData(img, 0, 0, HEAP32[r + 4 * i], HEAP32[r + 4 * i + 1], w, h);
+      s.putPixels += w * h;
+    }
+  }
   s.putMs += performance.now() - start;
   const whole = dw % bufferW === 0 && dh % bufferH === 0;
   Module.feltwickPage.placeCanvas(Module.feltwickCanvas, offX, offY, dw, dh, scale, whole);
@@ -155,6 +189,7 @@ bool platformCreateWindow(const char* title, int w, int h, const uint32_t* iconP
     std::fprintf(stderr, "Feltwick: the page has no canvas to draw into\n");
     return false;
   }
+  canvasDrawn = false;
   // The table, the balls and the keys all work without text, which is
   // better than no game at all.
   if (!textOpenFonts()) {
@@ -176,14 +211,37 @@ void platformClientSize(int* w, int* h) {
 }
 
 void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
+  stretch::addPending(&pending, plan.changedBlocks);
   if (plan.skip || plan.clientW <= 0 || plan.clientH <= 0) return;
   const double start = emscripten_get_now();
-  swapToRgba(pixels, rgba.data(), rgba.size());
-  if (plan.oneToOne) {
-    jsPresent(rgba.data(), kBufferW, kBufferH, 0, 0, kBufferW, kBufferH, 1.0f);
+  const uint64_t* rows = stretch::pendingRows(pending);
+  const int32_t* put = nullptr;
+  int count = 0;
+  if (!canvasDrawn || rows == nullptr) {
+    swapToRgba(pixels, rgba.data(), rgba.size());
   } else {
-    jsPresent(rgba.data(), kBufferW, kBufferH, plan.offX, plan.offY, plan.dw, plan.dh, plan.scale);
+    stretch::changedBlockRects(rows, &rects);
+    stretch::joinRects(&rects);
+    rectWords.clear();
+    for (const stretch::Rect& r : rects) {
+      swapRect(pixels, rgba.data(), r);
+      rectWords.insert(rectWords.end(), {r.x, r.y, r.w, r.h});
+    }
+    count = static_cast<int>(rects.size());
+    put = rectWords.data();
+    // Nothing changed (another client size alone): no rectangle, the
+    // canvas only placed again.
+    static const int32_t none[4] = {0, 0, 0, 0};
+    if (count == 0) put = none;
   }
+  if (plan.oneToOne) {
+    jsPresent(rgba.data(), kBufferW, kBufferH, put, count, 0, 0, kBufferW, kBufferH, 1.0f);
+  } else {
+    jsPresent(rgba.data(), kBufferW, kBufferH, put, count, plan.offX, plan.offY, plan.dw, plan.dh,
+              plan.scale);
+  }
+  canvasDrawn = true;
+  stretch::clearPending(&pending);
   jsNotePresent(emscripten_get_now() - start);
 }
 

@@ -246,6 +246,8 @@ bool presentStretched(HDC dc, const uint32_t* pixels, const PresentPlan& plan) {
                              ws.rowBlocks, stretch::pendingRows(ws.pending));
   stretch::stretchChangedBlocks(ws.stretched.data(), ws.rowBlocks, ws.plan, ws.scaledBits, plan.dw,
                                 &ws.rects);
+  // Each BitBlt is a round trip to the window system.
+  stretch::joinRects(&ws.rects);
   if (all) {
     fillBars(dc, plan);
     BitBlt(dc, plan.offX, plan.offY, plan.dw, plan.dh, ws.scaledDc, 0, 0, SRCCOPY);
@@ -266,6 +268,8 @@ void presentOneToOne(HDC dc) {
     return;
   }
   stretch::changedBlockRects(rows, &ws.rects);
+  // Each BitBlt is a round trip to the window system.
+  stretch::joinRects(&ws.rects);
   for (const stretch::Rect& r : ws.rects) {
     BitBlt(dc, r.x, r.y, r.w, r.h, ws.memoryDc, r.x, r.y, SRCCOPY);
   }
