@@ -152,9 +152,14 @@ deb: deps-deb
 	mkdir -p build/deb/feltwick
 	tar -c --exclude=./build --exclude=./.git --exclude=./tests/web/node_modules . | \
 	  tar -x -C build/deb/feltwick
-	cd build/deb/feltwick && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
-	rm -f build/feltwick_*.deb
+	@# The build's log is kept beside the package (its test checks that the
+	@# core's suite ran in it); the build's own status is make's.
+	(cd build/deb/feltwick && DEB_BUILD_OPTIONS="parallel=$(JOBS) $$DEB_BUILD_OPTIONS" \
+	  dpkg-buildpackage -us -uc -b; echo $$? > ../status) 2>&1 | tee build/deb/build.log
+	@exit $$(cat build/deb/status)
+	rm -f build/feltwick_*.deb build/feltwick_*.build
 	cp build/deb/feltwick_*.deb build/
+	for deb in build/feltwick_*.deb; do cp build/deb/build.log "$${deb%.deb}.build"; done
 	@ls build/feltwick_*.deb
 
 clean:

@@ -21,7 +21,7 @@ packaging=(debhelper dpkg-dev lintian appstream desktop-file-utils)
 case "$purpose" in
   run) ;;
   install) packages+=(libpng-dev) ;;
-  deb) packages+=(libpng-dev "${packaging[@]}") ;;
+  deb) packages+=(libpng-dev libgtest-dev "${packaging[@]}") ;;
   test)
     packages+=(
       libpng-dev

@@ -82,10 +82,46 @@ std::vector<uint8_t> icoImage(const Image& image) {
   return out;
 }
 
-// An icon directory of the images, then the images in its order.
+// The image as a PNG file's bytes (straight alpha), or none without libpng.
+std::vector<uint8_t> pngBytes(const Image& image) {
+  std::vector<uint8_t> out;
+#ifdef FELTWICK_HAS_PNG
+  std::vector<uint8_t> rgba(image.pixels.size() * 4);
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    rgba[i * 4 + 0] = static_cast<uint8_t>(image.pixels[i] >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(image.pixels[i] >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(image.pixels[i]);
+    rgba[i * 4 + 3] = image.alpha[i];
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.size);
+  png.height = static_cast<png_uint_32>(image.size);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t bytes = 0;
+  if (png_image_write_to_memory(&png, nullptr, &bytes, 0, rgba.data(), image.size * 4, nullptr) == 0) {
+    return out;
+  }
+  out.resize(bytes);
+  if (png_image_write_to_memory(&png, out.data(), &bytes, 0, rgba.data(), image.size * 4, nullptr) == 0) {
+    out.clear();
+  }
+  out.resize(bytes);
+#else
+  (void)image;
+#endif
+  return out;
+}
+
+// An icon directory of the images, then the images in its order. The
+// 256 px one is stored as a PNG, as Windows takes it there: as a bitmap it
+// alone would be a quarter of a megabyte.
 std::vector<uint8_t> icoFile(const std::vector<Image>& images) {
   std::vector<std::vector<uint8_t>> data;
-  for (const Image& image : images) data.push_back(icoImage(image));
+  for (const Image& image : images) {
+    std::vector<uint8_t> png = image.size >= 256 ? pngBytes(image) : std::vector<uint8_t>{};
+    data.push_back(png.empty() ? icoImage(image) : png);
+  }
   std::vector<uint8_t> out;
   put16(out, 0);  // reserved
   put16(out, 1);  // an icon

@@ -5,7 +5,9 @@
 # files a game's package holds, where Debian wants them; and, unpacked, a
 # program that prints the package's version, a valid desktop entry and
 # metainfo, a manual of that version and the licences of the game and of the
-# typeface built into it, as LICENSE has them.
+# typeface built into it, as LICENSE has them. The package's build ran the
+# core's suite in dh_auto_test (its log beside the package says so), and the
+# package's autopkgtest script passes on the unpacked program.
 #
 # Usage: deb_test.sh DEB VERSION APP_ID ICON_SIZES LICENSE
 set -euo pipefail
@@ -50,6 +52,13 @@ diff <(printf '%s\n' "${expected[@]}" | sort) \
      <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort) ||
   fail "the package's files differ from the expected ones (< expected, > in the package)"
 
+build_log=${deb%.deb}.build
+[ -f "$build_log" ] || fail "no build log at $build_log (make deb writes it)"
+grep -q "dh_auto_test" "$build_log" || fail "the package's build ran no dh_auto_test"
+grep -q "feltwick_tests --gtest_brief=1" "$build_log" && grep -q "^\[  PASSED  \] [0-9]* tests\?\.\?" "$build_log" ||
+  fail "the core's suite did not run and pass in dh_auto_test"
+echo "the core's suite in dh_auto_test: $(grep -m1 "^\[  PASSED  \]" "$build_log")"
+
 dpkg -x "$deb" "$tmp/root"
 root=$tmp/root
 [ -x "$root/usr/games/feltwick" ] || fail "/usr/games/feltwick is not executable"
@@ -82,4 +91,7 @@ diff <(paragraph Expat) <(sed -n '/^Permission is hereby granted/,/^WITH THE SOF
   fail "the copyright file's Expat text is not the MIT License of LICENSE"
 diff <(paragraph OFL-1.1) <(sed -n '/^This Font Software is licensed/,$p' "$license") ||
   fail "the copyright file's OFL-1.1 text is not the one of LICENSE"
+# The autopkgtest, as autopkgtest runs it, on the unpacked program.
+FELTWICK_PROGRAM="$root/usr/games/feltwick" FELTWICK_VERSION="$version" \
+  sh "$(dirname "$license")/debian/tests/starts-on-xvfb" || fail "the autopkgtest starts-on-xvfb failed"
 echo "$deb: $(dpkg-deb -c "$deb" | awk '$1 !~ /^d/' | wc -l) files as expected, version $version"

@@ -255,6 +255,23 @@ TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
     EXPECT_NE(line.find("--bit-depth=32"), std::string::npos) << line;
   }
   EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
+  // The 256 px image (the last) is a PNG, the rest bitmaps: a directory
+  // entry is 16 bytes after the 6 of the header, its data's offset last.
+  const std::string icoBytes = readFile(ico);
+  ASSERT_GE(icoBytes.size(), 6u + 16u * sizes.size());
+  auto word = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(icoBytes[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(icoBytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(icoBytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(icoBytes[at + 3])) << 24;
+  };
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const uint32_t at = word(6 + 16 * i + 12);
+    ASSERT_LT(at + 8u, icoBytes.size());
+    const bool png = icoBytes.compare(at, 8, "\x89PNG\r\n\x1a\n") == 0;
+    EXPECT_EQ(png, sizes[i] == 256) << sizes[i] << " px stored as " << (png ? "PNG" : "bitmap");
+  }
+  std::cout << "the exe's icon resource: " << icoBytes.size() << " bytes\n";
 
   const std::string version = session.dir + "/version.bin";
   ASSERT_EQ(session.run({"wrestool", "-x", "--raw", "--type=16", "--name=1", "-o", version, exe},
@@ -268,6 +285,9 @@ TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
   EXPECT_NE(text.find("ProductVersion" FELTWICK_VERSION), std::string::npos) << text;
   EXPECT_NE(text.find("FileVersion" FELTWICK_VERSION), std::string::npos) << text;
   EXPECT_NE(text.find("ProductNameFeltwick"), std::string::npos) << text;
+  EXPECT_NE(text.find("CompanyNameThe Feltwick developers"), std::string::npos) << text;
+  EXPECT_NE(text.find("LegalCopyrightCopyright (c) 2026 The Feltwick developers"), std::string::npos)
+      << text;
 
   // The manifest names the same version, padded to four numbers.
   const std::string manifest = session.dir + "/manifest.xml";
@@ -277,6 +297,7 @@ TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
   const std::string xml = readFile(manifest);
   EXPECT_NE(xml.find("name=\"Feltwick\" version=\"" FELTWICK_VERSION "."), std::string::npos)
       << xml;
+  EXPECT_NE(xml.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << xml;
 }
 
 // The backend's window and text at 144 and 192 dpi: the window at its
