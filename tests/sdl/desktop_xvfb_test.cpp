@@ -117,12 +117,22 @@ struct GameProcess {
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err >= 0) dup2(err, STDERR_FILENO);
-      if (maxProcesses > 0 && !limitProcesses(maxProcesses)) _exit(126);
+      // Why the game could not even start, where the test reads its words.
+      if (maxProcesses > 0 && !limitProcesses(maxProcesses)) {
+        dprintf(STDERR_FILENO, "test: could not run as a user of its own under a limit of %ld processes: %s\n",
+                maxProcesses, std::strerror(errno));
+        _exit(126);
+      }
       if (addressSpace > 0) {
         const rlimit limit{static_cast<rlim_t>(addressSpace), static_cast<rlim_t>(addressSpace)};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) {
+          dprintf(STDERR_FILENO, "test: could not limit the address space: %s\n", std::strerror(errno));
+          _exit(126);
+        }
       }
       execl(path.c_str(), "feltwick", static_cast<char*>(nullptr));
+      dprintf(STDERR_FILENO, "test: could not start %s (uid %d): %s\n", path.c_str(),
+              static_cast<int>(geteuid()), std::strerror(errno));
       _exit(127);
     }
   }
@@ -274,7 +284,13 @@ struct DesktopTest : ::testing::Test {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     program.start(server.display, gameEnv);
     window = findWindow(x, kTableW, kTableH, 0, kStartMs);
-    ASSERT_NE(window, 0u) << "no 1100 x 740 window titled Feltwick appeared: " << program.err();
+    if (window == 0) {
+      const int status = program.waitExit(0);
+      const std::string err = program.err();
+      FAIL() << "no 1100 x 740 window titled Feltwick appeared; the game "
+             << (status < 0 ? "is still running" : "ended with status " + std::to_string(status))
+             << (err.empty() ? ", saying nothing" : ", saying: " + err);
+    }
 
     resetGlobals();
     paintBackgrounds(video.backgrounds);
