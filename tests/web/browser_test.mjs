@@ -736,12 +736,24 @@ async function touchPlay() {
   // The four players' row: both turns are played by touch.
   check(await page.evaluate(() => getComputedStyle(document.getElementById('pads')).display !== 'none'),
         'touch: the controls show on a touch screen');
+  // A drag up or down the screen, longer than a tap, aims; ending on a
+  // menu row it chooses nothing.
+  await drag([550, 420], [550, 496]);
+  await nextFrames(3);
+  check(!(await view()).inGame, 'touch: a drag that ends on a menu row starts no match');
   await tap(550, 496);
   await until(() => Module.feltwickPage.view && Module.feltwickPage.view.inGame);
   check((await view()).inGame, 'touch: a tap on a menu row starts a match');
 
-  // A tap in the D places the cue ball (it is far left of the balls).
+  // A tap in the D places the cue ball (it is far left of the balls); a
+  // drag that ends there places nothing.
   const spot = [230, 400];
+  const inHand = await view();
+  await drag([spot[0], spot[1] - 100], spot);
+  await nextFrames(3);
+  const afterDrag = await view();
+  check(!inHand.humanAiming && !afterDrag.humanAiming, 'touch: a drag that ends in the D places no cue ball',
+        `aiming before ${inHand.humanAiming}, after ${afterDrag.humanAiming}`);
   await tap(...spot);
   let frame = await waitFor('touch: a tap in the D places the cue ball', (f) => cueBallAt(f, ...spot));
 
@@ -801,6 +813,38 @@ async function touchPlay() {
   const spin = await view();
   check(spin.spinTop > 0.3 && Math.abs(spin.spinSide) < 0.05, 'touch: the spin set is top spin',
         `side ${spin.spinSide}, top ${spin.spinTop}`);
+  // With that spin set, a drag from the ball's middle to the left and one to
+  // the right: each moves the dot on from where it was (the top spin kept),
+  // that way, by the finger's travel at the page's rate (one unit of spin
+  // per 40 CSS px at most).
+  {
+    const g = await page.evaluate(() => {
+      const p = Module.feltwickPage;
+      return { dpr: p.dpr, scale: p.plan.scale, r: p.spin.radius };
+    });
+    const perCss = Math.min(g.dpr / g.scale, g.r / 40) / g.r;
+    // The dot lands on whole pixels of the back buffer: a pixel and a half
+    // of the ball's radius either way.
+    const slack = 1.5 / g.r;
+    const [x0, y0] = await onPage(1000, 690);
+    for (const travel of [-12, 12]) {
+      const before = await view();
+      await page.touchscreen.touchStart(x0, y0);
+      for (let i = 1; i <= 4; ++i) {
+        await page.touchscreen.touchMove(x0 + travel * i / 4, y0);
+        await nextFrames(1);
+      }
+      await page.touchscreen.touchEnd();
+      await nextFrames(3);
+      const after = await view();
+      const moved = after.spinSide - before.spinSide;
+      check(Math.sign(moved) === Math.sign(travel) && Math.abs(moved - travel * perCss) < slack &&
+            Math.abs(after.spinTop - before.spinTop) < 0.02,
+            `touch: a drag of ${travel} CSS px on the spin ball, spin already set, moves it on by that much`,
+            `side ${before.spinSide.toFixed(3)} -> ${after.spinSide.toFixed(3)} (want ${(travel * perCss).toFixed(3)} more), ` +
+            `top ${before.spinTop.toFixed(3)} -> ${after.spinTop.toFixed(3)}`);
+    }
+  }
   await button('b-spin');
   await until(() => Module.feltwickPage.view.spinTop === 0);
   check((await view()).spinTop === 0, 'touch: Centre spin centres it');
