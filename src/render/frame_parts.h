@@ -71,6 +71,6 @@ void drawHudWithBand(Canvas& c, const Game& g, const View& v, bool bandInPlace, 
 // ---- Ball labels ----------------------------------------------------------------
 
 // The label of ball id centred on (cx, cy), over the ball already drawn:
-// its value in digits for a colour, a light dot for a red, nothing for the
+// its value in digits for a colour, a light ring for a red, nothing for the
 // cue ball.
 void drawBallLabel(Canvas& c, int id, float cx, float cy);
