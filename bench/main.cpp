@@ -24,6 +24,7 @@ const Ratio kRatios[] = {
     {"BM_RenderFrameHeaviestWithText", "BM_CopyFrame", "heaviest frame, text / copy of a frame"},
     {"BM_RenderFrameHelpOverFrameOverWithText", "BM_CopyFrame",
      "help over FRAME OVER, text / copy of a frame"},
+    {"BM_MeasureAimingScene", "BM_CopyFrame", "measuring the aiming scene / copy of a frame"},
     {"BM_TintWholeSurface", "BM_CopyFrame", "whole-surface tint / copy of a frame"},
     {"BM_PaintTableBackground", "BM_CopyFrame", "table background paint / copy of a frame"},
     {"BM_StepBreakShotAverage", "BM_StepBreakShotReference", "live break to rest / reference step"},

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
+#include "render/testing.h"
 #include "scenes.h"
 #if defined(FELTWICK_HAVE_TEXT)
 #include "platform/text/text.h"
@@ -97,6 +98,20 @@ BENCHMARK(BM_RenderFrameHeaviest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameAimingWithText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameHeaviestWithText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameHelpOverFrameOverWithText)->Unit(benchmark::kMicrosecond);
+
+// The pass that measures the table scene before the frame is drawn (where
+// its shapes reach, for the HUD band), alone.
+void BM_MeasureAimingScene(benchmark::State& state) {
+  paintBackgrounds(video.backgrounds);
+  aimingScene();
+  const float aim = game.aimAngle;
+  int64_t frame = 0;
+  for (auto _ : state) {
+    game.aimAngle = aim + ((++frame & 1) != 0 ? 0.002f : 0.0f);
+    benchmark::DoNotOptimize(measureTableScene(video.canvas, game, app.view));
+  }
+}
+BENCHMARK(BM_MeasureAimingScene)->Unit(benchmark::kMicrosecond);
 
 void BM_TintWholeSurface(benchmark::State& state) {
   for (auto _ : state) {

@@ -440,6 +440,59 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
   EXPECT_FALSE(wide.words == noise.words);
 }
 
+// Measuring a shape writes no pixel and marks no block, and the top row it
+// notes is never below the top row the shape changes when drawn: a shape
+// that reached the HUD band unnoticed would stay in the band kept for the
+// next frames. Lines and arcs are bounded as a whole while measuring, not
+// dot by dot, so they are here at every angle, length and dash.
+TEST(RenderRaster, MeasuringWritesNothingAndNeverMissesARow) {
+  uint32_t seed = 29;
+  auto coord = [&](float span) { return static_cast<float>(lcg(&seed) % 100000u) / 100000.0f * span; };
+  const Rgb white = {255, 255, 255};
+  std::vector<std::function<void(Canvas&)>> shapes;
+  for (int k = 0; k < 60; ++k) {
+    const float x = coord(1200.0f) - 50.0f, y = coord(300.0f) - 60.0f;
+    const float ang = coord(6.2831853f), len = k % 10 == 0 ? 0.0f : coord(300.0f);
+    const float r = 1.0f + coord(40.0f);
+    const Dashes dashes = k % 2 == 0 ? Dashes{} : Dashes{6.0f + coord(4.0f), 3.0f};
+    shapes.push_back([=](Canvas& c) {
+      drawDottedLine(c, x, y, gameCos(ang), gameSin(ang), len, dashes, white, 0.9f);
+    });
+    shapes.push_back([=](Canvas& c) { drawDottedArc(c, x, y, r, ang, ang + 3.0f, 0.05f, white, 0.9f); });
+    shapes.push_back([=](Canvas& c) { drawDot(c, x, y, white, 1.0f); });
+    shapes.push_back([=](Canvas& c) { fillDisc(c, x, y, r, white, 1.0f); });
+    shapes.push_back([=](Canvas& c) { drawShadedBall(c, x, y, r, white, 1.0f); });
+    shapes.push_back([=](Canvas& c) { drawRing(c, x, y, r, 1.5f, white, 1.0f); });
+    shapes.push_back([=](Canvas& c) {
+      drawTaperedSegment(c, {x, y, 8.2f, white}, {x + len * gameCos(ang), y + len * gameSin(ang), 3.8f, white},
+                         1.0f);
+    });
+  }
+  Surface s;
+  Canvas& c = s.canvas();
+  int measured = 0;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "shape " << i);
+    forgetBlocksChanged(c);
+    beginShapeMeasure(c);
+    shapes[i](c);
+    const int top = endShapeMeasure(c);
+    const uint64_t* marked = blocksChangedSincePresent(c);
+    ASSERT_TRUE(std::all_of(marked, marked + kTableH, [](uint64_t m) { return m == 0; }));
+    ASSERT_TRUE(std::all_of(s.px(), s.px() + kPixels, [](uint32_t v) { return v == 0; }));
+    shapes[i](c);
+    int drawnTop = kTableH;
+    for (int p = 0; p < kPixels && drawnTop == kTableH; ++p) {
+      if (s.px()[p] != 0) drawnTop = p / kTableW;
+    }
+    EXPECT_LE(top, drawnTop);
+    measured += drawnTop < kTableH;
+    std::fill(s.px(), s.px() + kPixels, 0u);
+  }
+  EXPECT_GT(measured, 100) << "most shapes reach the surface";
+  EXPECT_TRUE(s.guardsIntact());
+}
+
 // The dash phase is fmod's own bits: for every distance a dashed line
 // steps through with the game's periods, on and either side of every
 // multiple of a period, and over random distances and periods.

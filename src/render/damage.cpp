@@ -83,7 +83,7 @@ bool canvasWrites(Canvas& c, int x0, int y0, int x1, int y1) {
 
 bool canvasMeasures(Canvas& c, const Box& box) {
   if (!c.measure.on) return false;
-  noteTop(c, box.y0);
+  if (box.x1 >= 0 && box.x0 < kTableW && box.y1 >= 0 && box.y0 < kTableH) noteTop(c, box.y0);
   return true;
 }
 

@@ -20,8 +20,10 @@
 // (its top row is noted instead).
 bool canvasWrites(Canvas& c, int x0, int y0, int x1, int y1);
 
-// For a primitive that notes its rows one by one: true when c measures, with
-// the top row of the inclusive box noted (the caller then writes nothing).
+// For a primitive that notes its rows one by one, or that can bound what it
+// would draw more cheaply than drawing it: true when c measures, with the
+// top row of the inclusive box noted where the box meets the surface (the
+// caller then writes nothing).
 bool canvasMeasures(Canvas& c, const Box& box);
 
 // The primitives' own noting of a rectangle (clamped) as drawn, for one

@@ -26,14 +26,16 @@ constexpr Rgb kBrightGold = {236, 196, 90};
 
 constexpr const char* kCredits = "Feltwick  -  every pixel and every sound made by the program";
 
-constexpr const char* kMenuLabels[4] = {
+// Arrays of characters rather than of pointers: read-only data, with
+// nothing for the loader to fill in.
+constexpr char kMenuLabels[4][40] = {
     "1   Play vs Computer  -  Easy",
     "2   Play vs Computer  -  Medium",
     "3   Play vs Computer  -  Hard",
     "4   Two Players  (same computer)",
 };
 
-constexpr const char* kMenuInfo[3] = {
+constexpr char kMenuInfo[3][144] = {
     "Aim with the mouse. Hold the left button (or Space) to charge power and release to shoot. "
     "Drag the spin ball for top / back / side spin.",
     "Pot a red, then a colour, repeat. After the last red, pot the colours in order: yellow, "
@@ -43,7 +45,7 @@ constexpr const char* kMenuInfo[3] = {
 
 // Thirteen lines of the help panel (6, 9 and 12 empty) and the note below.
 constexpr int kHelpLines = 13;
-constexpr const char* kHelpText[kHelpLines + 1] = {
+constexpr char kHelpText[kHelpLines + 1][128] = {
     "Pot a red (1 point), then any colour (yellow 2, green 3, brown 4, blue 5, pink 6, black 7).",
     "Colours are put back on their spots until the reds are gone; potted reds stay down.",
     "After the last red, pot the colours in order: yellow, green, brown, blue, pink, black.",

@@ -547,8 +547,29 @@ float dashPhase(float t, float period) {
   return static_cast<float>(static_cast<double>(t) - std::floor(q) * static_cast<double>(period));
 }
 
+// The box of every dot a dotted line from (x0, y0) to (x1, y1) may draw;
+// false when the ends are too far out to say (the dots then measure
+// themselves). Rounding is monotone, so no dot lies beyond the ends.
+bool dotsBox(float x0, float y0, float x1, float y1, Box* box) {
+  constexpr float kFar = 1.0e6f;
+  if (!(std::fabs(x0) < kFar && std::fabs(y0) < kFar && std::fabs(x1) < kFar &&
+        std::fabs(y1) < kFar))
+    return false;
+  *box = {static_cast<int>(std::floor(x0 < x1 ? x0 : x1)) - 1,
+          static_cast<int>(std::floor(y0 < y1 ? y0 : y1)) - 1,
+          static_cast<int>(std::floor(x0 > x1 ? x0 : x1)) + 2,
+          static_cast<int>(std::floor(y0 > y1 ? y0 : y1)) + 2};
+  return true;
+}
+
 void drawDottedLine(Canvas& c, float x0, float y0, float ux, float uy, float length,
                     Dashes dashes, Rgb colour, float alpha) {
+  // Measuring, one box for the whole line instead of a note per dot: its
+  // top is never below the dots' own.
+  Box bounds;
+  const float reach = length > 0.0f ? length : 0.0f;
+  if (dotsBox(x0, y0, x0 + ux * reach, y0 + uy * reach, &bounds) && canvasMeasures(c, bounds))
+    return;
   for (float t = 0.0f; t == 0.0f || t < length; t += 0.6f) {
     if (dashes.period > 0.0f && dashPhase(t, dashes.period) > dashes.on) continue;
     drawDot(c, x0 + ux * t, y0 + uy * t, colour, alpha);
@@ -557,6 +578,11 @@ void drawDottedLine(Canvas& c, float x0, float y0, float ux, float uy, float len
 
 void drawDottedArc(Canvas& c, float cx, float cy, float radius, float a0, float a1, float step,
                    Rgb colour, float alpha) {
+  // Measuring, the box of the whole circle, a pixel wider for the sines'
+  // rounding, instead of a sine and a cosine per dot.
+  Box bounds;
+  const float r = std::fabs(radius) + 1.0f;
+  if (dotsBox(cx - r, cy - r, cx + r, cy + r, &bounds) && canvasMeasures(c, bounds)) return;
   // A step that does not move on would never end the arc.
   if (!(step > 0.0f)) {
     drawDot(c, cx + radius * gameCos(a0), cy + radius * gameSin(a0), colour, alpha);

@@ -197,6 +197,12 @@ float guideCushionDistance(float cx, float cy, float dx, float dy) {
   return tw;
 }
 
+int measureTableScene(Canvas& c, const Game& g, const View& v) {
+  beginShapeMeasure(c);
+  drawTableScene(c, g, v);
+  return endShapeMeasure(c);
+}
+
 void renderFrame(Canvas& c, const Game& g, const View& v) {
   const Backgrounds& bg = *c.backgrounds;
   if (!v.inGame) {
@@ -206,9 +212,7 @@ void renderFrame(Canvas& c, const Game& g, const View& v) {
   }
   // Where nothing of the table scene reaches the HUD band, the band as the
   // frames before left it is copied in place of the table background.
-  beginShapeMeasure(c);
-  drawTableScene(c, g, v);
-  const bool bandClear = endShapeMeasure(c) >= kHudBandRows;
+  const bool bandClear = measureTableScene(c, g, v) >= kHudBandRows;
   const bool bandInPlace = bandClear && copyKeptHudBand(c, g);
   restoreRows(c, bg.table, bg.generation, bandInPlace ? kHudBandRows : 0, kTableH);
   drawTableScene(c, g, v);

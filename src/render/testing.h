@@ -16,3 +16,9 @@ void tintRectChainVia(Canvas& c, TintPath path, int x0, int y0, int x1, int y1,
 
 // std::fmod(t, period) with the same bits, as the dashed lines take it.
 float dashPhase(float t, float period);
+
+// The top surface row the table scene of g as v shows it would touch
+// (kTableH when none), measured on c without a pixel or a block of it
+// written: what renderFrame asks before it decides whether the HUD band is
+// clear.
+int measureTableScene(Canvas& c, const Game& g, const View& v);

@@ -244,14 +244,25 @@ __attribute__((target("avx2"))) void steps8(const Plan& p, const Steps& st, int 
   stepsRows<Bytes32, Counts32, kFixed>(p, st, steps, s, x0, y0, x1, y1);
 }
 
-using Steps8 = void (*)(const Plan&, const Steps&, int, uint32_t*, int, int, int, int);
-const Steps8 kSteps8[13] = {steps8<-1>, steps8<1>, steps8<2>, steps8<3>, steps8<4>,
-                            steps8<5>,  steps8<6>, steps8<7>, steps8<8>, steps8<9>,
-                            steps8<10>, steps8<11>, steps8<12>};
-
+// Up to 12 thresholds the count is fixed at compile time (a switch, not a
+// table of pointers, so that the object holds no data to fill in).
 void applySteps8(const Plan& p, const Steps& st, int steps, uint32_t* s, int x0, int y0, int x1,
                  int y1) {
-  kSteps8[steps < 13 ? steps : 0](p, st, steps, s, x0, y0, x1, y1);
+  switch (steps) {
+    case 1: steps8<1>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 2: steps8<2>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 3: steps8<3>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 4: steps8<4>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 5: steps8<5>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 6: steps8<6>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 7: steps8<7>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 8: steps8<8>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 9: steps8<9>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 10: steps8<10>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 11: steps8<11>(p, st, steps, s, x0, y0, x1, y1); break;
+    case 12: steps8<12>(p, st, steps, s, x0, y0, x1, y1); break;
+    default: steps8<-1>(p, st, steps, s, x0, y0, x1, y1); break;
+  }
 }
 
 __attribute__((target("avx2"))) inline __m256i tint16x16(__m256i x, __m256i t, __m256i mul) {
