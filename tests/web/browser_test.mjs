@@ -1188,6 +1188,28 @@ async function updates(other) {
     await srv.close();
   }
 
+  // Mid-deploy, the server holds the other build's wasm beside this build's
+  // page and script: the page runs no wasm of another build, and says that
+  // an update is under way.
+  {
+    const srv = await serve({ answer: (req, name, res) => {
+      if (name !== 'index.wasm' || fromWorker(req)) return false;
+      res.writeHead(200, { 'Content-Type': 'application/wasm' });
+      res.end(otherWasm);
+      return true;
+    } });
+    const { page, d } = await updatePage();
+    await page.goto(srv.url, { waitUntil: 'load', timeout: 60000 });
+    const said = await d.until(() => !document.getElementById('status').hidden &&
+                                     /new version of Feltwick is being put on its server/.test(
+                                       document.getElementById('status').textContent));
+    const ran = await page.evaluate(() => !!(window.Module && Module.feltwickStats && Module.feltwickStats.presents));
+    check(said && !ran, 'update: a page whose server holds another build\'s wasm says an update is under way',
+          await page.evaluate(() => document.getElementById('status').textContent));
+    await page.close();
+    await srv.close();
+  }
+
   // A server the HTTP cache keeps copies of: the new build is offered, and
   // taken it is the new build that plays, from its own cache.
   const srv = await serve({ stale: true });
