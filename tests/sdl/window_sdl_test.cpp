@@ -130,7 +130,7 @@ TEST_F(SdlWindowTest, AbsurdWindowsAreShrunkAndStillShowTheTable) {
 // draws again, and so does a new size. The address-space limit that makes
 // the allocation fail cannot be used beside the sanitizers' shadow memory.
 // Each present is retried until its condition holds, within a deadline.
-namespace {
+#if !defined(__SANITIZE_ADDRESS__)
 // Room for small things, not for a 132 MB surface.
 bool tightenAddressSpace(rlimit* saved) {
   long vmKb = 0;
@@ -144,7 +144,7 @@ bool tightenAddressSpace(rlimit* saved) {
   tight.rlim_cur = static_cast<rlim_t>(vmKb + 48 * 1024) * 1024;
   return setrlimit(RLIMIT_AS, &tight) == 0;
 }
-}  // namespace
+#endif
 
 TEST_F(SdlWindowTest, AFailedSurfaceIsToldOnceAndRetriedNowAndThen) {
 #if defined(__SANITIZE_ADDRESS__)
