@@ -12,6 +12,12 @@
 
 #include "platform/sdl/sdl_backend.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+
+#include <cstdint>
+#endif
+
 namespace {
 
 int ownLines = STDERR_FILENO;
@@ -23,9 +29,6 @@ namespace sdl {
 void keepOnlyOwnLines() {
   const char* debug = std::getenv("FELTWICK_DEBUG");
   if (debug != nullptr && std::strcmp(debug, "1") == 0) return;
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-  return;  // the sanitizers' reports go to standard error too
-#endif
   const int kept = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (kept < 0) return;
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -37,6 +40,10 @@ void keepOnlyOwnLines() {
   }
   close(null);
   ownLines = kept;
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' reports are the game's own business too.
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<uintptr_t>(kept)));
+#endif
 }
 
 int ownLinesFd() { return ownLines; }
