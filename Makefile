@@ -25,7 +25,7 @@ test: WERROR = ON
 PREFIX ?= /usr/local
 
 .PHONY: help deps deps-run deps-install deps-deb game host-icon release debug sanitize test run bench fuzz \
-        install uninstall deb clean windows windows-zip web serve arm64
+        install uninstall deb clean windows windows-zip web serve arm64 fuzz-shot-codes
 
 # A bare make only says what there is to make: installing packages (with
 # sudo) is for the targets that need them.
@@ -106,6 +106,17 @@ fuzz: deps
 	./build/fuzz/fuzz_seeds build/fuzz/seeds
 	./build/fuzz/input_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=131072 -len_control=0 \
 	  build/fuzz/corpus build/fuzz/seeds
+
+# The shot-code decoder under libFuzzer for FUZZ_SECONDS, from the hundred
+# recorded codes.
+fuzz-shot-codes: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target shot_code_fuzzer
+	mkdir -p build/fuzz/shot_corpus build/fuzz/shot_seeds
+	n=0; while read -r seed code hash; do n=$$((n + 1)); printf '%s' "$$code" > build/fuzz/shot_seeds/$$n; \
+	  done < tests/shot_codes/hundred.txt
+	./build/fuzz/shot_code_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=400 \
+	  build/fuzz/shot_corpus build/fuzz/shot_seeds
 
 # The web version: a separate Emscripten build of the same core. Debian's
 # Emscripten finds its JavaScript optimizer's modules only on this path.

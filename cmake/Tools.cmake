@@ -42,3 +42,17 @@ endif()
 if(TARGET face_fit AND (NOT TARGET feltwick_text OR CMAKE_CROSSCOMPILING))
   set_target_properties(face_fit PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
+
+# The hundred recorded codes (written by shot_code random on Linux x86-64)
+# replay to their hashes here: on ARM64 under its emulator too. Windows runs
+# them under Wine and the web under Node, from the release build's tests.
+if(FELTWICK_TESTS AND TARGET shot_code AND NOT WIN32)
+  add_test(NAME ShotCodes.SameOnThisBuild
+           COMMAND shot_code check ${PROJECT_SOURCE_DIR}/tests/shot_codes/hundred.txt)
+  if(NOT CMAKE_CROSSCOMPILING)
+    # A refused code: its one line and status 2, no hash.
+    add_test(NAME ShotCodes.RefusedCodeHasStatus2
+             COMMAND sh -c "out=$($<TARGET_FILE:shot_code> replay AQMAPwEB 2>&1); s=$?; echo \"$out\"; \
+                            test $s -eq 2 && test \"$out\" = 'Shot code refused: it is cut short or has bytes to spare'")
+  endif()
+endif()

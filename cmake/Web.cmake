@@ -20,7 +20,8 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
   find_program(FELTWICK_NODE node)
   set(skip_code 77)
   if(NOT FELTWICK_EMCC OR NOT FELTWICK_NODE)
-    foreach(name WebCoreSuite.Core WebCoreSuite.InputFuzz WebBrowser.Play WebSite.Licences WebSite.Size)
+    foreach(name WebCoreSuite.Core WebCoreSuite.InputFuzz WebBrowser.Play WebSite.Licences WebSite.Size
+                 WebShotCodes.SameOnThisBuild)
       add_test(NAME ${name} COMMAND sh -c "echo 'emscripten or node absent: web test skipped'; exit ${skip_code}")
       set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${skip_code})
     endforeach()
@@ -31,6 +32,9 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FELTWICK_SANITIZE)
            COMMAND ${FELTWICK_NODE} ${FELTWICK_WEB_DIR}/feltwick_tests.js --gtest_filter=-InputFuzz.*)
   add_test(NAME WebCoreSuite.InputFuzz
            COMMAND ${FELTWICK_NODE} ${FELTWICK_WEB_DIR}/feltwick_tests.js --gtest_filter=InputFuzz.*)
+  add_test(NAME WebShotCodes.SameOnThisBuild
+           COMMAND ${FELTWICK_NODE} ${FELTWICK_WEB_DIR}/shot_code.js check
+                   ${PROJECT_SOURCE_DIR}/tests/shot_codes/hundred.txt)
   add_test(NAME WebBrowser.Play
            COMMAND ${FELTWICK_NODE} ${PROJECT_SOURCE_DIR}/tests/web/browser_test.mjs ${FELTWICK_WEB_DIR}/site
                    $<TARGET_FILE:web_reference_frames> ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR})

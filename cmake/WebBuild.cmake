@@ -60,6 +60,13 @@ string(REGEX REPLACE "\n$" "" FELTWICK_LICENSE_TEXT "${FELTWICK_LICENSE_TEXT}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 configure_file(${PROJECT_SOURCE_DIR}/data/web/licences.txt.in ${FELTWICK_SITE}/licences.txt @ONLY)
 
+# shot_code under Node, on the real file system: the recorded codes checked
+# by the web's own build of the game.
+add_executable(shot_code ${PROJECT_SOURCE_DIR}/tools/shot_code.cpp)
+target_link_libraries(shot_code PRIVATE feltwick_headless feltwick_core)
+target_link_options(shot_code PRIVATE ${FELTWICK_WEB_MEMORY} -sENVIRONMENT=node -sNODERAWFS=1
+                    -sSINGLE_FILE=1 -sEXIT_RUNTIME=1)
+
 # googletest from /usr/src/googletest (Debian: googletest), without threads.
 set(FELTWICK_GTEST_SOURCE /usr/src/googletest CACHE PATH "googletest sources")
 if(NOT EXISTS ${FELTWICK_GTEST_SOURCE}/CMakeLists.txt)

@@ -18,7 +18,8 @@ target_link_libraries(feltwick_wine_tests PRIVATE feltwick_headless feltwick_tex
                       feltwick_test_support GTest::gtest GTest::gtest_main PkgConfig::WINE_X11)
 target_compile_definitions(feltwick_wine_tests PRIVATE
   FELTWICK_WINDOWS_BUILD="${FELTWICK_WINDOWS_BUILD}"
-  FELTWICK_MINGW_OBJDUMP="${FELTWICK_MINGW_OBJDUMP}" FELTWICK_VERSION="${PROJECT_VERSION}")
+  FELTWICK_MINGW_OBJDUMP="${FELTWICK_MINGW_OBJDUMP}" FELTWICK_VERSION="${PROJECT_VERSION}"
+  FELTWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # One process: the X server and the Wine prefix are made once for all.
 add_test(NAME windows_under_wine COMMAND feltwick_wine_tests)
 set_tests_properties(windows_under_wine PROPERTIES TIMEOUT 1200)

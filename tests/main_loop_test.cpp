@@ -121,7 +121,7 @@ TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
 // app.view, compared whole. A row for every field of the view and for the
 // game's fields the frame draws, each of which alone asks for a new frame;
 // and a row for every other field of app, none of which does.
-static_assert(sizeof(View) == 36, "a new field of View needs its row below");
+static_assert(sizeof(View) == 52 + kNoticeSize, "a new field of View needs its row below");
 TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
   struct Case {
     const char* name;
@@ -143,6 +143,11 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
       {"the help", [] { app.view.helpVisible = true; }, true},
       {"charging", [] { app.view.charging = true; }, true},
       {"the human to act", [] { app.view.humanToAct = true; }, true},
+      {"the replay mark", [] { app.view.replayMark = 1; }, true},
+      {"arranging", [] { app.view.arranging = 1; }, true},
+      {"the ball picked up", [] { app.view.arrangeBall = 4; }, true},
+      {"the help's page", [] { app.view.helpPage = 1; }, true},
+      {"the notice", [] { app.view.notice[0] = 'N'; }, true},
       // The game.
       {"a ball's x", [] { game.balls[3].x += 0.001f; }, true},
       {"a ball's y", [] { game.balls[3].y += 0.001f; }, true},
@@ -178,6 +183,8 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
       {"the quit request", [] { app.quitRequested = true; }, false},
       {"the last mouse angle", [] { app.lastMouseAngle = 1.0f; }, false},
       {"the spin drag", [] { app.spinDragging = true; }, false},
+      {"the arranging drag", [] { app.arrangeDragging = true; }, false},
+      {"the shots kept", [] { app.shots.count = 1; app.shots.shots[0].power = 0.5f; }, false},
       {"the next breaker", [] { app.nextBreaker = 1; }, false},
       {"the step accumulator", [] { app.stepAccumulator += kStep; }, false},
       {"the step memory", [] { app.liveStep.started = 1; app.liveStep.xs[2] = 9.0f; }, false},

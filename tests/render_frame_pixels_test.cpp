@@ -49,8 +49,8 @@ struct Pinned {
 
 // One digest per screen, both ways.
 const Pinned kPinned[] = {
-    {"menu", 0xc46a52a67aef84efull, 0x7b48198454952c4aull},
-    {"menu_hover", 0x1c3a7964be15a9d7ull, 0xc56ee40061b66b5bull},
+    {"menu", 0xccf86375eae1d423ull, 0x17e06a1a3b6c1e8ull},
+    {"menu_hover", 0x1c799bd9ef9e614bull, 0x8363142acf976cddull},
     {"break_in_hand_valid", 0xce75239031935613ull, 0x689182f385b915beull},
     {"break_in_hand_invalid", 0x7a0e08125cfced96ull, 0x8baba81db97f9e5full},
     {"aim_cut_off", 0x85bfe59c97148b01ull, 0xb68bbe77dbe5551eull},
@@ -72,10 +72,15 @@ const Pinned kPinned[] = {
     {"bench_aiming", 0x8af714dd5836f9aaull, 0x7930cdca08fa0118ull},
     {"bench_heaviest", 0x82af100c4ec52c5cull, 0xd7e598fdfd871da0ull},
     {"bench_help_over_frame_over", 0xe43cc5ed7904ff4bull, 0x8509fd5c083802a2ull},
+    {"practice_arranging", 0x7271423b1fb1edd7ull, 0xd8948acddf43a93full},
+    {"practice_replay", 0xa0956f47a07d0401ull, 0xf7b0a68b3e3bb85dull},
+    {"practice_help", 0x9f1c077a427302a5ull, 0xdf2dad46f1c4d259ull},
+    {"help_keys_page", 0x9f1c077a427302a5ull, 0x34a19faa08acb3cbull},
+    {"refused_code", 0x3c4e4619040fbbd9ull, 0x764b3f8f1a09dc70ull},
 };
 // Every random frame chained into one digest, both ways.
-constexpr uint64_t kRandomPlain = 0x9933e618bf606b17ull;
-constexpr uint64_t kRandomWithText = 0xb381051e2b8bead3ull;
+constexpr uint64_t kRandomPlain = 0xf75c2f836d897bb3ull;
+constexpr uint64_t kRandomWithText = 0x78d7790060ca9733ull;
 constexpr int kRandomFrames = 400;
 
 struct Rng {

@@ -22,6 +22,7 @@ void resetGlobals() {
   app.view.menuHover = -1;
   app.view.guideMode = 2;
   app.view.soundEnabled = 1;
+  app.view.arrangeBall = -1;
   app.computer.computerPhase = Think;
   app.viewScale = 1.0f;
   app.lanes = runLanes();
@@ -53,6 +54,23 @@ float capFrameTime(double seconds) {
 }
 
 bool isHuman(int player) { return game.playerLevel[player] <= 0; }
+
+// The computer's turn; a shot it strikes is kept as a human's is. It
+// strikes from its build-up phase with the planned aim and a centred tip,
+// drawing nothing before the strike, so the start is the game and the
+// generator as the turn found them with that aim and spin.
+static void computerTurnKeepingShot(float t) {
+  const bool mayStrike = game.state == Aiming && app.computer.computerPhase == BuildPower;
+  ShotStart start = mayStrike ? shotStartOf(game, rng, 0.0f) : ShotStart{};
+  computerTurn(game, app.computer, rng, t);
+  if (!mayStrike || game.state != Rolling) return;
+  start.game.aimAngle = app.computer.plannedAngle;
+  start.game.spinSide = 0.0f;
+  start.game.spinTop = 0.0f;
+  start.game.computerPower = app.computer.plannedPower;
+  start.power = app.computer.plannedPower;
+  noteShotStart(start);
+}
 
 // Fixed steps for the frame's time; the first step at rest is judged and no
 // further step runs in this frame.
@@ -95,8 +113,8 @@ void updateGame(float t) {
   if (state == Rolling) {
     updateRolling(t);
   } else if ((state == BallInHand || state == Aiming) && level > 0) {
-    computerTurn(game, app.computer, rng, t);
-  } else if (state == Aiming) {
+    computerTurnKeepingShot(t);
+  } else if (state == Aiming && !app.view.arranging) {
     updateHumanAiming(t);
   }
   // A shot struck or judged in this frame ends any charge in progress and

@@ -7,6 +7,7 @@
 
 #include "app/announce.h"
 #include "app/question.h"
+#include "app/shots.h"
 #include "audio/sound.h"
 #include "physics/physics.h"
 #include "render/render.h"
@@ -55,12 +56,15 @@ struct App {
   bool quitRequested;         // ends the loop after this iteration
   float lastMouseAngle;       // rad, at the previous aiming event
   bool spinDragging;          // the spin widget is being dragged
+  bool arrangeDragging;       // the ball picked up while arranging follows the mouse
   int32_t nextBreaker;        // who breaks the next frame
   float stepAccumulator;      // s of simulated-time debt
   StepMemory liveStep;        // the live shot's step memory (it notices a new shot itself)
   float viewScale;            // client px per back-buffer px
   float viewOffsetX;          // client px
   float viewOffsetY;          // client px
+  ShotHistory shots;          // the last break's shot starts, for retry, replay and codes
+  Replay replay;              // the instant replay in progress, on its own records
 };
 
 // What the window shows: the backgrounds painted once at start-up, the
@@ -146,13 +150,19 @@ void presentFrame(bool frameChanged);
 // The frame inputs of the live records: game and app.view.
 FrameInputs liveFrameInputs();
 
+// The frame inputs of what the window shows: the replay's records while a
+// replay plays, else the live ones.
+FrameInputs shownFrameInputs();
+// renderFrame of shownFrameInputs().
+void renderShownFrame();
+
 // True when a and b would draw different frames: they differ anywhere.
 bool frameInputsDiffer(const FrameInputs& a, const FrameInputs& b);
 
-// Whether the live frame inputs differ from those of the last frame shown,
+// Whether the shown frame inputs differ from those of the last frame shown,
 // or no frame was shown since the last forgetShownFrame().
 bool frameInputsChanged();
-// Records the live frame inputs as those of the frame now shown.
+// Records the shown frame inputs as those of the frame now shown.
 void noteFrameShown();
 // The window no longer shows the last frame (a question was drawn over
 // it): the next iteration renders and presents whatever changed.

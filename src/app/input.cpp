@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "app/shots.h"
 #include "app/question.h"
 #include "platform/platform.h"
 #include "state/layout.h"
@@ -21,14 +22,17 @@ constexpr float kAimDeadZoneSq = 100.0f;  // no aiming within 10 px of the cue b
 constexpr float kFineAimRate = 0.12f;     // cue turn per mouse turn with Shift
 constexpr float kMinShotPower = 0.04f;    // a shorter charge is dropped
 
-// Menu row (or key 1-4) to the level of the match: Easy, Medium, Hard, then
-// two players.
-constexpr int kRowLevel[4] = {1, 2, 3, 0};
+// Menu row (or key 1-5) to the level of the match: Easy, Medium, Hard, two
+// players, then the practice table.
+constexpr int kRowLevel[kMenuRows] = {1, 2, 3, 0, kNoOpponent};
+constexpr int kArrangeStep = 1;        // px an arrow key moves the ball picked up
+constexpr int kArrangeStepShift = 10;  // with Shift
 
 bool humanToPlay() { return isHuman(game.currentPlayer); }
 
 bool humanAiming() {
-  return app.view.inGame && game.state == Aiming && humanToPlay() && !app.view.helpVisible;
+  return app.view.inGame && game.state == Aiming && humanToPlay() && !app.view.helpVisible &&
+         !app.view.arranging;
 }
 
 // Client coordinates to back-buffer pixels with the last present's mapping.
@@ -41,6 +45,7 @@ void mapMouse(int x, int y) {
 void dropHeldActions() {
   app.view.charging = false;
   app.spinDragging = false;
+  app.arrangeDragging = false;
 }
 
 // A question box takes the keyboard focus, as any modal window does: a
@@ -75,7 +80,7 @@ void beginCharge() {
 void releaseCharge() {
   const float p = app.view.power;
   app.view.charging = false;
-  if (p > kMinShotPower && humanAiming()) strikeCue(game, rng, p);
+  if (p > kMinShotPower && humanAiming()) strikeLive(p);
 }
 
 // ---- Shots without holding ---------------------------------------------------
@@ -133,7 +138,7 @@ void enterKey() {
     placeCueBall(game, x, y);
     app.lastMouseAngle = game.aimAngle;
   } else if (humanAiming() && !app.view.charging && steppedPower() > kMinShotPower) {
-    strikeCue(game, rng, steppedPower());
+    strikeLive(steppedPower());
   }
 }
 
@@ -188,13 +193,109 @@ void placeCueBallAtMouse() {
   app.lastMouseAngle = game.aimAngle;
 }
 
+// ---- Arranging the practice table ------------------------------------------------
+
+// The next ball on the table after the one picked up, in id order.
+void pickNextBall() {
+  for (int k = 1; k <= kBallCount; ++k) {
+    const int id = (app.view.arrangeBall + k + kBallCount) % kBallCount;
+    if (game.balls[id].onTable) {
+      app.view.arrangeBall = id;
+      return;
+    }
+  }
+  app.view.arrangeBall = -1;
+}
+
+void nudgeBall(int dx, int dy) {
+  const int id = app.view.arrangeBall;
+  if (id < 0) return;
+  const int step = platformKeyHeld(HeldKey::Shift) ? kArrangeStepShift : kArrangeStep;
+  const Ball& b = game.balls[id];
+  arrangeBallTo(id, b.x + static_cast<float>(dx * step), b.y + static_cast<float>(dy * step));
+}
+
+// The keys while arranging; true when the key was one of them.
+bool arrangeKey(Key key) {
+  switch (key) {
+    case Key::Tab: pickNextBall(); return true;
+    case Key::Left: nudgeBall(-1, 0); return true;
+    case Key::Right: nudgeBall(1, 0); return true;
+    case Key::Up: nudgeBall(0, -1); return true;
+    case Key::Down: nudgeBall(0, 1); return true;
+    case Key::P:
+      if (!putBackBall()) setNotice("No potted ball to put back, or no room for it");
+      return true;
+    case Key::K: clearReds(); return true;
+    case Key::N: reRack(); return true;
+    default: return false;
+  }
+}
+
+// A press while arranging: on a ball it picks the ball up (the drag moves
+// it); elsewhere it puts the ball picked up there, if the place is free.
+// The cue ball in hand is placed in the D as ever.
+void arrangePress() {
+  const float x = static_cast<float>(app.view.mouseX);
+  const float y = static_cast<float>(app.view.mouseY);
+  const int id = ballAt(x, y);
+  if (id >= 0) {
+    app.view.arrangeBall = id;
+    app.arrangeDragging = true;
+  } else if (app.view.arrangeBall >= 0) {
+    arrangeBallTo(app.view.arrangeBall, x, y);
+  } else if (game.state == BallInHand) {
+    placeCueBallAtMouse();
+  }
+}
+
+// ---- Shots kept: retry, replay, codes ----------------------------------------------
+
+// The keys of the shots kept, in a match; true when the key was one of them.
+bool shotKey(Key key) {
+  const bool ctrl = platformKeyHeld(HeldKey::Ctrl);
+  switch (key) {
+    case Key::U:
+    case Key::Backspace:
+      if (canRetry()) retryShot();
+      return true;
+    case Key::R:
+      if (canReplay()) startReplay(platformKeyHeld(HeldKey::Shift));
+      return true;
+    case Key::C:
+      if (!ctrl) return false;
+      copyShotCode();
+      return true;
+    case Key::V:
+      if (!ctrl) return false;
+      pasteShotCode();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keys during a replay: Esc ends it, Q switches the quarter speed; the
+// match hears nothing else.
+void replayKey(Key key) {
+  if (key == Key::Escape) {
+    endReplay();
+  } else if (key == Key::Q) {
+    app.replay.quarter = !app.replay.quarter;
+  }
+}
+
 void menuKey(Key key) {
   switch (key) {
     case Key::Num1: startMatch(kRowLevel[0]); break;
     case Key::Num2: startMatch(kRowLevel[1]); break;
     case Key::Num3: startMatch(kRowLevel[2]); break;
     case Key::Num4: startMatch(kRowLevel[3]); break;
+    case Key::Num5: startMatch(kRowLevel[4]); break;
     case Key::Escape: app.quitRequested = true; break;
+    case Key::V:
+      if (platformKeyHeld(HeldKey::Ctrl)) pasteShotCode();
+      break;
     default: break;
   }
 }
@@ -203,7 +304,8 @@ void frameOverKey(Key key) {
   if (key == Key::M) {
     returnToMenu();
   } else if (key == Key::Enter) {
-    app.nextBreaker = 1 - app.nextBreaker;
+    // A practice table has one player, who breaks every rack.
+    app.nextBreaker = isPractice(game) ? 0 : 1 - app.nextBreaker;
     newFrame(app.nextBreaker);
     app.stepAccumulator = 0.0f;
   }
@@ -230,6 +332,9 @@ void playKey(Key key) {
     case Key::Space:
       beginCharge();
       break;
+    case Key::T:
+      if (isPractice(game)) toggleArranging();
+      break;
     case Key::Enter:
       enterKey();
       break;
@@ -239,16 +344,23 @@ void playKey(Key key) {
 }
 
 void gameKeyDown(Key key, bool firstPress) {
+  if (firstPress) setNotice("");
+  if (app.replay.active) {
+    if (firstPress) replayKey(key);
+    return;
+  }
   if (!app.view.inGame) {
     menuKey(key);
     return;
   }
   if (key == Key::H && firstPress) {
     app.view.helpVisible = !app.view.helpVisible;
+    app.view.helpPage = 0;
     return;
   }
   if (app.view.helpVisible) {
     if (key == Key::Escape) app.view.helpVisible = false;
+    if (key == Key::Tab && firstPress) app.view.helpPage ^= 1;
     return;
   }
   if (key == Key::Escape && firstPress) {
@@ -260,6 +372,13 @@ void gameKeyDown(Key key, bool firstPress) {
       ask("Leave this frame and return to the main menu?", QuestionAction::LeaveFrame);
     }
     return;
+  }
+  if (firstPress && shotKey(key)) return;
+  // Arrows repeat while held, as the aim's do.
+  if (app.view.arranging && (firstPress || key == Key::Left || key == Key::Right ||
+                             key == Key::Up || key == Key::Down)) {
+    if (!canArrange()) app.view.arranging = 0;
+    if (app.view.arranging && arrangeKey(key)) return;
   }
   if (game.state == FrameOver) {
     frameOverKey(key);
@@ -283,17 +402,31 @@ void gameMouseMove(int x, int y) {
     applySpinFromMouse();
     return;
   }
+  if (app.arrangeDragging) {
+    arrangeBallTo(app.view.arrangeBall, static_cast<float>(app.view.mouseX),
+                  static_cast<float>(app.view.mouseY));
+    return;
+  }
   if (humanAiming()) aimFromMouse();
 }
 
 void gameLeftButtonDown(int x, int y) {
   mapMouse(x, y);
+  setNotice("");
+  if (app.replay.active) {
+    endReplay();
+    return;
+  }
   if (!app.view.inGame) {
     const int row = menuRowAt(app.view.mouseX, app.view.mouseY);
     if (row >= 0) startMatch(kRowLevel[row]);
     return;
   }
   if (app.view.helpVisible || game.state == FrameOver || !humanToPlay()) return;
+  if (app.view.arranging && canArrange()) {
+    arrangePress();
+    return;
+  }
   // 64-bit: a tiny window maps the mouse tens of millions of pixels away.
   const int64_t dx = app.view.mouseX - kSpinWidgetX;
   const int64_t dy = app.view.mouseY - kSpinWidgetY;
@@ -328,10 +461,14 @@ void gameInput(const InputEvent& e) {
     case InputEvent::Kind::LeftUp:
       mapMouse(e.x, e.y);
       app.spinDragging = false;
+      app.arrangeDragging = false;
       if (app.view.charging) releaseCharge();
       break;
     case InputEvent::Kind::PointerPlaced: gamePointerPlaced(e.x, e.y); break;
-    case InputEvent::Kind::RightDown: app.view.charging = false; break;
+    case InputEvent::Kind::RightDown:
+      if (app.replay.active) endReplay();
+      app.view.charging = false;
+      break;
     case InputEvent::Kind::Wheel: stepPower(e.x); break;
   }
 }
@@ -410,5 +547,22 @@ ControlsView controlsView() {
   v.ballLabels = app.view.ballLabels != 0;
   v.announcement = app.announcer.text;
   v.announcements = app.announcer.count;
+  v.practice = app.view.inGame && isPractice(game);
+  v.canArrange = canArrange();
+  v.arranging = app.view.arranging != 0;
+  v.canRetry = canRetry();
+  v.canReplay = canReplay();
+  v.replaying = app.replay.active;
+  v.hasShot = app.view.inGame && app.shots.count > 0;
   return v;
+}
+
+bool openShotCodeText(const char* text, int len) {
+  if (app.question.open) return false;
+  return openShotCode(text, len);
+}
+
+int lastShotCodeText(char* out, int size) {
+  if (size < kShotCodeBufferSize) return 0;
+  return lastShotCode(out);
 }

@@ -32,6 +32,13 @@ enum class Key {
   N, Y,  // answer a question box drawn by the game
   PageUp, PageDown,  // the power a step up or down, for a shot without holding
   L,  // the ball labels on and off
+  Num5,              // the practice table, from the menu
+  U, Backspace,      // retry the last shot
+  R, Q,              // replay the last shot (Shift: the break); a quarter of the speed
+  V,                 // with Ctrl: open a shot code from the clipboard (Ctrl+C copies one)
+  T, P, K,           // practice: arrange the table; put a potted ball back; clear the reds
+  Tab,               // while arranging: pick up the next ball
+  Left, Right, Up, Down,  // while arranging: move the ball picked up (they also aim, held)
 };
 
 // firstPress is false for an auto-repeat of a held key.
@@ -77,5 +84,20 @@ struct ControlsView {
   // (a new one when the count moves).
   const char* announcement;
   int announcements;
+  bool practice;      // a practice table: arranging may be offered
+  bool canArrange;    // arranging may be switched on now
+  bool arranging;     // the table is being arranged
+  bool canRetry;      // a retry would do something now
+  bool canReplay;     // a replay would do something now
+  bool replaying;     // a replay is playing (a tap ends it)
+  bool hasShot;       // a shot to share was played
 };
 ControlsView controlsView();
+
+// A shot code from outside (the page's address or a paste): checked,
+// replayed and opened on a practice table, or refused with one line in the
+// frame and nothing else changed. len bytes of text, no terminator needed.
+bool openShotCodeText(const char* text, int len);
+// The last shot's code into out (size bytes, at least 293); its length, 0
+// when there is none.
+int lastShotCodeText(char* out, int size);

@@ -154,11 +154,16 @@ bool runIteration() {
     noteAnnouncement();
     return !app.quitRequested;
   }
-  if (app.view.inGame) updateGame(t);
+  // A replay runs on its own records while the live game stands still.
+  if (app.replay.active) {
+    updateReplay(t);
+  } else if (app.view.inGame) {
+    updateGame(t);
+  }
   // The frame is a function of the records: while they stand still, the
   // one on screen is already right and costs nothing to keep.
   const bool changed = frameInputsChanged();
-  if (changed) renderFrame(video.canvas, game, app.view);
+  if (changed) renderShownFrame();
   presentFrame(changed);
   noteFrameShown();
   noteAnnouncement();

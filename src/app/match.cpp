@@ -31,10 +31,14 @@ void startMatch(int level) {
 void newFrame(int breaker) {
   rackFrame(game, breaker);
   restartComputerTurn(app.computer);
+  forgetShots();
+  app.view.arranging = 0;
+  app.view.arrangeBall = -1;
 }
 
 void returnToMenu() {
   app.view.inGame = false;
+  app.view.arranging = 0;
   app.view.charging = false;
   app.view.helpVisible = false;
   app.view.menuHover = menuRowAt(app.view.mouseX, app.view.mouseY);

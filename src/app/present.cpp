@@ -66,16 +66,26 @@ void presentFrame(bool frameChanged) {
 
 FrameInputs liveFrameInputs() { return FrameInputs{game, app.view}; }
 
+FrameInputs shownFrameInputs() {
+  if (app.replay.active) return FrameInputs{app.replay.game, replayView()};
+  return liveFrameInputs();
+}
+
+void renderShownFrame() {
+  const FrameInputs in = shownFrameInputs();
+  renderFrame(video.canvas, in.game, in.view);
+}
+
 bool frameInputsDiffer(const FrameInputs& a, const FrameInputs& b) {
   return std::memcmp(&a, &b, sizeof a) != 0;
 }
 
 bool frameInputsChanged() {
-  return !app.shown.valid || frameInputsDiffer(app.shown.inputs, liveFrameInputs());
+  return !app.shown.valid || frameInputsDiffer(app.shown.inputs, shownFrameInputs());
 }
 
 void noteFrameShown() {
-  app.shown.inputs = liveFrameInputs();
+  app.shown.inputs = shownFrameInputs();
   app.shown.valid = true;
 }
 

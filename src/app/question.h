@@ -15,7 +15,7 @@
 #include "app/input.h"
 #include "state/table.h"
 
-constexpr int kKeyCount = static_cast<int>(Key::L) + 1;
+constexpr int kKeyCount = static_cast<int>(Key::Down) + 1;
 
 // What a Yes does.
 enum class QuestionAction { LeaveFrame, Concede };

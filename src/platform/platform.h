@@ -94,6 +94,18 @@ bool platformHasNativeQuestionBox();
 // True on Yes.
 bool platformAskYesNo(const char* title, const char* text);
 
+// ---- Clipboard and the page ------------------------------------------------------
+
+// Puts a line of text on the system clipboard; false where there is none.
+bool platformSetClipboardText(const char* text);
+// The clipboard's text into out (size bytes, always terminated, cut to fit);
+// its length, or -1 when the clipboard is empty, holds no text or cannot be
+// read now (a browser reads it only through its paste event).
+int platformGetClipboardText(char* out, int size);
+// A shot's replay ended at this table hash (16 hex digits): the web page
+// shows it on its body as data-shot-hash; elsewhere it is only noted.
+void platformShotReplayed(const char* hashHex);
+
 // ---- Text --------------------------------------------------------------------
 
 // Draws one line of text into the 1100 x 740 back buffer with a transparent

@@ -28,12 +28,15 @@ constexpr const char* kCredits = "Feltwick  -  every pixel and every sound made 
 
 // Arrays of characters rather than of pointers: read-only data, with
 // nothing for the loader to fill in.
-constexpr char kMenuLabels[4][40] = {
+constexpr char kMenuLabels[kMenuRows][40] = {
     "1   Play vs Computer  -  Easy",
     "2   Play vs Computer  -  Medium",
     "3   Play vs Computer  -  Hard",
     "4   Two Players  (same computer)",
+    "5   Practice  (arrange, retry, replay)",
 };
+// The lines below the rows start this far below the last row.
+constexpr int kMenuInfoTop = kMenuFirstTop + kMenuRowPitch * (kMenuRows - 1) + kMenuRowHeight + 16;
 
 constexpr char kMenuInfo[3][144] = {
     "Aim with the mouse. Hold the left button (or Space) to charge power and release to shoot. "
@@ -240,7 +243,7 @@ void drawSpinWidget(Canvas& c, const Game& g) {
            cy - kSpinWidgetRadius * 0.88f * g.spinTop, 3.6f, {210, 20, 20}, 1.0f);
 }
 
-// Menu row i (0..3), the rectangle menuRowAt hit-tests.
+// Menu row i (0..kMenuRows-1), the rectangle menuRowAt hit-tests.
 void menuRowRect(int i, int* x0, int* y0, int* x1, int* y1) {
   *x0 = kMenuLeft;
   *y0 = kMenuFirstTop + kMenuRowPitch * i;
@@ -285,14 +288,19 @@ void frameOverPanelDraws(Canvas& c, const Game& g) {
   drawText(c, 200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
 }
 
-void helpPanelDraws(Canvas& c) {
+void helpPanelDraws(Canvas& c, int help) {
   const Rect& p = kHelpPanel;
   drawRectOutline(c, p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
+  if (help == 3) {
+    drawHelpKeysPage(c);
+    return;
+  }
   drawText(c, 90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
   for (int k = 0; k < kHelpLines; ++k)
     drawText(c, 120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, Rgb{230, 230, 220}, kHelpText[k]);
   drawText(c, 120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
   drawText(c, 90, 600, 1010, 628, kCentre, kSmall, kLightGrey, "Press H or Esc to close");
+  if (help == 2) drawHelpPageHint(c);
 }
 
 }  // namespace
@@ -306,7 +314,7 @@ void drawMainMenuItems(Canvas& c, const View& v) {
   drawText(c, 0, 110, 1100, 200, kCentre, kTitle, kCream, "FELTWICK");
   drawText(c, 0, 196, 1100, 226, kCentre, kMedium, kLightGrey,
            "Full-size table  |  15 reds + 6 colours  |  spin physics  |  official scoring and fouls");
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kMenuRows; ++i) {
     const bool hovered = i == v.menuHover;
     int x0, y0, x1, y1;
     menuRowRect(i, &x0, &y0, &x1, &y1);
@@ -316,7 +324,8 @@ void drawMainMenuItems(Canvas& c, const View& v) {
              hovered ? kWhite : Rgb{230, 230, 220}, kMenuLabels[i]);
   }
   for (int k = 0; k < 3; ++k)
-    drawText(c, 0, 548 + 24 * k, 1100, 570 + 24 * k, kCentre, kSmall, kLightGrey, kMenuInfo[k]);
+    drawText(c, 0, kMenuInfoTop + 24 * k, 1100, kMenuInfoTop + 22 + 24 * k, kCentre, kSmall,
+             kLightGrey, kMenuInfo[k]);
   drawText(c, 0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
 }
 
@@ -374,7 +383,7 @@ void drawHudWithBand(Canvas& c, const Game& g, const View& v, bool bandInPlace, 
   drawText(c, 50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
 }
 
-void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, bool help) {
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help) {
   const Tint frameOverDim = {{0, 0, 0}, 0.6f}, helpDim = {{0, 0, 0}, 0.72f};
   const Tint frameOverPanel = {kFrameOverPanelColour, 0.95f};
   const Tint helpPanel = {kHelpPanelColour, 0.97f};
@@ -395,7 +404,7 @@ void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, bool help) {
     frameOverPanelDraws(c, g);
     tintRectChain(c, kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1,
                   kFrameOverReach.y1, over, 2);
-    helpPanelDraws(c);
+    helpPanelDraws(c, help);
     return;
   }
   if (frameOver) {
@@ -410,7 +419,7 @@ void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, bool help) {
     tintAround(c, 0, 0, kTableW, kTableH, kHelpPanel, &helpDim, 1);
     tintRectChain(c, kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, panel,
                   2);
-    helpPanelDraws(c);
+    helpPanelDraws(c, help);
   }
 }
 

@@ -174,8 +174,27 @@ void drawMainMenuItems(Canvas& c, const View& v);
 // score line) when frameOver, the HOW TO PLAY panel when help, and with both
 // the help panel over the FRAME OVER panel (wherever nothing is drawn
 // between them, their dims and tints run as one pass, with the same bits).
-// Reads g.
-void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, bool help);
+// help is 0 for none, 1 the first page, 2 the first page of a practice
+// table (with its pointer to the second), 3 the second page. Reads g.
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help);
+
+// ---- Practice, replay and shot codes ---------------------------------------------
+//
+// What is drawn only when it is used: nothing at all for a view with none
+// of it set.
+
+// Over a match frame of g: the ball picked up while v arranges the table
+// (a ring) and the arranging line, the REPLAY mark (v.replayMark) and the
+// notice line (v.notice). Reads g.balls and v.
+void drawShotMarks(Canvas& c, const Game& g, const View& v);
+
+// The help's second page (the keys of practice, retry, replay and codes),
+// in the panel the first page's lines would fill.
+void drawHelpKeysPage(Canvas& c);
+
+// The line on the help's first page of a practice table that points to the
+// second page, below the note.
+void drawHelpPageHint(Canvas& c);
 
 // ---- Question box --------------------------------------------------------------
 //

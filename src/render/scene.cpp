@@ -208,6 +208,7 @@ void renderFrame(Canvas& c, const Game& g, const View& v) {
   if (!v.inGame) {
     copySurface(c, bg.menu);
     drawMainMenuItems(c, v);
+    drawShotMarks(c, g, v);
     return;
   }
   // Where nothing of the table scene reaches the HUD band, the band as the
@@ -217,6 +218,9 @@ void renderFrame(Canvas& c, const Game& g, const View& v) {
   restoreRows(c, bg.table, bg.generation, bandInPlace ? kHudBandRows : 0, kTableH);
   drawTableScene(c, g, v);
   drawHudWithBand(c, g, v, bandInPlace, bandClear);
-  if (g.state == FrameOver || v.helpVisible)
-    drawOverlayPanels(c, g, g.state == FrameOver, v.helpVisible);
+  if (g.state == FrameOver || v.helpVisible) {
+    const int help = !v.helpVisible ? 0 : (v.helpPage == 1 ? 3 : (isPractice(g) ? 2 : 1));
+    drawOverlayPanels(c, g, g.state == FrameOver, help);
+  }
+  drawShotMarks(c, g, v);
 }

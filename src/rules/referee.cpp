@@ -104,11 +104,19 @@ ShotVerdict decideFoul(const Game& g, const Tally& t) {
   ShotVerdict v = {};
   v.foul = 1;
   v.foulValue = t.foulValue;
-  v.nextPlayer = g.currentPlayer ^ 1;
   v.frameDecided = colourPhaseAtStrike(shot) && shot.colourIndexBefore == kBlackIndex;
-  int used = std::snprintf(v.message, kMessageSize, "FOUL (%s)! %d points to %s",
-                           kFoulReasonText[t.reason], t.foulValue,
-                           playerDisplayName(g, v.nextPlayer).text);
+  int used = 0;
+  if (isPractice(g)) {
+    // Nobody to take the points: the player plays on.
+    v.nextPlayer = g.currentPlayer;
+    used = std::snprintf(v.message, kMessageSize, "FOUL (%s)! %d points", kFoulReasonText[t.reason],
+                         t.foulValue);
+  } else {
+    v.nextPlayer = g.currentPlayer ^ 1;
+    used = std::snprintf(v.message, kMessageSize, "FOUL (%s)! %d points to %s",
+                         kFoulReasonText[t.reason], t.foulValue,
+                         playerDisplayName(g, v.nextPlayer).text);
+  }
   if (shot.cuePotted && !v.frameDecided && used >= 0 && used < kMessageSize) {
     std::snprintf(v.message + used, static_cast<size_t>(kMessageSize - used), "%s",
                   " - cue ball in hand");
@@ -120,6 +128,11 @@ ShotVerdict decideFair(const Game& g, const Tally& t) {
   const ShotRecord& shot = g.shot;
   const int striker = g.currentPlayer;
   ShotVerdict v = {};
+  if (t.legalPots == 0 && isPractice(g)) {
+    v.nextPlayer = striker;
+    std::snprintf(v.message, kMessageSize, "%s missed - play on", playerDisplayName(g, striker).text);
+    return v;
+  }
   if (t.legalPots == 0) {
     v.nextPlayer = striker ^ 1;
     std::snprintf(v.message, kMessageSize, "%s missed - %s to play",
@@ -165,7 +178,7 @@ void applyFoul(Game& g, Rng& r, const ShotVerdict& v) {
       g.redsLeft -= 1;
     }
   }
-  g.score[v.nextPlayer] += v.foulValue;
+  if (!isPractice(g)) g.score[v.nextPlayer] += v.foulValue;
   g.currentBreak = 0;
   setMessage(g, v.message);
   g.messageIsFoul = 1;
@@ -236,6 +249,12 @@ void judgeShot(Game& g, Rng& r) {
 
 void endFrame(Game& g, Rng& r) {
   g.state = FrameOver;
+  if (isPractice(g)) {
+    // No decider on a practice table: the frame ends with the black.
+    g.winner = 0;
+    std::snprintf(g.message, kMessageSize, "Table cleared - %d points", g.score[0]);
+    return;
+  }
   if (g.score[0] == g.score[1]) {
     respotBall(g, r, kBlackBall);
     g.colourIndex = kBlackIndex;

@@ -2,13 +2,13 @@
 // menu's rows and the spin widget. Includes nothing of the game.
 #pragma once
 
-// Main-menu rows: one column, four rows of 48 px every 60 px.
+// Main-menu rows: one column, five rows of 48 px every 60 px.
 constexpr int kMenuLeft = 360;
 constexpr int kMenuRight = 739;  // last column inside a row
 constexpr int kMenuFirstTop = 292;
 constexpr int kMenuRowHeight = 48;
 constexpr int kMenuRowPitch = 60;
-constexpr int kMenuRows = 4;
+constexpr int kMenuRows = 5;
 
 // The spin widget: a ball drawn at its centre, dragged from there.
 constexpr int kSpinWidgetX = 1000;          // centre, px

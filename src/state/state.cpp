@@ -5,7 +5,9 @@
 
 PlayerName playerDisplayName(const Game& g, int player) {
   PlayerName name;
-  if (g.playerLevel[1] > 0 && g.playerLevel[0] == 0) {
+  if (isPractice(g)) {
+    std::snprintf(name.text, sizeof name.text, "%s", player == 0 ? "You" : "No opponent");
+  } else if (g.playerLevel[1] > 0 && g.playerLevel[0] == 0) {
     std::snprintf(name.text, sizeof name.text, "%s", player == 0 ? "You" : "Computer");
   } else {
     std::snprintf(name.text, sizeof name.text, "Player %d", player + 1);
@@ -36,6 +38,16 @@ bool isLegalCuePlace(const Game& g, float x, float y) {
   if (!(dx * dx + dy * dy <= kDRadiusSq)) return false;
   if (!(x >= kBallMinX && x <= kBallMaxX && y >= kBallMinY && y <= kBallMaxY)) return false;
   return isSpotFree(g, x, y, kCueBall);
+}
+
+bool isLegalBallPlace(const Game& g, int id, float x, float y) {
+  if (!(x >= kBallMinX && x <= kBallMaxX && y >= kBallMinY && y <= kBallMaxY)) return false;
+  for (const Pocket& p : kPockets) {
+    const float dx = x - p.x;
+    const float dy = y - p.y;
+    if (dx * dx + dy * dy < p.radius * p.radius) return false;
+  }
+  return isSpotFree(g, x, y, id);
 }
 
 void clampPlacement(int mouseX, int mouseY, float* x, float* y) {

@@ -18,6 +18,7 @@
 
 constexpr int kMessageSize = 200;  // bytes, terminator included
 constexpr int kPlayerNameSize = 24;  // bytes, terminator included
+constexpr int kNoticeSize = 96;      // bytes, terminator included
 
 enum GameState : int32_t {
   Idle = 0,        // no frame set up yet
@@ -63,7 +64,7 @@ struct Game {
   Ball balls[kBallCount];     // 0 cue, 1-15 reds, 16-21 yellow..black
   GameState state;
   int32_t currentPlayer;      // 0 or 1
-  int32_t playerLevel[2];     // 0 human, 1 Easy, 2 Medium, 3 Hard
+  int32_t playerLevel[2];     // 0 human, 1 Easy, 2 Medium, 3 Hard; [1] kNoOpponent: practice
   int32_t score[2];           // points in the frame
   int32_t currentBreak;       // points of the visit in progress
   int32_t bestBreak[2];       // kept across the frames of a match
@@ -109,8 +110,13 @@ struct View {
   bool helpVisible;           // HOW TO PLAY panel shown
   bool charging;              // the human is charging power
   bool humanToAct;            // recomputed every game frame
+  int32_t replayMark;         // 0, or REPLAY in the frame: 1 at speed, 2 at a quarter
+  int32_t arranging;          // 1: the practice table is being arranged
+  int32_t arrangeBall;        // the ball picked up while arranging, -1 none
+  int32_t helpPage;           // 0 the HOW TO PLAY page, 1 the keys of practice and replay
+  char notice[kNoticeSize];   // one line over the table ("" none): a refused code, say
 };
-static_assert(sizeof(View) == 36, "View has no padding");
+static_assert(sizeof(View) == 52 + kNoticeSize, "View has no padding");
 
 // The computer's turn in progress: the part of App the computer keeps
 // between frames. No frame shows any of it.
@@ -123,6 +129,13 @@ struct ComputerTurn {
   float aimTurn;              // rad, planned - start, within [-pi, pi]
   Game lookahead;             // the computer's simulation copy
 };
+
+// playerLevel[1] of a practice table: one player, no opponent. The referee
+// then lets the player play on after a foul or a miss and gives nobody the
+// foul's points.
+constexpr int32_t kNoOpponent = -1;
+
+inline bool isPractice(const Game& g) { return g.playerLevel[1] == kNoOpponent; }
 
 // ---- The ball on ------------------------------------------------------------
 
@@ -169,6 +182,12 @@ bool isSpotFree(const Game& g, float x, float y, int exceptId);
 // ball-centre limits and clear of every object ball of g on the table by
 // 14.3. Human clicks, the placement preview and the computer all use it.
 bool isLegalCuePlace(const Game& g, float x, float y);
+
+// Whether ball id of g may be put down at (x, y) when the table is
+// arranged: within the ball-centre limits (clear of the cushions), outside
+// every pocket's capture circle and clear of every other ball on the table
+// by 14.3.
+bool isLegalBallPlace(const Game& g, int id, float x, float y);
 
 // Where a click or the preview puts the cue ball in hand for the mouse at
 // (mouseX, mouseY): x = mouseX if above 106 else 107, then at most the

@@ -14,6 +14,7 @@
 #include "app/input.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
+#include "state/layout.h"
 
 namespace fuzz {
 
@@ -35,7 +36,10 @@ inline std::string checkInvariants(size_t questionsBefore, bool repeatKey) {
   if (app.view.guideMode < 0 || app.view.guideMode > 2) return "guide mode out of range";
   if (app.view.powerSteps < 0 || app.view.powerSteps > kPowerSteps) return "power steps out of range";
   if (!std::memchr(app.announcer.text, 0, kAnnouncementSize)) return "announcement not terminated";
-  if (app.view.menuHover < -1 || app.view.menuHover > 3) return "menu hover out of range";
+  if (app.view.menuHover < -1 || app.view.menuHover >= kMenuRows) return "menu hover out of range";
+  if (app.shots.count < 0 || app.shots.count > kBreakShots) return "shots kept out of range";
+  if (app.view.arranging && !isPractice(game)) return "arranging off a practice table";
+  if (!std::memchr(app.view.notice, 0, kNoticeSize)) return "notice not terminated";
   if (game.currentPlayer != 0 && game.currentPlayer != 1) return "no such player";
   if (game.state < Idle || game.state > FrameOver) return "no such state";
   if (!(app.viewScale > 0.0f) || !std::isfinite(app.viewScale)) return "bad view scale";
@@ -58,7 +62,10 @@ inline Key keyFrom(uint8_t b) {
   static const Key keys[] = {Key::Other, Key::Num1,  Key::Num2, Key::Num3, Key::Num4,
                              Key::Escape, Key::Enter, Key::Space, Key::A,   Key::C,
                              Key::H,      Key::M,     Key::S,     Key::X,   Key::PageUp,
-                             Key::PageDown, Key::L};
+                             Key::PageDown, Key::L,   Key::Num5,  Key::U,   Key::Backspace,
+                             Key::R,      Key::Q,     Key::V,     Key::T,   Key::P,
+                             Key::K,      Key::Tab,   Key::Left,  Key::Right, Key::Up,
+                             Key::Down};
   return keys[b % (sizeof keys / sizeof keys[0])];
 }
 
@@ -97,12 +104,26 @@ struct Stats {
 
 // One main-loop iteration of dt seconds, rendering only when asked (it is
 // the slow part and holds little that input can reach).
-inline void loopIteration(float dt, bool render) {
+// A replay stands in for the game's update, as in the main loop, and must
+// leave the live records as they were; "" or the fault.
+inline std::string loopIteration(float dt, bool render) {
   headless::advanceTime(dt);
-  if (app.view.inGame) updateGame(capFrameTime(dt));
-  if (render) renderFrame(video.canvas, game, app.view);
+  std::string fault;
+  if (app.replay.active) {
+    static Game before;
+    before = game;
+    const uint64_t rngBefore = rng.state;
+    updateReplay(capFrameTime(dt));
+    if (std::memcmp(&before, &game, sizeof game) != 0 || rng.state != rngBefore) {
+      fault = "a replay changed the live game";
+    }
+  } else if (app.view.inGame) {
+    updateGame(capFrameTime(dt));
+  }
+  if (render) renderShownFrame();
   present();
   noteAnnouncement();
+  return fault;
 }
 
 // Starts from a fresh program state, as every input does.
@@ -156,11 +177,27 @@ inline std::string step(Reader& in, Stats& st) {
       headless::setKeyHeld(static_cast<HeldKey>(b % 4), (b >> 2) % 2 == 1);
       break;
     }
-    case 11: onCloseRequested(); break;
+    case 11:
+      // A paste now and then: the last shot's code, a code cut short, or text.
+      if (in.byte() % 4 == 0) {
+        char code[kShotCodeBufferSize];
+        const int n = lastShotCodeText(code, sizeof code);
+        const uint8_t how = in.byte();
+        headless::setClipboard(how % 3 == 0 ? std::string(code, static_cast<size_t>(n))
+                                            : how % 3 == 1 ? std::string(code, static_cast<size_t>(n / 2))
+                                                           : std::string("not a code"));
+        headless::setKeyHeld(HeldKey::Ctrl, true);
+        onKeyDown(Key::V, true);
+        headless::setKeyHeld(HeldKey::Ctrl, false);
+      } else {
+        onCloseRequested();
+      }
+      break;
     default: {
       const uint8_t b = in.byte();
       const float dt = (b % 8 == 0) ? 3.0f : 0.001f * (b % 60);  // stalls too
-      loopIteration(dt, b % 16 == 0);
+      const std::string fault = loopIteration(dt, b % 16 == 0);
+      if (!fault.empty()) return fault + " after event " + std::to_string(st.events + 1);
       break;
     }
   }

@@ -175,6 +175,43 @@ inline const Scene kScenes[] = {
        game.shot.potted[0] = 20;
        std::snprintf(game.message, kMessageSize, "FOUL (wrong ball hit)! 6 points to Player 2");
      }},
+    // The practice table: arranging with the pink picked up and moved; a
+    // replay's frame as the window shows it (its own records, REPLAY in the
+    // frame); the help's pages; a refused code's line.
+    {"practice_arranging", [] {
+       startPractice();
+       placeCueBall(game, 250.0f, 400.0f);
+       app.view.humanToAct = true;
+       toggleArranging();
+       arrangeBallTo(20, 700.0f, 250.0f);
+       app.view.arrangeBall = 20;
+     }},
+    {"practice_replay", [] {
+       startPractice();
+       placeCueBall(game, 255.85f, 395.0f);
+       game.aimAngle = gameAtan2(375.0f - 395.0f, 789.3f - 255.85f);
+       strikeLive(0.8f);
+       while (game.state == Rolling) updateGame(1.0f / 60.0f);
+       startReplay(false);
+       for (int k = 0; k < 50; ++k) updateReplay(1.0f / 60.0f);
+       const FrameInputs shown = shownFrameInputs();
+       game = shown.game;
+       app.view = shown.view;
+     }},
+    {"practice_help", [] {
+       startPractice();
+       app.view.helpVisible = true;
+     }},
+    {"help_keys_page", [] {
+       startPractice();
+       app.view.helpVisible = true;
+       app.view.helpPage = 1;
+     }},
+    {"refused_code", [] {
+       startPractice();
+       placeCueBall(game, 250.0f, 400.0f);
+       setNotice(shotCodeErrorLine(ShotCodeError::Overlap));
+     }},
 };
 
 // ---- The frames the benchmarks time ----

@@ -290,6 +290,44 @@ function watch(page) {
   });
 }
 
+// ---- Shot links ----------------------------------------------------------------------
+
+// A page opened at a shot's link (one of the codes shot_code wrote on
+// Linux) plays its replay on a practice table and ends with the same hash
+// on its body; the Share button then offers the same link. A refused code
+// says so in the frame and leaves no hash.
+async function shotLinks() {
+  const [, code, hash] = fs.readFileSync(path.join(sourceDir, 'tests/shot_codes/hundred.txt'), 'utf8')
+    .split('\n')[0].split(' ');
+  const page = await browser.newPage();
+  watch(page);
+  await page.setViewport(phoneSideways);
+  const d = driver(page);
+  check(await d.boot(`${url}#shot=${code}`), 'shot link: the page boots');
+  check(await d.until(() => document.body.dataset.shotHash !== undefined, null, 90),
+        'shot link: the replay ends');
+  const got = await page.evaluate(() => document.body.dataset.shotHash);
+  check(got === hash, 'shot link: the replay reaches the hash shot_code gave on Linux', `${got} vs ${hash}`);
+  const v = await d.view();
+  check(v && v.practice && v.inGame, 'shot link: the layout is left on a practice table');
+  check(await d.until(() => !document.getElementById('b-share').hidden), 'shot link: the Share button shows');
+  check(await page.evaluate(() => document.getElementById('b-arrange').hidden === false),
+        'shot link: the Arrange button shows on the practice table');
+  await page.evaluate(() => document.getElementById('b-share').click());
+  check(await d.until((c) => (Module.feltwickPage.sharedLink || '').endsWith('#shot=' + c), code),
+        'shot link: Share offers the link to the same shot');
+  await page.close();
+
+  const bad = await browser.newPage();
+  watch(bad);
+  const b = driver(bad);
+  check(await b.boot(`${url}#shot=AQMAPwEB`), 'bad shot link: the page boots');
+  await b.nextFrames(10);
+  check(await bad.evaluate(() => document.body.dataset.shotHash === undefined && !Module.feltwickPage.view.inGame),
+        'bad shot link: refused, the menu stays');
+  await bad.close();
+}
+
 // ---- Desktop: keys and mouse ----------------------------------------------------------
 
 async function desktop() {
@@ -1250,6 +1288,7 @@ try {
   await withoutSight();
   await layouts();
   await touchPlay();
+  await shotLinks();
   await siteChecks();
   const other = otherBuild();
   try {

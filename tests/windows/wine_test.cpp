@@ -176,6 +176,18 @@ TEST_F(WineTest, CoreSuitePassesOnWindows) {
             << "\n";
 }
 
+// The hundred codes shot_code wrote on Linux give the same codes from
+// their seeds and replay to the same hashes on Windows.
+TEST_F(WineTest, ShotCodesReplayAsOnLinux) {
+  const int status =
+      session.run({"wine", kBuild + "/shot_code.exe", "check",
+                   std::string(FELTWICK_SOURCE_DIR) + "/tests/shot_codes/hundred.txt"},
+                  "shot_codes.log", 300000);
+  const std::string out = session.log("shot_codes.log");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("shot codes: 100 same, 0 differ"), std::string::npos) << out;
+}
+
 TEST_F(WineTest, ExeImportsOnlySystemDlls) {
   ASSERT_EQ(session.run({FELTWICK_MINGW_OBJDUMP, "-p", kBuild + "/feltwick.exe"}, "objdump.log",
                         60000),

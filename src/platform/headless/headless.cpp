@@ -3,6 +3,7 @@
 #include "platform/headless/headless.h"
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "state/table.h"
@@ -38,6 +39,9 @@ struct HeadlessState {
   headless::TextRasterizer rasterizer = nullptr;
   VoiceState voices[kVoiceCount];
   std::vector<headless::VoiceStart> starts;
+  bool clipboardHasText = false;
+  std::string clipboard;
+  std::vector<std::string> shotHashes;
 };
 
 HeadlessState& state() {
@@ -63,6 +67,14 @@ void queueAnswer(bool yes) { state().answers.push_back(yes); }
 const std::vector<Question>& questions() { return state().questions; }
 void setNativeQuestionBox(bool native) { state().nativeQuestionBox = native; }
 bool mouseCaptured() { return state().captured; }
+
+void setClipboard(const std::string& text) {
+  state().clipboard = text;
+  state().clipboardHasText = true;
+}
+bool clipboardHasText() { return state().clipboardHasText; }
+const std::string& clipboard() { return state().clipboard; }
+const std::vector<std::string>& shotHashes() { return state().shotHashes; }
 
 void setClientSize(int w, int h) {
   state().clientW = w;
@@ -132,6 +144,23 @@ void platformCaptureMouse(bool capture) { state().captured = capture; }
 bool platformKeyHeld(HeldKey key) { return state().keys[static_cast<int>(key)]; }
 
 bool platformHasNativeQuestionBox() { return state().nativeQuestionBox; }
+
+bool platformSetClipboardText(const char* text) {
+  headless::setClipboard(text);
+  return true;
+}
+
+int platformGetClipboardText(char* out, int size) {
+  const HeadlessState& s = state();
+  if (!s.clipboardHasText || size <= 0) return -1;
+  const int n = static_cast<int>(s.clipboard.size()) < size - 1 ? static_cast<int>(s.clipboard.size())
+                                                                : size - 1;
+  std::memcpy(out, s.clipboard.data(), static_cast<size_t>(n));
+  out[n] = '\0';
+  return n;
+}
+
+void platformShotReplayed(const char* hashHex) { state().shotHashes.push_back(hashHex); }
 
 bool platformAskYesNo(const char* title, const char* text) {
   HeadlessState& s = state();

@@ -42,6 +42,15 @@ void setNativeQuestionBox(bool native);
 // Whether the mouse is captured now.
 bool mouseCaptured();
 
+// ---- Clipboard and the page ------------------------------------------------
+// What the clipboard holds (reset: nothing, -1 to the game); setClipboard
+// puts text there as the player would.
+void setClipboard(const std::string& text);
+bool clipboardHasText();
+const std::string& clipboard();
+// Every hash a replay reported, in order.
+const std::vector<std::string>& shotHashes();
+
 // ---- Window -------------------------------------------------------------
 void setClientSize(int w, int h);
 bool windowCreated();

@@ -33,6 +33,21 @@ Key keyFor(SDL_Keycode sym) {
     case SDLK_l: return Key::L;
     case SDLK_PAGEUP: return Key::PageUp;
     case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_5: return Key::Num5;
+    case SDLK_u: return Key::U;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_r: return Key::R;
+    case SDLK_q: return Key::Q;
+    case SDLK_v: return Key::V;
+    case SDLK_t: return Key::T;
+    case SDLK_p: return Key::P;
+    case SDLK_k: return Key::K;
+    case SDLK_TAB: return Key::Tab;
+    // The arrows are held keys for the aim, and keys for arranging.
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
     default: return Key::Other;
   }
 }
@@ -208,6 +223,24 @@ bool platformHasNativeQuestionBox() { return false; }
 
 // Never called while platformHasNativeQuestionBox is false.
 bool platformAskYesNo(const char*, const char*) { return false; }
+
+bool platformSetClipboardText(const char* text) { return SDL_SetClipboardText(text) == 0; }
+
+int platformGetClipboardText(char* out, int size) {
+  if (size <= 0 || !SDL_HasClipboardText()) return -1;
+  char* text = SDL_GetClipboardText();
+  if (text == nullptr) return -1;
+  int n = 0;
+  while (text[n] != '\0' && n < size - 1) {
+    out[n] = text[n];
+    ++n;
+  }
+  out[n] = '\0';
+  SDL_free(text);
+  return n;
+}
+
+void platformShotReplayed(const char*) {}
 
 double platformSeconds() {
   static const double period = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());

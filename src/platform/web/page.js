@@ -9,9 +9,10 @@
 Module.feltwickPage = (function () {
   // What the queue's event types and key codes mean (web_events.cpp).
   const Ev = {KeyDown: 0, KeyUp: 1, Move: 2, LeftDown: 3, LeftUp: 4, RightDown: 5, FocusLost: 6, Placed: 7,
-              Fine: 8, Wheel: 9};
+              Fine: 8, Wheel: 9, Paste: 10, Share: 11};
   const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13, n: 18, y: 19,
-                pageup: 20, pagedown: 21, l: 22};
+                pageup: 20, pagedown: 21, l: 22, u: 24, backspace: 25, r: 26, q: 27, v: 28, t: 29,
+                p: 30, k: 31, tab: 32, up: 33, down: 34};
   const kW = 1100;
   const kH = 740;
   const kSideColumn = 112;  // CSS px, the narrowest column of buttons beside the table
@@ -83,6 +84,12 @@ Module.feltwickPage = (function () {
       const column = (avail.w - Math.floor(beside * kW)) / 2;
       place($('pad-a'), avail.x, avail.y, column, avail.h);
       place($('pad-b'), avail.x + avail.w - column, avail.y, column, avail.h);
+      // Buttons at full size, one above the other, or smaller where a
+      // column would otherwise run past the screen.
+      body.classList.remove('tight');
+      const needed = (pad) => [...pad.children].filter((b) => !b.hidden)
+        .reduce((sum, b) => sum + b.offsetHeight + 6, 6);
+      if (needed($('pad-a')) > avail.h || needed($('pad-b')) > avail.h) body.classList.add('tight');
       page.area = {x: avail.x + column, y: avail.y, w: avail.w - 2 * column, h: avail.h};
     } else {
       // The table and the strip together, centred: the buttons right below
@@ -275,6 +282,7 @@ Module.feltwickPage = (function () {
       case 'Digit2': case 'Numpad2': return 2;
       case 'Digit3': case 'Numpad3': return 3;
       case 'Digit4': case 'Numpad4': return 4;
+      case 'Digit5': case 'Numpad5': return 23;
       default: break;
     }
     switch (e.key) {
@@ -287,6 +295,12 @@ Module.feltwickPage = (function () {
       case 'ArrowRight': return 17;
       case 'PageUp': return Code.pageup;
       case 'PageDown': return Code.pagedown;
+      case 'ArrowUp': return Code.up;
+      case 'ArrowDown': return Code.down;
+      case 'Backspace': return Code.backspace;
+      // Tab reaches the page's buttons, except where the game takes it: to
+      // pick a ball while arranging, to turn the help's page.
+      case 'Tab': return page.view && (page.view.arranging || page.view.helpVisible) ? Code.tab : 0;
       default: break;
     }
     // Letters by the character they type, so they follow the layout.
@@ -302,6 +316,8 @@ Module.feltwickPage = (function () {
       if (e.altKey || e.metaKey) return;
       // Enter and Space on a focused button press that button, as on any page.
       if (onButton(e) && (e.key === 'Enter' || e.key === ' ')) return;
+      // Ctrl+V is the browser's: its paste event brings the text.
+      if (e.ctrlKey && (e.key === 'v' || e.key === 'V')) return;
       const code = codeOf(e);
       if (code !== 0) e.preventDefault();
       send(Ev.KeyDown, code, e.repeat ? 0 : 1, e);
@@ -319,7 +335,53 @@ Module.feltwickPage = (function () {
       if (document.hidden) queue(Ev.FocusLost, 0, 0);
     });
     window.addEventListener('pagehide', () => _feltwickWebPageClosing());
+    // A pasted shot code (or link) opens on a practice table.
+    window.addEventListener('paste', (e) => {
+      const text = e.clipboardData ? e.clipboardData.getData('text') : '';
+      e.preventDefault();
+      if (!page.gesture()) return;
+      page.pasted = text;
+      queue(Ev.Paste, 0, 0);
+    });
   }
+
+  // ---- Shot codes: the clipboard, the Share button, the replay's hash ----------------
+
+  // Ctrl+C: the code on the clipboard, where the browser lets the page write it.
+  page.copyText = function (text) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return false;
+    navigator.clipboard.writeText(text).catch(() => {});
+    return true;
+  };
+
+  function shotLink(code) {
+    return window.location.origin + window.location.pathname + window.location.search + '#shot=' + code;
+  }
+
+  function toast(text) {
+    const t = $('shared');
+    t.textContent = text;
+    t.hidden = false;
+    clearTimeout(page.toastTimer);
+    page.toastTimer = setTimeout(() => { t.hidden = true; }, 2500);
+  }
+
+  // The Share button: the link through the system's share sheet where the
+  // browser has one, else on the clipboard.
+  page.share = function (code) {
+    const url = shotLink(code);
+    page.sharedLink = url;
+    if (navigator.share) {
+      navigator.share({title: 'Feltwick shot', url: url}).catch(() => {});
+    } else if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(url).then(() => toast('Link to the shot copied'),
+                                              () => toast(url));
+    } else {
+      toast(url);
+    }
+  };
+
+  page.shotReplayed = function (hash) { document.body.dataset.shotHash = hash; };
 
   // ---- The touch controls ---------------------------------------------------------
 
@@ -361,6 +423,9 @@ Module.feltwickPage = (function () {
         if (page.gesture()) press(Code[b.dataset.key]);
       });
     }
+    $('b-share').addEventListener('click', () => {
+      if (page.gesture()) queue(Ev.Share, 0, 0);
+    });
     $('b-fine').addEventListener('click', () => {
       if (!page.gesture()) return;
       page.fine = !page.fine;
@@ -480,6 +545,20 @@ Module.feltwickPage = (function () {
     set('b-fine', v.inGame);
     set('b-shoot', open && (v.humanAiming || v.charging));
     if (page.followCharge) page.followCharge(v.charging);
+    // Practice, retry, replay and share show only where they do something.
+    // While arranging, the arranging buttons take the places of the shot's.
+    const arranging = open && v.arranging;
+    const shots = [['b-arrange', open && v.practice && (v.canArrange || v.arranging)],
+                   ['b-putback', arranging], ['b-clearreds', arranging], ['b-rerack', arranging],
+                   ['b-retry', open && v.canRetry && !arranging],
+                   ['b-replay', open && v.canReplay && !arranging],
+                   ['b-share', open && v.hasShot && !v.replaying && !arranging],
+                   ['b-fine', !arranging], ['b-shoot', !arranging]];
+    for (const [id, shown] of shots) {
+      if ($(id).hidden === shown) relabelled = true;
+      $(id).hidden = !shown;
+    }
+    $('b-arrange').setAttribute('aria-pressed', String(!!v.arranging));
     // A longer label may wrap the strip onto another row: measured again.
     if (relabelled && page.relayout && controlsShown()) page.relayout();
   };

@@ -28,6 +28,8 @@ enum EventType : int {
   Placed = 7,     // a finger put down; a, b: client px
   FineAim = 8,    // the fine-aim button; a: 1 on, 0 off
   Wheel = 9,      // a: whole notches, away from the player positive
+  Paste = 10,     // text pasted on the page (Ctrl+V): the page holds it
+  Share = 11,     // the Share button: the page is handed the last shot's code
 };
 
 // Key codes the handlers send (see jsInstall).
@@ -39,6 +41,8 @@ enum KeyCode : int {
   CodeShift, CodeCtrl, CodeLeft, CodeRight,
   CodeN, CodeY,
   CodePageUp, CodePageDown, CodeL,
+  CodeNum5, CodeU, CodeBackspace, CodeR, CodeQ, CodeV, CodeT, CodeP, CodeK, CodeTab, CodeUp,
+  CodeDown,
 };
 
 struct PageEvent {
@@ -71,6 +75,20 @@ Key keyFor(int code) {
     case CodePageUp: return Key::PageUp;
     case CodePageDown: return Key::PageDown;
     case CodeL: return Key::L;
+    case CodeNum5: return Key::Num5;
+    case CodeU: return Key::U;
+    case CodeBackspace: return Key::Backspace;
+    case CodeR: return Key::R;
+    case CodeQ: return Key::Q;
+    case CodeV: return Key::V;
+    case CodeT: return Key::T;
+    case CodeP: return Key::P;
+    case CodeK: return Key::K;
+    case CodeTab: return Key::Tab;
+    case CodeLeft: return Key::Left;
+    case CodeRight: return Key::Right;
+    case CodeUp: return Key::Up;
+    case CodeDown: return Key::Down;
     default: return Key::Other;
   }
 }
@@ -78,6 +96,36 @@ Key keyFor(int code) {
 void trackArrows(int code, bool down) {
   if (code == CodeLeft) held[static_cast<int>(HeldKey::Left)] = down;
   if (code == CodeRight) held[static_cast<int>(HeldKey::Right)] = down;
+}
+
+// What the page holds of a paste, as bytes (a code is ASCII; anything else
+// becomes a byte no code has, so it is refused), at most size - 1 of them.
+EM_JS(int, jsTakePasted, (char* out, int size), {
+  const text = Module.feltwickPage.pasted || '';
+  Module.feltwickPage.pasted = '';
+  const n = Math.min(text.length, size - 1);
+  for (let i = 0; i < n; ++i) {
+    const c = text.charCodeAt(i);
+    HEAPU8[out + i] = c < 128 ? c : 63;
+  }
+  HEAPU8[out + n] = 0;
+  return n;
+});
+
+EM_JS(void, jsShare, (const char* code), { Module.feltwickPage.share(UTF8ToString(code)); });
+
+// Longer pasted text is not a code: enough to be refused as too long.
+constexpr int kPasteBytes = 1024;
+
+void openPasted() {
+  static char text[kPasteBytes];
+  const int n = jsTakePasted(text, kPasteBytes);
+  openShotCodeText(text, n);
+}
+
+void shareLastShot() {
+  static char code[kPasteBytes];
+  if (lastShotCodeText(code, kPasteBytes) > 0) jsShare(code);
 }
 
 void dispatch(const PageEvent& e) {
@@ -99,6 +147,8 @@ void dispatch(const PageEvent& e) {
     case Placed: onPointerPlaced(e.a, e.b); break;
     case FineAim: fineAim = e.a != 0; break;
     case Wheel: onWheel(e.a); break;
+    case Paste: openPasted(); break;
+    case Share: shareLastShot(); break;
     case FocusLost:
       for (bool& h : held) h = false;
       onFocusLost();

@@ -32,23 +32,54 @@ EM_JS(void, jsNoteIteration, (double ms), {
 EM_JS(void, jsShowControls, (int inGame, int frameOver, int helpVisible, int humanAiming, int charging,
                              int guideMode, int soundEnabled, float spinSide, float spinTop,
                              int questionOpen, int powerSteps, int ballLabels,
-                             const char* announcement, int announcements), {
+                             const char* announcement, int announcements, int shots), {
   Module.feltwickPage.showControls({inGame: !!inGame, frameOver: !!frameOver, helpVisible: !!helpVisible,
                                     humanAiming: !!humanAiming, charging: !!charging, guideMode: guideMode,
                                     soundEnabled: !!soundEnabled, spinSide: spinSide, spinTop: spinTop,
                                     questionOpen: !!questionOpen, powerSteps: powerSteps,
                                     ballLabels: !!ballLabels, announcement: UTF8ToString(announcement),
-                                    announcements: announcements});
+                                    announcements: announcements,
+                                    practice: !!(shots & 1), canArrange: !!(shots & 2),
+                                    arranging: !!(shots & 4), canRetry: !!(shots & 8),
+                                    canReplay: !!(shots & 16), replaying: !!(shots & 32),
+                                    hasShot: !!(shots & 64)});
 });
 
+// The shots' switches as bits, for the page.
+int shotBits(const ControlsView& v) {
+  return (v.practice ? 1 : 0) | (v.canArrange ? 2 : 0) | (v.arranging ? 4 : 0) |
+         (v.canRetry ? 8 : 0) | (v.canReplay ? 16 : 0) | (v.replaying ? 32 : 0) |
+         (v.hasShot ? 64 : 0);
+}
+
 EM_JS(void, jsRunEnded, (), { Module.feltwickPage.ended(); });
+
+// The text after #shot= in the page's address into out (at most size - 1
+// bytes, as the paste's), -1 when the address has none.
+EM_JS(int, jsShotInAddress, (char* out, int size), {
+  const hash = window.location.hash || '';
+  if (!hash.startsWith('#shot=')) return -1;
+  let text = hash.substring(6);
+  try {
+    text = decodeURIComponent(text);
+  } catch (e) {
+  }
+  const n = Math.min(text.length, size - 1);
+  for (let i = 0; i < n; ++i) {
+    const c = text.charCodeAt(i);
+    HEAPU8[out + i] = c < 128 ? c : 63;
+  }
+  HEAPU8[out + n] = 0;
+  return n;
+});
 
 bool sameControls(const ControlsView& a, const ControlsView& b) {
   return a.inGame == b.inGame && a.frameOver == b.frameOver && a.helpVisible == b.helpVisible &&
          a.humanAiming == b.humanAiming && a.charging == b.charging && a.guideMode == b.guideMode &&
          a.soundEnabled == b.soundEnabled && a.spinSide == b.spinSide && a.spinTop == b.spinTop &&
          a.questionOpen == b.questionOpen && a.powerSteps == b.powerSteps &&
-         a.ballLabels == b.ballLabels && a.announcements == b.announcements;
+         a.ballLabels == b.ballLabels && a.announcements == b.announcements &&
+         shotBits(a) == shotBits(b);
 }
 
 // The buttons follow the game only when something they show has changed.
@@ -59,7 +90,7 @@ void updateControls() {
   controlsShown = true;
   jsShowControls(v.inGame, v.frameOver, v.helpVisible, v.humanAiming, v.charging, v.guideMode,
                  v.soundEnabled, v.spinSide, v.spinTop, v.questionOpen, v.powerSteps, v.ballLabels,
-                 v.announcement, v.announcements);
+                 v.announcement, v.announcements, shotBits(v));
 }
 
 void endRun() {
@@ -107,9 +138,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int feltwickWebGesture() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebPageClosing() { endRun(); }
 
+// A page opened at a shot's link plays that shot first, on a practice
+// table (a code it refuses says so in the frame; the menu stays).
+void openShotInAddress() {
+  static char text[1024];
+  const int n = jsShotInAddress(text, sizeof text);
+  if (n >= 0) openShotCodeText(text, n);
+}
+
 int main() {
   web::installEvents();
-  startRun();
+  if (startRun()) openShotInAddress();
   // The runtime stays alive for the animation frames.
   return 0;
 }

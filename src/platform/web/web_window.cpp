@@ -257,6 +257,18 @@ bool platformHasNativeQuestionBox() { return false; }
 // Never called while platformHasNativeQuestionBox is false.
 bool platformAskYesNo(const char*, const char*) { return false; }
 
+// The page writes the clipboard (it may ask the browser first); a paste
+// reaches the game through the page's paste event instead.
+bool platformSetClipboardText(const char* text) {
+  return EM_ASM_INT({ return Module.feltwickPage.copyText(UTF8ToString($0)) ? 1 : 0; }, text) != 0;
+}
+
+int platformGetClipboardText(char*, int) { return -1; }
+
+void platformShotReplayed(const char* hashHex) {
+  EM_ASM({ Module.feltwickPage.shotReplayed(UTF8ToString($0)); }, hashHex);
+}
+
 TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
                          int font, uint32_t colour, const char* text) {
   return textDraw(pixels, left, top, right, bottom, align, font, colour, text);

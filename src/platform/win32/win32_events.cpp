@@ -2,6 +2,7 @@
 // Yes/No boxes and the clock on Win32. Messages become the platform-neutral
 // input calls; nothing here changes the game directly or draws.
 #include <windowsx.h>
+#include <cstring>
 
 #include "app/input.h"
 #include "platform/platform.h"
@@ -28,6 +29,22 @@ Key keyFor(WPARAM vk) {
     case 'L': return Key::L;
     case VK_PRIOR: return Key::PageUp;
     case VK_NEXT: return Key::PageDown;
+    case '5': return Key::Num5;
+    case 'U': return Key::U;
+    case VK_BACK: return Key::Backspace;
+    case 'R': return Key::R;
+    case 'Q': return Key::Q;
+    case 'V': return Key::V;
+    case 'T': return Key::T;
+    case 'P': return Key::P;
+    case 'K': return Key::K;
+    case 'N': return Key::N;
+    case VK_TAB: return Key::Tab;
+    // The arrows are held keys for the aim, and keys for arranging.
+    case VK_LEFT: return Key::Left;
+    case VK_RIGHT: return Key::Right;
+    case VK_UP: return Key::Up;
+    case VK_DOWN: return Key::Down;
     default: return Key::Other;
   }
 }
@@ -173,6 +190,45 @@ bool platformHasNativeQuestionBox() { return true; }
 bool platformAskYesNo(const char* title, const char* text) {
   return MessageBoxA(win32::window(), text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
+
+// Windows' own clipboard, as plain ANSI text (a code is ASCII).
+bool platformSetClipboardText(const char* text) {
+  if (!OpenClipboard(win32::window())) return false;
+  EmptyClipboard();
+  const size_t n = std::strlen(text) + 1;
+  bool done = false;
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, n)) {
+    if (void* p = GlobalLock(memory)) {
+      std::memcpy(p, text, n);
+      GlobalUnlock(memory);
+      done = SetClipboardData(CF_TEXT, memory) != nullptr;
+    }
+    if (!done) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return done;
+}
+
+int platformGetClipboardText(char* out, int size) {
+  if (size <= 0 || !IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(win32::window())) return -1;
+  int n = -1;
+  if (HANDLE memory = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(memory))) {
+      const size_t limit = GlobalSize(memory);
+      n = 0;
+      while (static_cast<size_t>(n) < limit && p[n] != '\0' && n < size - 1) {
+        out[n] = p[n];
+        ++n;
+      }
+      out[n] = '\0';
+      GlobalUnlock(memory);
+    }
+  }
+  CloseClipboard();
+  return n;
+}
+
+void platformShotReplayed(const char*) {}
 
 double platformSeconds() {
   static const double period = [] {
