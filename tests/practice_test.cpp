@@ -37,7 +37,7 @@ uint64_t digestOutsideMark() {
   for (int y = 0; y < kTableH; ++y) {
     for (int x = 0; x < kTableW; ++x) {
       if (x >= kMarkX0 && x < kMarkX1 && y >= kMarkY0 && y < kMarkY1) continue;
-      h = (h ^ backBuffer[y * kTableW + x]) * 1099511628211ull;
+      h = (h ^ video.canvas.pixels[y * kTableW + x]) * 1099511628211ull;
     }
   }
   return h;
@@ -170,10 +170,10 @@ TEST_F(Practice, AReplayIsTheShotAgainAndChangesNothing) {
     if (liveFrames[frame].state == Rolling) {
       EXPECT_EQ(digestOutsideMark(), livePixels[frame]) << "frame " << frame;
     }
-    renderFrame(app.replay.game, app.view);
-    const uint64_t unmarked = test_support::fnv1a(backBuffer, kSurfaceBytes);
+    renderFrame(video.canvas, app.replay.game, app.view);
+    const uint64_t unmarked = test_support::fnv1a(video.canvas.pixels, kSurfaceBytes);
     renderShownFrame();
-    markDrawn = markDrawn || test_support::fnv1a(backBuffer, kSurfaceBytes) != unmarked;
+    markDrawn = markDrawn || test_support::fnv1a(video.canvas.pixels, kSurfaceBytes) != unmarked;
     ++frame;
   }
   EXPECT_EQ(frame, liveFrames.size()) << "every frame of the shot, and no more";
