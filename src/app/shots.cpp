@@ -304,7 +304,10 @@ bool clearReds() {
 
 void reRack() {
   if (!app.view.inGame || !isPractice(game) || app.replay.active) return;
+  const int32_t arranging = app.view.arranging;
   newFrame(0);
+  // Re-racked while arranging, the player goes on arranging the new rack.
+  app.view.arranging = arranging;
   app.nextBreaker = 0;
   app.view.arrangeBall = -1;
   afterArranging();

@@ -316,6 +316,34 @@ async function shotLinks() {
   await page.evaluate(() => document.getElementById('b-share').click());
   check(await d.until((c) => (Module.feltwickPage.sharedLink || '').endsWith('#shot=' + c), code),
         'shot link: Share offers the link to the same shot');
+
+  // Arranged by touch: the Arrange button, a fresh rack, the pink dragged
+  // by a finger to a free place.
+  const tapButton = async (id) => {
+    const [x, y] = await page.evaluate((i) => {
+      const r = document.getElementById(i).getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2];
+    }, id);
+    await page.touchscreen.tap(x, y);
+  };
+  await tapButton('b-arrange');
+  check(await d.until(() => Module.feltwickPage.view.arranging), 'practice: Arrange starts arranging');
+  check(await d.until(() => !document.getElementById('b-rerack').hidden && document.getElementById('b-shoot').hidden),
+        'practice: the arranging buttons take the shot buttons\' places');
+  await tapButton('b-rerack');
+  await d.nextFrames(4);
+  const cloth = (f, x, y) => { const v = f.words[y * W + x]; return ((v >> 8) & 255) > ((v >> 16) & 255); };
+  const [x0, y0] = await d.onPage(775, 375);
+  const [x1, y1] = await d.onPage(700, 250);
+  await page.touchscreen.touchStart(x0, y0);
+  for (let i = 1; i <= 8; ++i) {
+    await page.touchscreen.touchMove(x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8);
+    await d.nextFrames(1);
+  }
+  await page.touchscreen.touchEnd();
+  const moved = await d.waitFor('practice: the pink dragged by a finger',
+                                (f) => !cloth(f, 700, 250) && cloth(f, 775, 375));
+  check(!cloth(moved, 700, 250) && cloth(moved, 775, 375), 'practice: a finger drags a ball to a free place');
   await page.close();
 
   const bad = await browser.newPage();

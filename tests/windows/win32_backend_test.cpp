@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/game.h"
@@ -166,6 +167,39 @@ TEST_F(Win32Window, PowerKeysTheWheelLabelsAndEnter) {
   EXPECT_EQ(app.view.ballLabels, 1);
   SendMessageA(window, WM_KEYDOWN, VK_RETURN, first);
   EXPECT_EQ(game.state, Rolling) << "Enter strikes at the power set";
+  resetGlobals();
+}
+
+// A shot's code through Windows' own clipboard: copied, read back the
+// same, and opened on a practice table, whose replay starts; R and U reach
+// the game through the window procedure.
+TEST_F(Win32Window, ShotCodesThroughTheClipboardAndTheShotKeys) {
+  HWND window = win32::window();
+  resetGlobals();
+  startPractice();
+  placeCueBall(game, 255.85f, 395.0f);
+  strikeLive(0.7f);
+  for (int k = 0; k < 60 * 40 && game.state == Rolling; ++k) updateGame(1.0f / 60.0f);
+  ASSERT_NE(game.state, Rolling);
+  char code[kShotCodeBufferSize];
+  ASSERT_GT(lastShotCode(code), 0);
+  copyShotCode();
+  char back[1024];
+  ASSERT_EQ(platformGetClipboardText(back, sizeof back), static_cast<int>(std::strlen(code)));
+  EXPECT_STREQ(back, code);
+  const Game after = game;
+  const LPARAM first = 1;
+  SendMessageA(window, WM_KEYDOWN, 'R', first);
+  EXPECT_TRUE(app.replay.active) << "R replays";
+  SendMessageA(window, WM_KEYDOWN, VK_ESCAPE, first);
+  EXPECT_FALSE(app.replay.active) << "Esc ends it";
+  SendMessageA(window, WM_KEYDOWN, 'U', first);
+  EXPECT_EQ(game.state, Aiming) << "U retries";
+  EXPECT_NE(std::memcmp(&game, &after, sizeof game), 0);
+  returnToMenu();
+  pasteShotCode();
+  EXPECT_TRUE(app.replay.active);
+  EXPECT_TRUE(isPractice(game));
   resetGlobals();
 }
 

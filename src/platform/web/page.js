@@ -171,6 +171,11 @@ Module.feltwickPage = (function () {
     }
     if (!page.gesture()) {
       finger.kind = 'idle';  // it started a new run, and does only that
+    } else if (page.view && page.view.arranging) {
+      // Arranging: the finger is the mouse's button, so a drag from a ball
+      // carries it and a tap elsewhere puts the ball picked up there.
+      finger.kind = 'arrange';
+      queue(Ev.LeftDown, ...client(e));
     } else if (onSpinBall(e)) {
       finger.kind = 'spin';
       const v = page.view;
@@ -186,7 +191,7 @@ Module.feltwickPage = (function () {
     if (!finger || e.pointerId !== finger.id) return;
     if (Math.hypot(e.clientX - finger.x0, e.clientY - finger.y0) > kTapSlop) finger.far = true;
     if (finger.kind === 'spin') queue(Ev.Move, ...spinPoint(finger, e));
-    else if (finger.kind === 'table') queue(Ev.Move, ...client(e));
+    else if (finger.kind === 'table' || finger.kind === 'arrange') queue(Ev.Move, ...client(e));
   }
 
   // A tap is a click where it lifted (a menu row, the cue ball's place in
@@ -196,7 +201,9 @@ Module.feltwickPage = (function () {
     if (!finger || e.pointerId !== finger.id) return;
     const f = finger;
     finger = null;
-    if (f.kind === 'spin') {
+    if (f.kind === 'arrange') {
+      queue(Ev.LeftUp, ...client(e));
+    } else if (f.kind === 'spin') {
       if (cancelled) queue(Ev.RightDown, 0, 0);
       queue(Ev.LeftUp, ...spinPoint(f, e));
     } else if (f.kind === 'table' && !cancelled && !f.far) {
