@@ -25,12 +25,22 @@
 
 namespace {
 
+// A glyph as the face renders it at its font's size: with pens on whole
+// pixels it is the same wherever a line places it, so it is rendered once.
+struct Glyph {
+  bool made = false;
+  int advance = 0;                 // px, rounded
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its box from the pen on the baseline
+  std::vector<unsigned char> cover;    // (x1 - x0) * (y1 - y0)
+};
+
 struct Face {
   bool open = false;
   stbtt_fontinfo info{};
   float scale = 0.0f;  // px per font unit
   int ascent = 0;      // px above the baseline
   int height = 0;      // px, the line's box
+  std::vector<Glyph> glyphs;  // by glyph index, made on first use
 };
 
 Face faces[kFontCount];
@@ -63,8 +73,26 @@ int kernUnits(const stbtt_fontinfo& info, int left, int right) {
   return stbtt_GetGlyphKernAdvance(&info, left, right);
 }
 
+const Glyph& glyphOf(Face& f, int index) {
+  static const Glyph none;
+  if (index < 0 || static_cast<size_t>(index) >= f.glyphs.size()) return none;
+  Glyph& g = f.glyphs[static_cast<size_t>(index)];
+  if (g.made) return g;
+  g.made = true;
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&f.info, index, &advance, &bearing);
+  g.advance = static_cast<int>(std::lround(static_cast<float>(advance) * f.scale));
+  stbtt_GetGlyphBitmapBox(&f.info, index, f.scale, f.scale, &g.x0, &g.y0, &g.x1, &g.y1);
+  const int w = g.x1 - g.x0, h = g.y1 - g.y0;
+  if (w > 0 && h > 0) {
+    g.cover.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    stbtt_MakeGlyphBitmap(&f.info, g.cover.data(), w, h, w, f.scale, f.scale, index);
+  }
+  return g;
+}
+
 struct Placed {
-  int glyph;
+  const Glyph* glyph;
   int pen;  // px from the line's origin
 };
 
@@ -81,13 +109,14 @@ bool rasterOpenFont(int font, const unsigned char* bytes, size_t size, int emPx)
   // Rounded up, so the box holds the whole face.
   f.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * f.scale));
   f.height = static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * f.scale));
+  f.glyphs.assign(static_cast<size_t>(f.info.numGlyphs > 0 ? f.info.numGlyphs : 0), Glyph{});
   f.open = true;
   return true;
 }
 
 bool rasterLine(int font, const char* text, LineCoverage* line) {
   if (font < 0 || font >= kFontCount || !faces[font].open || text == nullptr) return false;
-  const Face& f = faces[font];
+  Face& f = faces[font];
 
   // Pen positions in whole pixels, and the extent of the inked boxes.
   Placed placed[512];
@@ -101,16 +130,13 @@ bool rasterLine(int font, const char* text, LineCoverage* line) {
       pen += static_cast<int>(
           std::lround(static_cast<float>(kernUnits(f.info, previous, glyph)) * f.scale));
     }
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&f.info, glyph, &advance, &bearing);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&f.info, glyph, f.scale, f.scale, &x0, &y0, &x1, &y1);
-    if (x1 > x0) {
-      if (pen + x0 < minX) minX = pen + x0;
-      if (pen + x1 > maxX) maxX = pen + x1;
+    const Glyph& g = glyphOf(f, glyph);
+    if (g.x1 > g.x0) {
+      if (pen + g.x0 < minX) minX = pen + g.x0;
+      if (pen + g.x1 > maxX) maxX = pen + g.x1;
     }
-    placed[count++] = Placed{glyph, pen};
-    pen += static_cast<int>(std::lround(static_cast<float>(advance) * f.scale));
+    placed[count++] = Placed{&g, pen};
+    pen += g.advance;
     if (pen > maxX) maxX = pen;
     previous = glyph;
   }
@@ -119,14 +145,12 @@ bool rasterLine(int font, const char* text, LineCoverage* line) {
   line->w = maxX - minX;
   line->h = f.height;
   line->alpha.assign(static_cast<size_t>(line->w) * static_cast<size_t>(line->h), 0);
-  std::vector<unsigned char> glyphCover;
   for (int i = 0; i < count; ++i) {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&f.info, placed[i].glyph, f.scale, f.scale, &x0, &y0, &x1, &y1);
-    const int gw = x1 - x0, gh = y1 - y0;
+    const Glyph& g = *placed[i].glyph;
+    const int x0 = g.x0, y0 = g.y0;
+    const int gw = g.x1 - g.x0, gh = g.y1 - g.y0;
     if (gw <= 0 || gh <= 0) continue;
-    glyphCover.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
-    stbtt_MakeGlyphBitmap(&f.info, glyphCover.data(), gw, gh, gw, f.scale, f.scale, placed[i].glyph);
+    const std::vector<unsigned char>& glyphCover = g.cover;
     // Overlapping glyphs add their coverage, as ink on ink would.
     for (int gy = 0; gy < gh; ++gy) {
       const int y = f.ascent + y0 + gy;
