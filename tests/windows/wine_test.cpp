@@ -246,6 +246,15 @@ TEST_F(WineTest, BackendPassesWithAndWithoutASoundDevice) {
       << silent;
 }
 
+// The exe carries the faces it draws its text with, cut to the game's
+// characters, and its icon's largest size compressed: it stays within the
+// size it had when it drew with the system's text (801280 bytes).
+TEST_F(WineTest, ExeStaysWithinItsSize) {
+  struct stat st {};
+  ASSERT_EQ(stat((kBuild + "/feltwick.exe").c_str(), &st), 0);
+  EXPECT_LE(st.st_size, 801280) << "feltwick.exe";
+}
+
 // The icon at every size Windows draws one at, the version resource and the
 // manifest's version.
 TEST_F(WineTest, ExeCarriesItsIconSizesAndVersion) {
