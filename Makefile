@@ -2,8 +2,9 @@
 # make test      - install everything the tests need, build Release, Debug and a sanitizer build,
 #                  the Windows and the web versions, the Windows zip and the Debian package, and
 #                  run every test
-# make bench     - build Release and run the benchmarks, then time the start-up and the loop's
-#                  cost in a scaled window under Xvfb
+# make bench     - build Release, the web and the Windows versions and run the benchmarks, then
+#                  time the start-up and the loop's cost in a scaled window under Xvfb, the web
+#                  page against floor pages, and the Windows game under Wine against the native one
 # make install   - build and install the game under PREFIX (/usr/local), or staged under DESTDIR;
 #                  make uninstall (with the same DESTDIR) removes what it wrote
 # make deb       - build the Debian package build/feltwick_VERSION_ARCH.deb (dpkg-buildpackage)
@@ -133,10 +134,16 @@ serve: web
 	@echo "Feltwick on the web: http://127.0.0.1:$(PORT)/  (Ctrl+C stops the server)"
 	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web/site
 
-bench: release
+bench: release web windows
 	./build/release/feltwick_bench
 	./build/release/feltwick_startup
 	./build/release/feltwick_pacing --compare
+	@# The page against floor pages in headless Chromium, and the Windows
+	@# game under Wine against the native one (each skipped, with a line,
+	@# where its build or tools are missing).
+	@if command -v node >/dev/null 2>&1; then node bench/web/page_bench.mjs build/web/site; \
+	else echo "make bench: node not installed, the web page is not timed"; fi
+	bash bench/win32/against_native.sh build/release/feltwick_pacing build/windows/feltwick_pacing.exe
 
 # Its own build tree, so that the record make uninstall reads is the one of
 # the last install: the root it wrote under (DESTDIR) and each file's
