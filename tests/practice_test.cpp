@@ -476,6 +476,20 @@ TEST_F(Practice, TheComputersShotReplaysAsPlayed) {
   EXPECT_EQ(r.state, rng.state);
 }
 
+// A practice table has nobody to concede to: C asks nothing there.
+TEST_F(Practice, NoConcedingOnAPracticeTable) {
+  headless::setNativeQuestionBox(true);
+  startPractice();
+  placeCueBall(game, 255.85f, 395.0f);
+  press(Key::C);
+  EXPECT_TRUE(headless::questions().empty());
+  EXPECT_EQ(game.state, Aiming);
+  startMatch(0);
+  placeCueBall(game, 255.85f, 395.0f);
+  press(Key::C);
+  EXPECT_EQ(headless::questions().size(), 1u) << "between two players it asks";
+}
+
 // Key 5 and the menu's fifth row start a practice table: one player, a
 // fresh rack, the cue ball in hand.
 TEST_F(Practice, TheMenusFifthRowStartsPractice) {

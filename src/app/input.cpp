@@ -317,7 +317,10 @@ void playKey(Key key) {
       app.view.guideMode = (app.view.guideMode + 1) % 3;
       break;
     case Key::C:
-      if (game.state == Aiming && humanToPlay()) ask("Concede this frame?", QuestionAction::Concede);
+      // A practice table has nobody to concede to.
+      if (game.state == Aiming && humanToPlay() && !isPractice(game)) {
+        ask("Concede this frame?", QuestionAction::Concede);
+      }
       break;
     case Key::S:
       app.view.soundEnabled = !app.view.soundEnabled;

@@ -353,6 +353,14 @@ async function shotLinks() {
   await b.nextFrames(10);
   check(await bad.evaluate(() => document.body.dataset.shotHash === undefined && !Module.feltwickPage.view.inGame),
         'bad shot link: refused, the menu stays');
+  // A code pasted (Ctrl+V's paste event) opens as a link does.
+  await bad.evaluate((c) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', ' ' + c + '\n');
+    window.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data }));
+  }, code);
+  check(await b.until((h) => document.body.dataset.shotHash === h, hash, 90),
+        'paste: a pasted code plays to the same hash');
   await bad.close();
 }
 

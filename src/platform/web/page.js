@@ -545,7 +545,7 @@ Module.feltwickPage = (function () {
     $('b-menu').hidden = !over;
     $('b-yes').hidden = open;
     $('b-no').hidden = open;
-    set('b-concede', playing && v.humanAiming);
+    set('b-concede', playing && v.humanAiming && !v.practice);
     set('b-leave', open && v.inGame);
     set('b-next', open && v.frameOver && !v.helpVisible);
     set('b-menu', open && v.frameOver && !v.helpVisible);
