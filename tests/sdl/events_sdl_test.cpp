@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "app/game.h"
 #include "app/input.h"
 #include "platform/platform.h"
@@ -109,6 +111,40 @@ TEST_F(SdlEventsTest, KeysWithAltAreLeftToTheWindowSystem) {
   key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
   platformPumpEvents();
   EXPECT_EQ(app.view.guideMode, 0);
+}
+
+// The keys of practice, replay and retry reach the game through SDL's
+// events: 5 in the menu, T arranging and an arrow moving the ball picked
+// up, R replaying, Esc ending the replay, Backspace putting the shot back.
+TEST_F(SdlEventsTest, TheShotKeysReachTheGame) {
+  app.view.inGame = false;
+  key(SDL_KEYDOWN, SDL_SCANCODE_5, SDLK_5);
+  platformPumpEvents();
+  ASSERT_TRUE(app.view.inGame);
+  ASSERT_TRUE(isPractice(game));
+  placeCueBall(game, 255.85f, 395.0f);
+  key(SDL_KEYDOWN, SDL_SCANCODE_T, SDLK_t);
+  key(SDL_KEYDOWN, SDL_SCANCODE_TAB, SDLK_TAB);
+  key(SDL_KEYDOWN, SDL_SCANCODE_DOWN, SDLK_DOWN);
+  platformPumpEvents();
+  EXPECT_TRUE(app.view.arranging);
+  ASSERT_EQ(app.view.arrangeBall, kCueBall) << "Tab picks the first ball on the table";
+  EXPECT_EQ(game.balls[kCueBall].y, 396.0f);
+  key(SDL_KEYDOWN, SDL_SCANCODE_T, SDLK_t);
+  platformPumpEvents();
+  const Game start = game;
+  strikeLive(0.6f);
+  for (int k = 0; k < 60 * 40 && game.state == Rolling; ++k) updateGame(1.0f / 60.0f);
+  ASSERT_NE(game.state, Rolling);
+  key(SDL_KEYDOWN, SDL_SCANCODE_R, SDLK_r);
+  platformPumpEvents();
+  EXPECT_TRUE(app.replay.active);
+  key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  platformPumpEvents();
+  EXPECT_FALSE(app.replay.active);
+  key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  platformPumpEvents();
+  EXPECT_EQ(std::memcmp(&game, &start, sizeof game), 0) << "the shot put back";
 }
 
 }  // namespace

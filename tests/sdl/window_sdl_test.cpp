@@ -61,6 +61,18 @@ struct SdlWindowTest : ::testing::Test {
   static SDL_Surface* surface() { return SDL_GetWindowSurface(sdl::window()); }
 };
 
+// The clipboard a shot's code goes through (Ctrl+C, Ctrl+V): what is put
+// there comes back, cut to the room given and always terminated.
+TEST_F(SdlWindowTest, TheClipboardGivesBackWhatWasPutThere) {
+  ASSERT_TRUE(platformSetClipboardText("AQMAPwEBADMA"));
+  char text[64];
+  EXPECT_EQ(platformGetClipboardText(text, sizeof text), 12);
+  EXPECT_STREQ(text, "AQMAPwEBADMA");
+  char small[5];
+  EXPECT_EQ(platformGetClipboardText(small, sizeof small), 4);
+  EXPECT_STREQ(small, "AQMA");
+}
+
 // One spare column or row still gets the plain copy at (0, 0); from two on,
 // the table is centred between black bars.
 TEST_F(SdlWindowTest, APixelOrTwoBesideTheTable) {
