@@ -104,8 +104,10 @@ EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* ico
     Module.feltwickStats = {iterations: 0, iterationMs: 0, presents: 0, presentMs: 0, putMs: 0,
                             putPixels: 0, firstFrameMs: -1};
   }
-  // The window icon becomes the page's icon.
-  if (icon && size > 0) {
+  // The window icon becomes the page's icon once the first frame is out:
+  // its PNG costs the first frame milliseconds, and the tab's icon is not
+  // what a player waits for. The icon's pixels stay valid for the whole run.
+  if (icon && size > 0) setTimeout(() => {
     const c = document.createElement('canvas');
     c.width = size;
     c.height = size;
@@ -126,7 +128,7 @@ EM_JS(int, jsCreateCanvas, (const char* title, int w, int h, const uint32_t* ico
       document.head.appendChild(link);
     }
     link.href = c.toDataURL('image/png');
-  }
+  }, 0);
   return 1;
 });
 
