@@ -17,7 +17,6 @@
 namespace {
 
 constexpr float kPickRadiusSq = 9.0f * 9.0f;  // a press this near a ball's centre picks it up
-constexpr int kColours = 6;
 constexpr const char* kShotPrefix = "#shot=";
 // Longer clipboard text is not a code; read a little more than the longest
 // so that it is refused as too long rather than cut to fit.
