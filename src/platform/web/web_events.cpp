@@ -101,8 +101,8 @@ void trackArrows(int code, bool down) {
 // What the page holds of a paste, as bytes (a code is ASCII; anything else
 // becomes a byte no code has, so it is refused), at most size - 1 of them.
 EM_JS(int, jsTakePasted, (char* out, int size), {
-  const text = Module.feltwickPage.pasted || '';
-  Module.feltwickPage.pasted = '';
+  const text = Module.feltwickPage.pasted || "";
+  Module.feltwickPage.pasted = "";
   const n = Math.min(text.length, size - 1);
   for (let i = 0; i < n; ++i) {
     const c = text.charCodeAt(i);

@@ -57,7 +57,7 @@ EM_JS(void, jsRunEnded, (), { Module.feltwickPage.ended(); });
 // The text after #shot= in the page's address into out (at most size - 1
 // bytes, as the paste's), -1 when the address has none.
 EM_JS(int, jsShotInAddress, (char* out, int size), {
-  const hash = window.location.hash || '';
+  const hash = window.location.hash || "";
   if (!hash.startsWith('#shot=')) return -1;
   let text = hash.substring(6);
   try {

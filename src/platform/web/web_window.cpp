@@ -261,15 +261,19 @@ bool platformAskYesNo(const char*, const char*) { return false; }
 
 // The page writes the clipboard (it may ask the browser first); a paste
 // reaches the game through the page's paste event instead.
-bool platformSetClipboardText(const char* text) {
-  return EM_ASM_INT({ return Module.feltwickPage.copyText(UTF8ToString($0)) ? 1 : 0; }, text) != 0;
-}
+EM_JS(int, jsCopyText, (const char* text), {
+  return Module.feltwickPage.copyText(UTF8ToString(text)) ? 1 : 0;
+});
+
+bool platformSetClipboardText(const char* text) { return jsCopyText(text) != 0; }
 
 int platformGetClipboardText(char*, int) { return -1; }
 
-void platformShotReplayed(const char* hashHex) {
-  EM_ASM({ Module.feltwickPage.shotReplayed(UTF8ToString($0)); }, hashHex);
-}
+EM_JS(void, jsShotReplayed, (const char* hashHex), {
+  Module.feltwickPage.shotReplayed(UTF8ToString(hashHex));
+});
+
+void platformShotReplayed(const char* hashHex) { jsShotReplayed(hashHex); }
 
 TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
                          int font, uint32_t colour, const char* text) {
