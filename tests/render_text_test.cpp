@@ -53,7 +53,7 @@ TEST_F(RenderText, FontsHaveTheirEmHeightsAndWeights) {
   float density[5];
   for (int font = 0; font < 5; ++font) {
     Canvas c;
-    textDraw(c.px(), 100, 100, 600, 300, 0, font, 0xFFFFFF, "H");
+    textDraw(c.px(), 100, 100, 600, 300, 0, font, 0xFFFFFF, "H", 8);
     int x0, y0, x1, y1;
     ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1, true)) << font;
     // The capital's height is 0.727 em in this face (Inter).
@@ -73,7 +73,7 @@ TEST_F(RenderText, AlignmentAndVerticalCentring) {
   } cases[] = {{0}, {1}, {2}, {7}};
   for (const Case& k : cases) {
     Canvas c;
-    textDraw(c.px(), 100, 100, 500, 180, k.align, 2, 0xFFFFFF, "HUH");
+    textDraw(c.px(), 100, 100, 500, 180, k.align, 2, 0xFFFFFF, "HUH", 8);
     int x0, y0, x1, y1;
     ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1, true));
     SCOPED_TRACE(::testing::Message() << "align " << k.align);
@@ -92,7 +92,7 @@ TEST_F(RenderText, AlignmentAndVerticalCentring) {
 
 TEST_F(RenderText, SolidStrokesTakeTheColourExactly) {
   Canvas c;
-  textDraw(c.px(), 100, 100, 600, 300, 1, 3, 0xFFE9A8, "FELTWICK");
+  textDraw(c.px(), 100, 100, 600, 300, 1, 3, 0xFFE9A8, "FELTWICK", 8);
   int exact = 0, partial = 0;
   for (int i = 0; i < kPixels; ++i) {
     uint32_t v = c.px()[i];
@@ -115,7 +115,7 @@ TEST_F(RenderText, WideBlendMatchesThePlainOne) {
   }
   const char* lines[] = {"FRAME OVER", "Pot a red (1 point), then any colour", "i", "WWWW", "7"};
   Canvas wide = noise, plain = noise;
-  int k = 0;
+  int k = 0, blends = 0;
   for (int font = 0; font < 5; ++font) {
     for (const char* line : lines) {
       for (int place = 0; place < 4; ++place, ++k) {
@@ -124,14 +124,20 @@ TEST_F(RenderText, WideBlendMatchesThePlainOne) {
         const int right = place == 3 ? kTableW : left + 60 + 17 * k % 500;
         const int bottom = place == 3 ? kTableH : top + 20 + 7 * k % 70;
         const uint32_t colour = (2654435761u * static_cast<uint32_t>(k + 1)) & 0xFFFFFFu;
-        textSetWideBlend(true);
-        textDraw(wide.px(), left, top, right, bottom, place % 3, font, colour, line);
-        textSetWideBlend(false);
-        textDraw(plain.px(), left, top, right, bottom, place % 3, font, colour, line);
+        const TextInk w =
+            textDraw(wide.px(), left, top, right, bottom, place % 3, font, colour, line, 8);
+        const TextInk p =
+            textDraw(plain.px(), left, top, right, bottom, place % 3, font, colour, line, 1);
+        // Each blended at the width it was handed, where the processor has it.
+        if (p.lanes != 0) {
+          ++blends;
+          EXPECT_EQ(p.lanes, 1) << line;
+          EXPECT_EQ(w.lanes, cpuRunsAvx2() ? 8 : 1) << line;
+        }
       }
     }
   }
-  textSetWideBlend(true);
+  EXPECT_GT(blends, 50);
   EXPECT_TRUE(wide.guardsIntact());
   EXPECT_EQ(test_support::differingPixels(wide, plain), 0u);
   EXPECT_FALSE(wide.words == noise.words);
@@ -140,7 +146,7 @@ TEST_F(RenderText, WideBlendMatchesThePlainOne) {
 TEST_F(RenderText, ClipsToTheRectangleAndTheSurface) {
   {
     Canvas c;
-    textDraw(c.px(), 100, 100, 160, 112, 0, 1, 0xFFFFFF, "A line far wider than its box");
+    textDraw(c.px(), 100, 100, 160, 112, 0, 1, 0xFFFFFF, "A line far wider than its box", 8);
     int x0, y0, x1, y1;
     ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1));
     EXPECT_GE(x0, 100);
@@ -152,7 +158,7 @@ TEST_F(RenderText, ClipsToTheRectangleAndTheSurface) {
   for (const auto& r : rects) {
     Canvas c;
     for (int align = 0; align < 3; ++align)
-      textDraw(c.px(), r[0], r[1], r[2], r[3], align, 3, 0xFFFFFF, "WWWW");
+      textDraw(c.px(), r[0], r[1], r[2], r[3], align, 3, 0xFFFFFF, "WWWW", 8);
     EXPECT_TRUE(c.guardsIntact()) << r[0] << "," << r[1];
   }
 }
@@ -162,14 +168,14 @@ TEST_F(RenderText, ClipsToTheRectangleAndTheSurface) {
 TEST_F(RenderText, SlightlyTooWideLinesAreNarrowedToFit) {
   const char* line = "Hold left button or Space to charge power;";
   Canvas natural;
-  textDraw(natural.px(), 0, 100, 1100, 130, 0, 1, 0xFFFFFF, line);
+  textDraw(natural.px(), 0, 100, 1100, 130, 0, 1, 0xFFFFFF, line, 8);
   int x0, y0, x1, y1;
   ASSERT_TRUE(natural.ink(&x0, &y0, &x1, &y1));
   const int width = x1 + 1;
   for (int align = 0; align < 3; ++align) {
     Canvas c;
     const int fit = width * 9 / 10;
-    textDraw(c.px(), 200, 100, 200 + fit, 130, align, 1, 0xFFFFFF, line);
+    textDraw(c.px(), 200, 100, 200 + fit, 130, align, 1, 0xFFFFFF, line, 8);
     ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1));
     EXPECT_GE(x0, 200);
     EXPECT_LE(x1, 200 + fit - 1);
@@ -180,9 +186,9 @@ TEST_F(RenderText, SlightlyTooWideLinesAreNarrowedToFit) {
 
 TEST_F(RenderText, NothingForEmptyTextOrAnUnknownFont) {
   Canvas c;
-  textDraw(c.px(), 100, 100, 500, 180, 0, 1, 0xFFFFFF, "");
-  textDraw(c.px(), 100, 100, 500, 180, 0, 5, 0xFFFFFF, "five");
-  textDraw(c.px(), 100, 100, 500, 180, 0, -1, 0xFFFFFF, "minus one");
+  textDraw(c.px(), 100, 100, 500, 180, 0, 1, 0xFFFFFF, "", 8);
+  textDraw(c.px(), 100, 100, 500, 180, 0, 5, 0xFFFFFF, "five", 8);
+  textDraw(c.px(), 100, 100, 500, 180, 0, -1, 0xFFFFFF, "minus one", 8);
   int x0, y0, x1, y1;
   EXPECT_FALSE(c.ink(&x0, &y0, &x1, &y1));
 }
@@ -190,14 +196,14 @@ TEST_F(RenderText, NothingForEmptyTextOrAnUnknownFont) {
 TEST_F(RenderText, RepeatedLinesDrawTheSame) {
   // Lines come from a cache after the first time; a full cache keeps working.
   Canvas a, b;
-  textDraw(a.px(), 100, 100, 600, 140, 1, 1, 0xFFFFFF, "BREAK  15");
+  textDraw(a.px(), 100, 100, 600, 140, 1, 1, 0xFFFFFF, "BREAK  15", 8);
   for (int i = 0; i < 600; ++i) {
     char line[32];
     std::snprintf(line, sizeof line, "line %d", i);
-    textDraw(b.px(), 0, 0, 200, 30, 0, i % 5, 0xFFFFFF, line);
+    textDraw(b.px(), 0, 0, 200, 30, 0, i % 5, 0xFFFFFF, line, 8);
   }
   std::fill(b.px(), b.px() + kPixels, kGround);
-  textDraw(b.px(), 100, 100, 600, 140, 1, 1, 0xFFFFFF, "BREAK  15");
+  textDraw(b.px(), 100, 100, 600, 140, 1, 1, 0xFFFFFF, "BREAK  15", 8);
   EXPECT_TRUE(a.words == b.words);
 }
 

@@ -114,13 +114,16 @@ void platformShotReplayed(const char* hashHex);
 // index into the game's five fonts, colour 0xRRGGBB. No shadow: the caller
 // draws it. Returns where it may have changed pixels, within the rectangle
 // (a centred line changes only its own columns of a wide box); empty
-// (right <= left) when nowhere.
+// (right <= left) when nowhere. lanes is the widest blend it may run (8, 4
+// or 1 pixels at a time, as the frame's canvas is handed); lanes of the ink
+// is the widest that ran (0 when nothing was blended).
 struct TextInk {
   int left, top, right, bottom;
+  int lanes;
 };
 TextInk platformDrawText(uint32_t* pixels, int left, int top, int right,
                          int bottom, int align, int font, uint32_t colour,
-                         const char* text);
+                         const char* text, int lanes);
 
 // ---- Sound voices ---------------------------------------------------------------
 

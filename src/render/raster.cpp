@@ -672,11 +672,15 @@ void drawText(Canvas& c, int left, int top, int right, int bottom, TextAlign ali
   // The shadow reaches (+1, +2) further.
   if (canvasMeasures(c, Box{left, top, right, bottom + 1})) return;
   const int a = static_cast<int>(align), f = static_cast<int>(font);
-  auto note = [&c](const TextInk& ink) { markDrawn(c, ink.left, ink.top, ink.right, ink.bottom); };
+  const int lanes = static_cast<int>(c.lanes);
+  auto note = [&c](const TextInk& ink) {
+    markDrawn(c, ink.left, ink.top, ink.right, ink.bottom);
+    if (ink.lanes != 0) tallyLanes(&c.tally, static_cast<LaneWidth>(ink.lanes));
+  };
   if (font != TextFont::Small)
-    note(platformDrawText(c.pixels, left + 1, top + 2, right + 1, bottom + 2, a, f, 0u, text));
+    note(platformDrawText(c.pixels, left + 1, top + 2, right + 1, bottom + 2, a, f, 0u, text, lanes));
   note(platformDrawText(c.pixels, left, top, right, bottom, a, f, pack(colour.r, colour.g, colour.b),
-                        text));
+                        text, lanes));
 }
 
 void paintRows(Canvas& c, int x0, int y0, int y1, const uint32_t* run, int n) {

@@ -62,6 +62,18 @@ inline void tallyLanes(LaneTally* tally, LaneWidth ran) {
   }
 }
 
+// Whether the processor runs AVX2: the eight-lane loops are built for it and
+// chosen at run time, so the program runs anywhere. Asked each time (the
+// answer is a flag the C runtime keeps), so nothing here holds state.
+inline bool cpuRunsAvx2() {
+#if defined(__GNUC__) && defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+#else
+  return false;
+#endif
+}
+
 // How wide the pixel loops may go: the widest the processor runs (Widest),
 // or, to run the narrower paths on a machine that has wider ones, four
 // lanes at most (SSE2 on x86-64) or none (the plain loops). The environment

@@ -249,7 +249,8 @@ TEST_F(Win32Window, TextIsTheGamesOwnRasterisersPixels) {
       EXPECT_GE(b.minY, kTop);
       EXPECT_LT(b.maxY, kBottom);
       std::fill(want.begin(), want.end(), 0u);
-      textDraw(want.data(), kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u, "Feltwick 147");
+      textDraw(want.data(), kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u, "Feltwick 147",
+               8);
       EXPECT_TRUE(std::equal(want.begin(), want.end(), bits));
       std::fill(own.begin(), own.end(), 0u);
       platformDrawText(own.data(), kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u,

@@ -172,11 +172,13 @@ bool platformAskYesNo(const char* title, const char* text) {
 }
 
 TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
-                         int font, uint32_t colour, const char* text) {
+                         int font, uint32_t colour, const char* text, int lanes) {
   HeadlessState& s = state();
   s.texts.push_back({text, left, top, right, bottom, align, font, colour});
-  if (s.rasterizer) return s.rasterizer(pixels, left, top, right, bottom, align, font, colour, text);
-  return {left, top, left, top};
+  if (s.rasterizer) {
+    return s.rasterizer(pixels, left, top, right, bottom, align, font, colour, text, lanes);
+  }
+  return {left, top, left, top, 0};
 }
 
 bool platformVoiceOpen(int v) {

@@ -79,7 +79,8 @@ void clearTextCalls();
 // Text is only recorded unless a rasterizer is set (tools set one to make
 // pictures with real glyphs); without one nothing is drawn.
 using TextRasterizer = TextInk (*)(uint32_t* pixels, int left, int top, int right, int bottom,
-                                   int align, int font, uint32_t colour, const char* text);
+                                   int align, int font, uint32_t colour, const char* text,
+                                   int lanes);
 void setTextRasterizer(TextRasterizer rasterizer);
 
 // ---- Voices ----------------------------------------------------------------

@@ -59,7 +59,6 @@ constexpr int kSpanGap = 24;
 // ---- File-local data ------------------------------------------------------------
 
 bool fontOpen[kFontCount] = {};
-bool wideBlend = true;
 
 // A rendered line as coverage rows and the runs of each row textDraw
 // blends (see kSpanGap).
@@ -278,10 +277,10 @@ __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* co
 
 #endif
 
-void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint32_t targetG,
-              [[maybe_unused]] const uint32_t* end) {
+void blendRow(bool eight, uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB,
+              uint32_t targetG, [[maybe_unused]] const uint32_t* end) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  if (wideBlend && cpuHasAvx2()) {
+  if (eight) {
     blendRowAvx2(p, cover, n, targetRB, targetG, end);
     return;
   }
@@ -290,8 +289,6 @@ void blendRow(uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB, uint3
 }
 
 }  // namespace
-
-void textSetWideBlend(bool allowed) { wideBlend = allowed; }
 
 bool textOpenFonts() {
   for (int i = 0; i < kFontCount; ++i) {
@@ -305,8 +302,8 @@ bool textOpenFonts() {
 }
 
 TextInk textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
-                 uint32_t colour, const char* text) {
-  const TextInk none = {left, top, left, top};
+                 uint32_t colour, const char* text, int lanes) {
+  const TextInk none = {left, top, left, top, 0};
   if (!pixels || !text || text[0] == '\0' || font < 0 || font >= kFontCount || !fontOpen[font])
     return none;
   const Mask* mask = findMask(font, text, right - left);
@@ -326,6 +323,8 @@ TextInk textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int
   const uint32_t* surfaceEnd = pixels + static_cast<size_t>(kSurfaceW) * kSurfaceH;
   const uint32_t targetRB = colour & 0xFF00FFu;
   const uint32_t targetG = colour & 0x00FF00u;
+  const bool eight = lanes >= 8 && cpuRunsAvx2();
+  bool blended = false;
   for (int my = 0; my < mask->h; ++my) {
     int y = y0 + my;
     if (y < cy0 || y >= cy1) continue;
@@ -337,9 +336,10 @@ TextInk textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int
       if (from >= to) continue;
       uint32_t* p = pixels + static_cast<size_t>(y) * kSurfaceW + (x0 + from);
       const uint8_t* cover = mask->alpha.data() + static_cast<size_t>(my) * mask->w + from;
-      blendRow(p, cover, to - from, targetRB, targetG, surfaceEnd);
+      blendRow(eight, p, cover, to - from, targetRB, targetG, surfaceEnd);
+      blended = true;
     }
   }
   return {clampInt(x0, cx0, cx1), clampInt(y0, cy0, cy1), clampInt(x0 + mask->w, cx0, cx1),
-          clampInt(y0 + mask->h, cy0, cy1)};
+          clampInt(y0 + mask->h, cy0, cy1), blended ? (eight ? 8 : 1) : 0};
 }

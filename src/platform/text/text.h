@@ -19,9 +19,7 @@ bool textOpenFonts();
 // background); colour is 0xRRGGBB. Draws nothing for an empty text, a font
 // index outside 0..4 or before the fonts are open. Returns the part of the
 // rectangle the line's image covers (empty when nothing was drawn).
+// The blend runs eight pixels at a time when lanes is 8 and the processor
+// has AVX2, else one; the ink's lanes says which ran.
 TextInk textDraw(uint32_t* pixels, int left, int top, int right, int bottom, int align, int font,
-                 uint32_t colour, const char* text);
-
-// Whether textDraw may blend eight pixels at a time where the processor has
-// AVX2 (the default); the tests turn it off to compare with the plain loop.
-void textSetWideBlend(bool allowed);
+                 uint32_t colour, const char* text, int lanes);

@@ -276,8 +276,8 @@ EM_JS(void, jsShotReplayed, (const char* hashHex), {
 void platformShotReplayed(const char* hashHex) { jsShotReplayed(hashHex); }
 
 TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
-                         int font, uint32_t colour, const char* text) {
-  return textDraw(pixels, left, top, right, bottom, align, font, colour, text);
+                         int font, uint32_t colour, const char* text, int lanes) {
+  return textDraw(pixels, left, top, right, bottom, align, font, colour, text, lanes);
 }
 
 double platformSeconds() { return emscripten_get_now() / 1000.0; }

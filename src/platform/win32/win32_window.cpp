@@ -405,6 +405,6 @@ void platformPresent(const uint32_t* pixels, const PresentPlan& plan) {
 }
 
 TextInk platformDrawText(uint32_t* pixels, int left, int top, int right, int bottom, int align,
-                         int font, uint32_t colour, const char* text) {
-  return textDraw(pixels, left, top, right, bottom, align, font, colour, text);
+                         int font, uint32_t colour, const char* text, int lanes) {
+  return textDraw(pixels, left, top, right, bottom, align, font, colour, text, lanes);
 }
