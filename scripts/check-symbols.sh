@@ -3,7 +3,11 @@
 # refers only to symbols defined in the layers it may use (the same ones it
 # may include, see check-includes.sh), and nothing below app/ names a live
 # record (game, app, rng, or the old screen and computer parts): those are
-# defined in app/ and handed down as parameters.
+# defined in app/ and handed down as parameters. Nor does anything below
+# app/ define mutable data of its own (a global, a file's or a function's
+# static: nm's b, B, d, D and u) but what is listed below with its reason
+# (nothing, now); read-only tables of pointers (.data.rel.ro, which nm also
+# calls d) are not mutable.
 #
 #   state    <- physics <- rules <- ai        (each may use those left of it)
 #   render, audio: state only
@@ -34,6 +38,11 @@ fi
 
 NM=${NM:-nm}
 live_records=" game app rng video screen computer "
+
+# Mutable data that may stay below app/, as nm -C names it, each with why.
+# A line: "symbol|reason".
+mutable_allowed=(
+)
 
 # The layers an object of a layer may refer to.
 allowed() {
@@ -66,7 +75,8 @@ demangle() {
 # object: "symbol layer object".
 defs=$(mktemp)
 refs=$(mktemp)
-trap 'rm -f "$defs" "$refs"' EXIT
+mutable=$(mktemp)
+trap 'rm -f "$defs" "$refs" "$mutable"' EXIT
 
 for obj in "$@"; do
   layer=$(layer_of "$obj")
@@ -82,6 +92,22 @@ for obj in "$@"; do
   # definitions (V and W weak ones, u unique globals).
   awk -v layer="$layer" -v obj="$obj" '$2 ~ /^[A-TV-Zu]$/ { print $1, layer, obj }' <<<"$syms" >>"$defs"
   awk -v layer="$layer" -v obj="$obj" '$2 == "U" { print $1, layer, obj }' <<<"$syms" >>"$refs"
+  if [ "$layer" != app ]; then
+    # nm -f sysv: "name|value|class|type|size|line|section".
+    if ! table=$("$NM" -C -f sysv --defined-only "$obj" 2>/dev/null); then
+      echo "$obj: $NM cannot list its sections" >&2
+      exit 2
+    fi
+    awk -F'|' -v obj="$obj" '
+        NF >= 7 {
+          name = $1; cls = $3; section = $7
+          gsub(/^ +| +$/, "", name); gsub(/ /, "", cls); gsub(/ /, "", section)
+          if (cls !~ /^[bBdDu]$/ || section ~ /^\.data\.rel\.ro/) next
+          # A section of its own per inline static (.bss._ZZ...): named by its kind.
+          if (section ~ /^\.t?bss/) section = ".bss"; else if (section ~ /^\.t?data/) section = ".data"
+          print obj "|" name "|" section
+        }' <<<"$table" >>"$mutable"
+  fi
 done
 
 status=0
@@ -116,7 +142,18 @@ while read -r sym layer obj; do
   fi
 done <"$refs"
 
+# Mutable data below app/ is state no record holds: it is shared by every
+# caller, a test's records and the live ones alike.
+while IFS='|' read -r obj sym section; do
+  listed=0
+  for entry in "${mutable_allowed[@]+"${mutable_allowed[@]}"}"; do
+    [ "${entry%%|*}" = "$sym" ] && listed=1
+  done
+  [ $listed = 1 ] && continue
+  report "src/${obj##*/src/}: defines mutable data '$sym' ($section); below app/ it belongs in a record handed in"
+done <"$mutable"
+
 if [ $status = 0 ]; then
-  echo "objects keep the layers: $# objects, no reference up and no live record below app/"
+  echo "objects keep the layers: $# objects, no reference up, no live record and no mutable data below app/"
 fi
 exit $status

@@ -2,6 +2,9 @@
 // present leaves behind for the mouse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "app/game.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -107,6 +110,32 @@ TEST_F(PresentTest, AnUnchangedFrameIsPresentedAgainForAnyNewClientSize) {
     EXPECT_EQ(headless::presents().back().clientW, c.presented ? c.w : 1650) << c.name;
     EXPECT_EQ(headless::presents().back().clientH, c.presented ? c.h : 1480) << c.name;
   }
+}
+
+// The run's lanes setting, read once, is what the frame's canvas, the
+// backgrounds' painter and every present are handed: the machine's widest
+// (eight lanes with AVX2, four with SSE2) unless FELTWICK_LANES holds it to
+// four or to one, as it does for this very run of the suite under make test.
+TEST_F(PresentTest, TheRunsLanesReachTheCanvasAndThePresent) {
+  LaneWidth widest = LaneWidth::Plain;
+#if defined(__SSE2__)
+  widest = LaneWidth::Four;
+#endif
+  if (cpuRunsAvx2()) widest = LaneWidth::Eight;
+  const char* asked = std::getenv("FELTWICK_LANES");
+  LaneWidth expected = widest;
+  if (asked != nullptr && std::strcmp(asked, "four") == 0 && widest == LaneWidth::Eight) {
+    expected = LaneWidth::Four;
+  }
+  if (asked != nullptr && std::strcmp(asked, "plain") == 0) expected = LaneWidth::Plain;
+  EXPECT_EQ(runLanes(), expected);
+  EXPECT_EQ(app.lanes, expected);
+  EXPECT_EQ(video.canvas.lanes, expected);
+  EXPECT_EQ(video.backgrounds.painter.lanes, expected);
+  headless::setClientSize(1650, 1110);
+  presentFrame(true);
+  ASSERT_FALSE(headless::presents().empty());
+  EXPECT_EQ(headless::presents().back().lanes, static_cast<int>(expected));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "scenes.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
@@ -390,6 +391,7 @@ struct OwnCanvas {
   OwnCanvas() {
     setCanvasSurface(*canvas, surface.data());
     canvas->backgrounds = &video.backgrounds;
+    canvas->lanes = runLanes();
   }
   uint64_t digest() const { return fnv1a(surface.data(), kTableW * kTableH); }
 };
@@ -464,3 +466,53 @@ TEST_F(RenderFramePixels, TwoCanvasesDrawnInTurnKeepTheirOwnFrames) {
 }
 
 }  // namespace
+
+// Each lanes setting takes effect and draws the same frames: the
+// backgrounds painted and every pinned screen drawn (text too, where the
+// rasteriser is built) on a canvas held to that width give the pinned
+// pixels, and the canvas's tally shows the loops that ran: none wider than
+// one lane when plain, none of eight when four, and the widest the machine
+// has when asked for it.
+TEST_F(RenderFramePixels, EachLaneWidthRunsItsOwnLoopsToThePinnedPixels) {
+  const bool text = kWithText;
+  ASSERT_TRUE(useText(text));
+#if defined(__SSE2__)
+  constexpr bool kHasFour = true;
+#else
+  constexpr bool kHasFour = false;
+#endif
+  for (LaneWidth lanes : {LaneWidth::Plain, LaneWidth::Four, LaneWidth::Eight}) {
+    SCOPED_TRACE(testing::Message() << "lanes " << static_cast<int>(lanes));
+    auto backgrounds = std::make_unique<Backgrounds>();
+    backgrounds->painter.lanes = lanes;
+    paintBackgrounds(*backgrounds);
+    EXPECT_EQ(std::memcmp(backgrounds->table, video.backgrounds.table, sizeof backgrounds->table), 0);
+    EXPECT_EQ(std::memcmp(backgrounds->menu, video.backgrounds.menu, sizeof backgrounds->menu), 0);
+    LaneTally ran = backgrounds->painter.tally;
+    int screens = 0;
+    for (const Pinned& p : kPinned) {
+      for (const scenes::Scene& sc : scenes::kScenes) {
+        if (std::strcmp(sc.name, p.name) != 0) continue;
+        resetGlobals();
+        sc.setup();
+        OwnCanvas own;
+        own.canvas->backgrounds = backgrounds.get();
+        own.canvas->lanes = lanes;
+        renderFrame(*own.canvas, game, app.view);
+        EXPECT_EQ(own.digest(), text ? p.withText : p.plain) << p.name;
+        ran.plain += own.canvas->tally.plain;
+        ran.four += own.canvas->tally.four;
+        ran.eight += own.canvas->tally.eight;
+        ++screens;
+      }
+    }
+    EXPECT_GT(screens, 10);
+    const bool eight = lanes == LaneWidth::Eight && cpuRunsAvx2();
+    const bool four = lanes != LaneWidth::Plain && kHasFour;
+    EXPECT_EQ(ran.eight > 0, eight);
+    EXPECT_EQ(ran.four > 0, four);
+    if (text) {
+      EXPECT_EQ(ran.plain > 0, !eight) << "below eight lanes the text blends a pixel at a time";
+    }
+  }
+}

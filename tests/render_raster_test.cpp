@@ -44,10 +44,11 @@ TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
       {165, 683, 565, 699, 10, 12, 16, 0.9f},
       {7, 7, 8, 8, 200, 100, 50, 1.0f},           // one pixel, exact target
   };
-  for (int lanes : {8, 4, 1}) {
+  for (LaneWidth lanes : {LaneWidth::Eight, LaneWidth::Four, LaneWidth::Plain}) {
+    s.canvas().lanes = lanes;
     for (const Case& c : cases) {
       std::copy(before.begin(), before.end(), s.px());
-      tintRectLanes(s.canvas(), lanes, c.x0, c.y0, c.x1, c.y1, {c.r, c.g, c.b}, c.f);
+      tintRectLanes(s.canvas(), c.x0, c.y0, c.x1, c.y1, {c.r, c.g, c.b}, c.f);
       int wrong = 0;
       for (int y = 0; y < kTableH; ++y)
         for (int x = 0; x < kTableW; ++x) {
@@ -56,7 +57,7 @@ TEST(RenderRaster, TintRectMatchesTheBlendRuleBitForBit) {
           uint32_t want = inside ? blendRef(old, c.r, c.g, c.b, c.f) : old;
           if (s.at(x, y) != want) ++wrong;
         }
-      EXPECT_EQ(wrong, 0) << lanes << " lanes, rect " << c.x0 << "," << c.y0 << " - " << c.x1
+      EXPECT_EQ(wrong, 0) << static_cast<int>(lanes) << " lanes, rect " << c.x0 << "," << c.y0 << " - " << c.x1
                           << "," << c.y1;
     }
   }
@@ -96,9 +97,8 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
       {"blue over a dim", 50, 60, 1050, 700, {frameOverDim, {{0, 0, 1}, 0.9f}}},
   };
   // Every width of loop the build has, on this processor too.
-  const PixelLanes widest = lanesAllowed();
-  for (PixelLanes lanes : {PixelLanes::Widest, PixelLanes::Four, PixelLanes::Plain}) {
-    setLanesAllowed(lanes);
+  for (LaneWidth lanes : {LaneWidth::Eight, LaneWidth::Four, LaneWidth::Plain}) {
+    s.canvas().lanes = lanes;
     for (TintPath path : {TintPath::Auto, TintPath::Steps, TintPath::Multiply, TintPath::Table,
                           TintPath::InOrder}) {
       for (const Case& c : cases) {
@@ -118,7 +118,6 @@ TEST(RenderRaster, TintChainsMatchTheRuleTintByTint) {
       }
     }
   }
-  setLanesAllowed(widest);
   EXPECT_TRUE(s.guardsIntact());
 }
 
@@ -429,7 +428,7 @@ TEST(RenderRaster, WideShapeLoopsMatchThePlainOnes) {
     drawTaperedSegment(p, {1050.0f, 700.0f, 8.2f, {52, 30, 20}}, {1101.0f, 741.0f, 3.8f, {224, 182, 120}}, 1.0f);
   });
   Surface wide = noise, plain = noise;
-  plain.canvas().lanes = 1;
+  plain.canvas().lanes = LaneWidth::Plain;
   for (const auto& draw : shapes) {
     draw(wide.canvas());
     draw(plain.canvas());

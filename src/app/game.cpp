@@ -26,6 +26,10 @@ void resetGlobals() {
   app.computer.computerPhase = Think;
   app.viewScale = 1.0f;
   app.lanes = runLanes();
+  // Every loop of the frame, its backgrounds' painting and its text, at
+  // the run's width.
+  video.canvas.lanes = app.lanes;
+  video.backgrounds.painter.lanes = app.lanes;
   rng.state = kRngSeed;
 }
 
@@ -35,10 +39,7 @@ LaneWidth runLanes() {
 #if defined(__SSE2__)
     widest = LaneWidth::Four;
 #endif
-#if defined(__GNUC__) && defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) widest = LaneWidth::Eight;
-#endif
+    if (cpuRunsAvx2()) widest = LaneWidth::Eight;
     const char* v = std::getenv("FELTWICK_LANES");
     LaneWidth cap = LaneWidth::Eight;
     if (v != nullptr && std::strcmp(v, "four") == 0) cap = LaneWidth::Four;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "state/helpers.h"
 #include "state/state.h"
 
 // ---- Tints -------------------------------------------------------------------
@@ -134,10 +135,6 @@ struct HudBand {
 
 // ---- The canvas ---------------------------------------------------------------------
 
-// The widest pixel loops a canvas may take: eight lanes (AVX2, where the
-// processor has it), four (SSE2) or one. Every width draws the same bits;
-// the lanes setting of the process (FELTWICK_LANES) still caps it.
-constexpr int kWidestLanes = 8;
 
 // Between beginShapeMeasure and endShapeMeasure the canvas's shapes touch
 // no pixel and note nothing as drawn: they only note the top surface row
@@ -153,7 +150,14 @@ struct Canvas {
   uint32_t* pixels = nullptr;
   // What a match frame and a menu frame start from (renderFrame reads it).
   const Backgrounds* backgrounds = nullptr;
-  int lanes = kWidestLanes;
+  // The widest pixel loops it may take: eight lanes (AVX2, where the
+  // processor has it), four (SSE2, where the build has it) or one. The
+  // live canvas is handed the run's setting (runLanes, app/). Every width
+  // draws the same bits.
+  LaneWidth lanes = LaneWidth::Eight;
+  // Which widths ran, for the tests: counted through const canvases too,
+  // as it changes nothing drawn.
+  mutable LaneTally tally = {};
   // false: every frame puts the whole background back, as if nothing were
   // known of the frame before (to compare with the partial restore).
   bool partialRestore = true;

@@ -33,12 +33,11 @@ void markDrawn(Canvas& c, int x0, int y0, int x1, int y1);
 
 // ---- The float rule's tint ---------------------------------------------------------
 
-// tintRect by the blend rule itself, at most `lanes` pixels at a time (8
-// needs AVX2, 4 SSE2, 1 is the plain rule; c.lanes caps it); every width
-// gives the same bits. The tint chains take it at 8 where a table does not
-// pay.
-void tintRectLanes(Canvas& c, int lanes, int x0, int y0, int x1, int y1, Rgb toward,
-                   float factor);
+// tintRect by the blend rule itself, as many pixels at a time as c.lanes
+// lets it (8 where the processor has AVX2, 4 with SSE2, else 1); every
+// width gives the same bits. The tint chains take it where a table does
+// not pay.
+void tintRectLanes(Canvas& c, int x0, int y0, int x1, int y1, Rgb toward, float factor);
 
 // Whether c's loops may run eight lanes (AVX2), and four (SSE2).
 bool eightLanes(const Canvas& c);

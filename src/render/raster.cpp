@@ -396,6 +396,7 @@ void blendPatch(const Canvas& c, const Patch& patch) {
   uint32_t* s = c.pixels;
 #if defined(FELTWICK_AVX2_PATH)
   if (eightLanes(c)) {
+    tallyLanes(&c.tally, LaneWidth::Eight);
     blendPatchAvx2(s, patch);
     return;
   }
@@ -430,15 +431,14 @@ void drawRound(Canvas& c, PatchKind kind, float cx, float cy, float radius, floa
 // ---- Primitives ---------------------------------------------------------------
 
 #if defined(FELTWICK_AVX2_PATH)
-bool eightLanes(const Canvas& c) { return c.lanes >= 8 && cpuHasAvx2(); }
+bool eightLanes(const Canvas& c) { return c.lanes == LaneWidth::Eight && cpuRunsAvx2(); }
 #else
 bool eightLanes(const Canvas&) { return false; }
 #endif
-bool fourLanes(const Canvas& c) { return c.lanes >= 4 && fourLanesAllowed(); }
+bool fourLanes(const Canvas& c) { return c.lanes != LaneWidth::Plain; }
 
 // Without SSE2 (WebAssembly, ARM) lanes picks nothing.
-void tintRectLanes(Canvas& c, [[maybe_unused]] int lanes, int x0, int y0, int x1, int y1,
-                   Rgb toward, float factor) {
+void tintRectLanes(Canvas& c, int x0, int y0, int x1, int y1, Rgb toward, float factor) {
   if (!canvasWrites(c, x0, y0, x1, y1)) return;
   x0 = clampInt(x0, 0, kTableW);
   x1 = clampInt(x1, 0, kTableW);
@@ -447,7 +447,8 @@ void tintRectLanes(Canvas& c, [[maybe_unused]] int lanes, int x0, int y0, int x1
   uint32_t* s = c.pixels;
   const int r = toward.r, g = toward.g, b = toward.b;
 #if defined(FELTWICK_AVX2_PATH)
-  if (lanes >= 8 && eightLanes(c)) {
+  if (eightLanes(c)) {
+    tallyLanes(&c.tally, LaneWidth::Eight);
     tintRowsAvx2(s, x0, y0, x1, y1, r, g, b, factor);
     return;
   }
@@ -459,12 +460,14 @@ void tintRectLanes(Canvas& c, [[maybe_unused]] int lanes, int x0, int y0, int x1
   const __m128 tg = _mm_set1_ps(static_cast<float>(g));
   const __m128 tb = _mm_set1_ps(static_cast<float>(b));
   const __m128 va = _mm_set1_ps(factor);
+  const bool four = fourLanes(c);
+  tallyLanes(&c.tally, four ? LaneWidth::Four : LaneWidth::Plain);
 #endif
   for (int y = y0; y < y1; ++y) {
     uint32_t* row = s + y * kTableW;
     int x = x0;
 #if defined(__SSE2__)
-    if (lanes >= 4 && fourLanes(c)) {
+    if (four) {
       for (; x + 4 <= x1; x += 4) {
         __m128i* p = reinterpret_cast<__m128i*>(row + x);
         _mm_storeu_si128(p, blend4(_mm_loadu_si128(p), tr, tg, tb, va));
@@ -516,6 +519,7 @@ void drawDot(Canvas& c, float x, float y, Rgb colour, float alpha) {
   const int r = colour.r, g = colour.g, b = colour.b;
 #if defined(FELTWICK_AVX2_PATH)
   if (ix >= 1 && ix + 2 < kTableW && iy >= 1 && iy + 2 < kTableH && eightLanes(c)) {
+    tallyLanes(&c.tally, LaneWidth::Eight);
     dotAvx2(s, ix, iy, x, y, r, g, b, alpha);
     return;
   }
@@ -611,6 +615,7 @@ void drawTaperedSegment(Canvas& c, BarEnd from, BarEnd to, float alpha) {
   const float fb0 = static_cast<float>(b0), db = static_cast<float>(b1 - b0);
 #if defined(FELTWICK_AVX2_PATH)
   const bool wide = eightLanes(c);
+  if (wide) tallyLanes(&c.tally, LaneWidth::Eight);
   const Bar bar = {x0, dx, dy, len2, w0, w1 - w0, alpha, fr0, dr, fg0, dg, fb0, db};
 #endif
   // A pixel can be covered only within reach = the larger half-width + 0.5

@@ -1,7 +1,7 @@
 // render: the wide instructions the pixel loops may use. SSE2 where the
 // compiler targets it (every x86-64 build); AVX2 code is built on x86-64
-// with GCC or Clang and chosen at run time (cpuHasAvx2). Any other target
-// (ARM) compiles the scalar loops only.
+// with GCC or Clang and run where the canvas's lanes and the processor
+// allow (eightLanes). Any other target (ARM) compiles the scalar loops only.
 #pragma once
 
 #if defined(__wasm_simd128__)

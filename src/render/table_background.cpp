@@ -40,6 +40,7 @@ inline int noise(uint32_t k) {
 inline void sqrt4(const Canvas& c, const float in[4], float out[4]) {
 #if defined(__SSE2__)
   if (fourLanes(c)) {
+    tallyLanes(&c.tally, LaneWidth::Four);
     _mm_storeu_ps(out, _mm_sqrt_ps(_mm_loadu_ps(in)));
     return;
   }

@@ -322,7 +322,7 @@ void multiply8By(const Tint* chain, int n, const Plan& p, uint32_t* s, int x0, i
 
 void tintInOrder(Canvas& c, int x0, int y0, int x1, int y1, const Tint* chain, int n) {
   for (int k = 0; k < n; ++k)
-    tintRectLanes(c, 8, x0, y0, x1, y1, chain[k].toward, chain[k].factor);
+    tintRectLanes(c, x0, y0, x1, y1, chain[k].toward, chain[k].factor);
 }
 
 }  // namespace
@@ -367,16 +367,19 @@ void tintRectChainVia(Canvas& c, TintPath path, int x0, int y0, int x1, int y1,
     const Steps& st = plan.thresholds;
 #if defined(FELTWICK_AVX2_PATH)
     if (eightLanes(c)) {
+      tallyLanes(&c.tally, LaneWidth::Eight);
       applySteps8(plan, st, plan.steps, s, x0, y0, x1, y1);
       return;
     }
 #endif
+    tallyLanes(&c.tally, LaneWidth::Four);
     applySteps4(plan, st, plan.steps, s, x0, y0, x1, y1);
     return;
   }
   if (path == TintPath::Multiply && plan.mulFits) {
 #if defined(FELTWICK_AVX2_PATH)
     if (eightLanes(c)) {
+      tallyLanes(&c.tally, LaneWidth::Eight);
       if (plan.black) {
         multiply8By<true>(chain, n, plan, s, x0, y0, x1, y1);
       } else {
@@ -385,6 +388,7 @@ void tintRectChainVia(Canvas& c, TintPath path, int x0, int y0, int x1, int y1,
       return;
     }
 #endif
+    tallyLanes(&c.tally, LaneWidth::Four);
     applyMultiply4(chain, n, plan, s, x0, y0, x1, y1);
     return;
   }

@@ -1,10 +1,10 @@
-// state: the small helpers every layer uses: packing a pixel, clamping, and
-// how wide the pixel loops may go. Includes nothing of the game.
+// state: the small helpers every layer uses: packing a pixel, clamping, the
+// runs of a word's bits and the widths a pixel loop may take. Includes
+// nothing of the game.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 // A 0x00RRGGBB pixel from channels already in 0..255.
@@ -63,49 +63,12 @@ inline void tallyLanes(LaneTally* tally, LaneWidth ran) {
 }
 
 // Whether the processor runs AVX2: the eight-lane loops are built for it and
-// chosen at run time, so the program runs anywhere. Asked each time (the
-// answer is a flag the C runtime keeps), so nothing here holds state.
+// chosen at run time, so the program runs anywhere. Asked each time: the
+// answer is a flag the runtime's start-up filled in before main, so nothing
+// here holds state.
 inline bool cpuRunsAvx2() {
 #if defined(__GNUC__) && defined(__x86_64__)
-  __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
-#else
-  return false;
-#endif
-}
-
-// How wide the pixel loops may go: the widest the processor runs (Widest),
-// or, to run the narrower paths on a machine that has wider ones, four
-// lanes at most (SSE2 on x86-64) or none (the plain loops). The environment
-// variable FELTWICK_LANES ("four", "plain"), read once, sets it for a test
-// run; the tests may also set it. Every width gives the same pixels.
-enum class PixelLanes { Plain, Four, Widest };
-
-inline PixelLanes& lanesSetting() {
-  static PixelLanes lanes = [] {
-    const char* v = std::getenv("FELTWICK_LANES");
-    if (v != nullptr && std::strcmp(v, "plain") == 0) return PixelLanes::Plain;
-    if (v != nullptr && std::strcmp(v, "four") == 0) return PixelLanes::Four;
-    return PixelLanes::Widest;
-  }();
-  return lanes;
-}
-inline PixelLanes lanesAllowed() { return lanesSetting(); }
-inline void setLanesAllowed(PixelLanes lanes) { lanesSetting() = lanes; }
-
-// Whether the four-lane loops may run (where the build has them).
-inline bool fourLanesAllowed() { return lanesAllowed() != PixelLanes::Plain; }
-
-// Whether the processor runs AVX2, asked once, and the eight-lane loops may
-// run: the pixel loops that have an eight-lane form choose it at run time,
-// so the program runs anywhere.
-inline bool cpuHasAvx2() {
-#if defined(__GNUC__) && defined(__x86_64__)
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has && lanesAllowed() == PixelLanes::Widest;
 #else
   return false;
 #endif

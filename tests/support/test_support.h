@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/game.h"
 #include "render/render.h"
 #include "state/helpers.h"
 #include "state/state.h"
@@ -56,7 +57,10 @@ struct GuardedSurface {
     return *this;
   }
   Canvas& canvas() {
-    if (!drawer) drawer = std::make_unique<Canvas>();
+    if (!drawer) {
+      drawer = std::make_unique<Canvas>();
+      drawer->lanes = runLanes();  // as the run's setting holds the game's
+    }
     if (drawer->pixels != px()) setCanvasSurface(*drawer, px());
     return *drawer;
   }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The symbol check on a small tree of objects, one fault planted per layer:
-# each fault named, nothing allowed named, and the exit status of a tree
-# with faults, of one without, and of an object outside the layers.
+# The symbol check on a small tree of objects, faults planted in the layers:
+# each fault named (references up, live records below app/, mutable data
+# below app/ in every form), nothing allowed named (app/'s own data, a
+# read-only table of pointers below it), and the exit status of a tree with
+# faults, of one without, and of an object outside the layers.
 #
 # Usage: run.sh CHECK_SCRIPT ALL CLEAN: ALL the objects of
 # tests/symbol_check/src, CLEAN those of its physics and app folders (each
@@ -24,13 +26,18 @@ for line in \
   "src/state/reaches_up.cpp.o: refers to 'drawFixturePanel()', defined in render" \
   "src/render/panel.cpp.o: refers to 'fixtureStep()', defined in physics" \
   "src/audio/sound.cpp.o: refers to the live record 'game'" \
-  "src/rules/rng.cpp.o: defines the live record 'rng'"; do
+  "src/rules/rng.cpp.o: defines the live record 'rng'" \
+  "src/rules/rng.cpp.o: defines mutable data 'rng' (.bss)" \
+  "src/render/caches.cpp.o: defines mutable data 'fixtureFrames' (.bss)" \
+  "src/render/caches.cpp.o: defines mutable data '(anonymous namespace)::fixtureClock' (.data)" \
+  "src/render/caches.cpp.o: defines mutable data 'fixtureLanes()::lanes' (.bss)" \
+  "src/render/caches.cpp.o: defines mutable data 'fixtureCaches(int)::calls' (.bss)"; do
   grep -qF -- "$line" <<<"$out" || expect "not reported: $line"
 done
-for allowed in "src/physics/" "src/app/"; do
+for allowed in "src/physics/" "src/app/" "kFixtureNames"; do
   if grep -qF -- "$allowed" <<<"$out"; then expect "reported what is allowed: $allowed"; fi
 done
-[ "$(grep -c . <<<"$out")" = 4 ] || expect "four faults, reported: $out"
+[ "$(grep -c . <<<"$out")" = 9 ] || expect "nine faults, reported: $out"
 
 bash "$check" "$clean" >/dev/null 2>&1
 status=$?
