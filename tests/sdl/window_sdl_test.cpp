@@ -144,7 +144,7 @@ TEST_F(SdlWindowTest, AbsurdWindowsAreShrunkAndStillShowTheTable) {
 // Each present is retried until its condition holds, within a deadline.
 #if !defined(__SANITIZE_ADDRESS__)
 // Room for small things, not for a 132 MB surface.
-bool tightenAddressSpace(rlimit* saved) {
+[[maybe_unused]] bool tightenAddressSpace(rlimit* saved) {
   long vmKb = 0;
   if (FILE* f = std::fopen("/proc/self/status", "r")) {
     char line[256];
