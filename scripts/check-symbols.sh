@@ -103,6 +103,8 @@ for obj in "$@"; do
           name = $1; cls = $3; section = $7
           gsub(/^ +| +$/, "", name); gsub(/ /, "", cls); gsub(/ /, "", section)
           if (cls !~ /^[bBdDu]$/ || section ~ /^\.data\.rel\.ro/) next
+          # What the sanitizers add beside each global, not data of the game.
+          if (name ~ /^(__odr_asan|_+asan_|__sancov)/) next
           # A section of its own per inline static (.bss._ZZ...): named by its kind.
           if (section ~ /^\.t?bss/) section = ".bss"; else if (section ~ /^\.t?data/) section = ".data"
           print obj "|" name "|" section
