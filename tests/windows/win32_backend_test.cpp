@@ -239,7 +239,8 @@ TEST_F(Win32Window, TextIsTheGamesOwnRasterisersPixels) {
     for (int align = 0; align < 3; ++align) {
       SCOPED_TRACE(::testing::Message() << "font " << font << ", align " << align);
       std::fill(bits, bits + kTableW * kTableH, 0u);
-      platformDrawText(bits, kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u, "Feltwick 147");
+      platformDrawText(bits, kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u, "Feltwick 147",
+                       8);
       bool topByte = false;
       const Box b = inked(bits, &topByte);
       ASSERT_GT(b.count, 20);
@@ -254,7 +255,7 @@ TEST_F(Win32Window, TextIsTheGamesOwnRasterisersPixels) {
       EXPECT_TRUE(std::equal(want.begin(), want.end(), bits));
       std::fill(own.begin(), own.end(), 0u);
       platformDrawText(own.data(), kLeft, kTop, kRight, kBottom, align, font, 0xFFE0A0u,
-                       "Feltwick 147");
+                       "Feltwick 147", 8);
       EXPECT_TRUE(std::equal(own.begin(), own.end(), want.begin()));
     }
   }
@@ -266,7 +267,7 @@ TEST_F(Win32Window, TextLeavesTheRestOfTheBufferAlone) {
   std::vector<uint32_t> own(kTableW * kTableH);
   for (size_t i = 0; i < own.size(); ++i) own[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
   const std::vector<uint32_t> before = own;
-  platformDrawText(own.data(), 1000, 700, 1200, 760, 0, 4, 0xFFFFFFu, "WWWWWW");
+  platformDrawText(own.data(), 1000, 700, 1200, 760, 0, 4, 0xFFFFFFu, "WWWWWW", 8);
   int changedInside = 0;
   for (int y = 0; y < kTableH; ++y) {
     for (int x = 0; x < kTableW; ++x) {

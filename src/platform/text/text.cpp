@@ -277,8 +277,8 @@ __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* p, const uint8_t* co
 
 #endif
 
-void blendRow(bool eight, uint32_t* p, const uint8_t* cover, int n, uint32_t targetRB,
-              uint32_t targetG, [[maybe_unused]] const uint32_t* end) {
+void blendRow([[maybe_unused]] bool eight, uint32_t* p, const uint8_t* cover, int n,
+              uint32_t targetRB, uint32_t targetG, [[maybe_unused]] const uint32_t* end) {
 #if defined(__GNUC__) && defined(__x86_64__)
   if (eight) {
     blendRowAvx2(p, cover, n, targetRB, targetG, end);
