@@ -40,7 +40,6 @@ inline int noise(uint32_t k) {
 inline void sqrt4(const Canvas& c, const float in[4], float out[4]) {
 #if defined(__SSE2__)
   if (fourLanes(c)) {
-    tallyLanes(&c.tally, LaneWidth::Four);
     _mm_storeu_ps(out, _mm_sqrt_ps(_mm_loadu_ps(in)));
     return;
   }
@@ -56,6 +55,9 @@ constexpr int kVignetteCentreX = 550, kVignetteCentreY = 370;
 constexpr int kVignetteHalfW = kTableW - kVignetteCentreX;  // a runs 0..550
 
 void vignetteHalfRow(const Canvas& c, int b, int a0, uint32_t* colours) {
+#if defined(__SSE2__)
+  if (fourLanes(c)) tallyLanes(&c.tally, LaneWidth::Four);  // sqrt4's width, once a row
+#endif
   const float dy = static_cast<float>(b);
   for (int a = a0 & ~3; a <= kVignetteHalfW; a += 4) {
     float sq[4], d[4];
