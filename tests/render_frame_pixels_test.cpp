@@ -50,8 +50,8 @@ struct Pinned {
 
 // One digest per screen, both ways.
 const Pinned kPinned[] = {
-    {"menu", 0xccf86375eae1d423ull, 0x17e06a1a3b6c1e8ull},
-    {"menu_hover", 0x1c799bd9ef9e614bull, 0x8363142acf976cddull},
+    {"menu", 0xccf86375eae1d423ull, 0x80c452a4b62d9328ull},
+    {"menu_hover", 0x1c799bd9ef9e614bull, 0xd38313ac0f74a79dull},
     {"break_in_hand_valid", 0xce75239031935613ull, 0x689182f385b915beull},
     {"break_in_hand_invalid", 0x7a0e08125cfced96ull, 0x8baba81db97f9e5full},
     {"aim_cut_off", 0x85bfe59c97148b01ull, 0xb68bbe77dbe5551eull},
@@ -81,7 +81,7 @@ const Pinned kPinned[] = {
 };
 // Every random frame chained into one digest, both ways.
 constexpr uint64_t kRandomPlain = 0xf75c2f836d897bb3ull;
-constexpr uint64_t kRandomWithText = 0x78d7790060ca9733ull;
+constexpr uint64_t kRandomWithText = 0xf57467c16869ca1bull;
 constexpr int kRandomFrames = 400;
 
 struct Rng {

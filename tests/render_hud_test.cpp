@@ -2,6 +2,7 @@
 // of the ball-on row, the power bar and the spin widget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,11 @@
 #include "platform/headless/headless.h"
 #include "render/render.h"
 #include "scenes.h"
+#include "state/layout.h"
+#include "state/table.h"
+#if defined(FELTWICK_HAVE_TEXT)
+#include "platform/text/text.h"
+#endif
 
 namespace {
 
@@ -381,6 +387,41 @@ TEST_F(RenderHud, MenuRowsAreTheClickableRowsAndShowTheHover) {
     }
   }
 }
+
+#if defined(FELTWICK_HAVE_TEXT)
+// The menu's small lines are read against the cloth or the dark around the
+// table, never across a pocket's rim or a rail with its sights: each line's
+// ink lies inside the cushions and clear of every pocket's ring, or wholly
+// below the wooden frame.
+TEST_F(RenderHud, MenuSmallTextKeepsOffThePocketsAndTheRails) {
+  ASSERT_TRUE(textOpenFonts());
+  constexpr int kFrameLastRow = 645;  // the wooden frame's bottom edge
+  std::vector<uint32_t> scratch(static_cast<size_t>(kTableW) * kTableH);
+  app.view.inGame = false;
+  int lines = 0;
+  for (int hover = -1; hover < kMenuRows; ++hover) {
+    app.view.menuHover = hover;
+    for (const auto& t : render()) {
+      if (t.font != static_cast<int>(TextFont::Small)) continue;
+      ++lines;
+      const TextInk ink = textDraw(scratch.data(), t.left, t.top, t.right, t.bottom, t.align, t.font,
+                                   t.colour, t.text.c_str(), 1);
+      ASSERT_LT(ink.left, ink.right) << t.text;
+      if (ink.top > kFrameLastRow) continue;
+      EXPECT_TRUE(ink.left >= kTableLeft && ink.right <= kTableRight && ink.top >= kTableTop &&
+                  ink.bottom <= kTableBottom)
+          << "over a rail: " << t.text;
+      for (const Pocket& p : kPockets) {
+        const float dx = std::max({ink.left - p.x, 0.0f, p.x - ink.right});
+        const float dy = std::max({ink.top - p.y, 0.0f, p.y - ink.bottom});
+        EXPECT_GT(dx * dx + dy * dy, (p.radius + 10.0f) * (p.radius + 10.0f))
+            << "over the pocket at " << p.x << "," << p.y << ": " << t.text;
+      }
+    }
+  }
+  EXPECT_GT(lines, 0);
+}
+#endif
 
 }  // namespace
 

@@ -35,8 +35,11 @@ constexpr char kMenuLabels[kMenuRows][40] = {
     "4   Two Players  (same computer)",
     "5   Practice  (arrange, retry, replay)",
 };
-// The lines below the rows start this far below the last row.
-constexpr int kMenuInfoTop = kMenuFirstTop + kMenuRowPitch * (kMenuRows - 1) + kMenuRowHeight + 16;
+// The lines below the rows go under the table's frame: the rows reach down
+// to the bottom pockets, and small text over a pocket or a rail's sights
+// reads badly.
+constexpr int kMenuInfoTop = 648;
+constexpr int kMenuInfoPitch = 20;
 
 constexpr char kMenuInfo[3][144] = {
     "Aim with the mouse. Hold the left button (or Space) to charge power and release to shoot. "
@@ -324,9 +327,9 @@ void drawMainMenuItems(Canvas& c, const View& v) {
              hovered ? kWhite : Rgb{230, 230, 220}, kMenuLabels[i]);
   }
   for (int k = 0; k < 3; ++k)
-    drawText(c, 0, kMenuInfoTop + 24 * k, 1100, kMenuInfoTop + 22 + 24 * k, kCentre, kSmall,
-             kLightGrey, kMenuInfo[k]);
-  drawText(c, 0, 672, 1100, 698, kCentre, kMedium, kCreditsGold, kCredits);
+    drawText(c, 0, kMenuInfoTop + kMenuInfoPitch * k, 1100, kMenuInfoTop + kMenuInfoPitch * (k + 1),
+             kCentre, kSmall, kLightGrey, kMenuInfo[k]);
+  drawText(c, 0, 710, 1100, 736, kCentre, kMedium, kCreditsGold, kCredits);
 }
 
 bool copyKeptHudBand(Canvas& c, const Game& g) {
