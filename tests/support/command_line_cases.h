@@ -23,7 +23,11 @@ inline std::vector<CommandLineCase> commandLineCases(const std::string& licenceF
   const std::string long120(120, 'y');
   const std::string huge(131000, 'x');
   return {
-      {{"--help"}, 0, "Usage: feltwick [--help | --version]", {}, true},
+      // The usage names the practice table and the keys beyond a frame's.
+      {{"--help"}, 0, "Usage: feltwick [--help | --version]",
+       {"5 a practice table", "PageUp/PageDown", "strike with Enter", "L ball values",
+        "U or Backspace retries", "Ctrl+C copies", "Ctrl+V opens"},
+       true},
       {{"-h"}, 0, "Usage: feltwick [--help | --version]", {}, true},
       // The licences of the game and of the typeface built into it.
       {{"--version"}, 0, "feltwick " FELTWICK_VERSION "\n",
