@@ -30,7 +30,11 @@ endif()
 
 add_executable(feltwick ${PROJECT_SOURCE_DIR}/src/platform/sdl/main.cpp)
 target_link_libraries(feltwick PRIVATE feltwick_sdl feltwick_core)
-target_compile_definitions(feltwick PRIVATE FELTWICK_VERSION="${PROJECT_VERSION}")
+# Where --version says the licences are: a package that keeps them
+# elsewhere (Debian's copyright file) names its own place.
+set(FELTWICK_LICENCE_FILE "LICENSE" CACHE STRING "The file --version names for the licences' texts")
+target_compile_definitions(feltwick PRIVATE FELTWICK_VERSION="${PROJECT_VERSION}"
+                           FELTWICK_LICENCE_FILE="${FELTWICK_LICENCE_FILE}")
 
 # Start-up of the real game against a trivial SDL2 window, on its own X
 # server (not a test: it only reports).

@@ -64,6 +64,9 @@ root=$tmp/root
 [ -x "$root/usr/games/feltwick" ] || fail "/usr/games/feltwick is not executable"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/games/feltwick" --version)
 [ "$(head -1 <<< "$out")" = "feltwick $version" ] || fail "feltwick --version says: $out"
+# It sends the reader to the licences where the package keeps them.
+grep -qF "in its /usr/share/doc/feltwick/copyright file." <<< "$out" ||
+  fail "feltwick --version does not name the package's copyright file: $out"
 desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" ||
   fail "the metainfo does not validate"

@@ -52,7 +52,7 @@ void outOfMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLineAnswer answer = answerCommandLine(argc, argv, "LICENSE");
+  const CommandLineAnswer answer = answerCommandLine(argc, argv, FELTWICK_LICENCE_FILE);
   if (!answer.play) {
     std::fputs(answer.out.c_str(), stdout);
     std::fputs(answer.err.c_str(), stderr);
