@@ -37,7 +37,7 @@ inline int noise(uint32_t k) {
 
 // Four square roots at once; IEEE square roots round the same in either
 // form, so the lanes equal std::sqrt.
-inline void sqrt4(const Canvas& c, const float in[4], float out[4]) {
+inline void sqrt4([[maybe_unused]] const Canvas& c, const float in[4], float out[4]) {
 #if defined(__SSE2__)
   if (fourLanes(c)) {
     _mm_storeu_ps(out, _mm_sqrt_ps(_mm_loadu_ps(in)));
