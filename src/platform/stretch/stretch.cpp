@@ -55,8 +55,8 @@ Sample sampleAt(int i, int src, int dst, bool columns) {
 
 // The vertical blend of two source rows over columns [from, to): per pixel
 // four 16-bit sums (blue, green, red, zero), each below 255 * 128.
-void blendColumns(bool wide, const uint32_t* upper, const uint32_t* lower, int weight, int from,
-                  int to, uint16_t* sums) {
+void blendColumns([[maybe_unused]] bool wide, const uint32_t* upper, const uint32_t* lower,
+                  int weight, int from, int to, uint16_t* sums) {
   const int keep = kOne - weight;
   int x = from;
 #if defined(__SSE2__)
@@ -87,8 +87,8 @@ void blendColumns(bool wide, const uint32_t* upper, const uint32_t* lower, int w
 }
 
 // The horizontal blend of those sums into destination pixels [from, to).
-void blendRow(bool wide, const uint16_t* sums, const stretch::Plan& plan, int from, int to,
-              uint32_t* out) {
+void blendRow([[maybe_unused]] bool wide, const uint16_t* sums, const stretch::Plan& plan,
+              int from, int to, uint32_t* out) {
   int x = from;
 #if defined(__SSE2__)
   if (wide) {
@@ -125,7 +125,8 @@ bool differ(const uint32_t* a, const uint32_t* b, int n) {
 }
 
 // The blocks among look of a row in which a and b differ.
-uint64_t differingBlocks(bool wide, const uint32_t* a, const uint32_t* b, uint64_t look) {
+uint64_t differingBlocks([[maybe_unused]] bool wide, const uint32_t* a, const uint32_t* b,
+                         uint64_t look) {
   uint64_t mask = 0;
   for (; look != 0; look &= look - 1) {
     const int block = std::countr_zero(look);
