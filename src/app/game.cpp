@@ -18,7 +18,14 @@ Video video;
 
 void resetGlobals() {
   std::memset(&game, 0, sizeof game);
-  std::memset(&app, 0, sizeof app);
+  // The frame under a question (most of App) is written whole whenever a
+  // question opens, before anything reads it: clearing it would only make
+  // the kernel hand over and zero megabytes of fresh pages at start-up.
+  char* const whole = reinterpret_cast<char*>(&app);
+  char* const under = reinterpret_cast<char*>(app.question.frameUnder);
+  char* const after = under + sizeof app.question.frameUnder;
+  std::memset(whole, 0, static_cast<size_t>(under - whole));
+  std::memset(after, 0, static_cast<size_t>(whole + sizeof app - after));
   app.view.menuHover = -1;
   app.view.guideMode = 2;
   app.view.soundEnabled = 1;
