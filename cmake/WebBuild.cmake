@@ -44,6 +44,11 @@ foreach(size 192 512)
                      DEPENDS ${FELTWICK_HOST_ICON_TOOL})
   list(APPEND site_files ${FELTWICK_SITE}/icon-${size}.png)
 endforeach()
+add_custom_command(OUTPUT ${FELTWICK_SITE}/icon-maskable-512.png
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${FELTWICK_SITE}
+                   COMMAND ${FELTWICK_HOST_ICON_TOOL} --maskable 512 ${FELTWICK_SITE}/icon-maskable-512.png
+                   DEPENDS ${FELTWICK_HOST_ICON_TOOL})
+list(APPEND site_files ${FELTWICK_SITE}/icon-maskable-512.png)
 add_custom_target(feltwick_site ALL
                   COMMAND ${CMAKE_COMMAND} -DSITE=${FELTWICK_SITE}
                           -DTEMPLATE=${PROJECT_SOURCE_DIR}/src/platform/web/sw.js.in

@@ -21,7 +21,7 @@ endif()
 
 set(digests "")
 set(FELTWICK_FILE_DIGESTS "")
-foreach(name index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png licences.txt)
+foreach(name index.html index.js index.wasm manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png licences.txt)
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND digests ${digest})
   string(APPEND FELTWICK_FILE_DIGESTS "  '${name}': '${digest}',\n")

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/game.h"
 #include "app/input.h"
@@ -643,3 +644,212 @@ TEST_F(InputTest, AWholeFrameWithThePowerKeysAndEnterOnly) {
 }
 
 }  // namespace
+
+// ---- Fingers ----------------------------------------------------------------------
+
+// The cue ball alone at rest, struck by the power a place of the control
+// gives: how far it rolls up the table before it stops.
+float rollAt(int position) {
+  Game g = {};
+  g.balls[kCueBall] = {230.0f, 590.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+  g.state = Aiming;
+  g.aimAngle = -kPi / 2.0f;
+  Rng r = {kRngSeed};
+  strikeCue(g, r, powerAtPosition(position));
+  StepMemory s = {};
+  while (!ballsAtRest(g)) advanceShot(g, s);
+  return 590.0f - g.balls[kCueBall].y;
+}
+
+TEST(PowerControl, TheSoftShotsTakeMoreThanHalfTheWayAndMoveLittleFromPlaceToPlace) {
+  EXPECT_EQ(powerAtPosition(0), 0.0f);
+  EXPECT_EQ(powerAtPosition(kPowerPositions), 1.0f);
+  EXPECT_EQ(powerAtPosition(-5), 0.0f);
+  EXPECT_EQ(powerAtPosition(kPowerPositions + 5), 1.0f);
+  int firstShot = -1;
+  for (int p = 1; p <= kPowerPositions; ++p) {
+    ASSERT_GE(powerAtPosition(p), powerAtPosition(p - 1)) << "never less power further along, at " << p;
+    if (firstShot < 0 && powerAtPosition(p) > 0.04f) firstShot = p;
+  }
+  ASSERT_GT(firstShot, 0);
+  // A finger slip of 3 CSS px is 15 places of a 200 px control: over the
+  // soft shots, less than a ball's width of roll.
+  constexpr int kSlip = 15;
+  constexpr float kFarCushion = 261.0f;  // px up the table from a ball in the D
+  int farCushion = -1;
+  float worst = 0.0f;
+  float before = rollAt(firstShot);
+  EXPECT_LT(before, 60.0f) << "the first shot just rolls";
+  for (int p = firstShot; farCushion < 0; p += kSlip) {
+    const float after = rollAt(p + kSlip);
+    worst = std::fmax(worst, after - before);
+    if (after >= kFarCushion) farCushion = p + kSlip;
+    before = after;
+  }
+  EXPECT_GE(farCushion - firstShot, kPowerPositions / 2)
+      << "from just rolling to the far cushion takes half the control";
+  EXPECT_LT(worst, 2.0f * kBallRadius) << "the most 15 places move a soft shot's stop";
+}
+
+TEST_F(InputTest, PowerByPositionStrikesByThePlaceAloneNotByTheTime) {
+  // A finger that wanders and comes back strikes as one that stayed; the
+  // clock grows no power meanwhile.
+  const auto strikeAfter = [this](std::initializer_list<int> places) {
+    SetUp();
+    aimingFrom(250.0f, 375.0f);
+    game.aimAngle = 0.3f;
+    for (int p : places) {
+      onPowerSet(p);
+      updateGame(0.05f);
+      EXPECT_TRUE(app.view.charging);
+      EXPECT_EQ(app.view.power, powerAtPosition(p)) << "the bar shows the place's power";
+    }
+    onPowerRelease();
+    return game.balls[kCueBall];
+  };
+  const Ball direct = strikeAfter({400});
+  const Ball wandered = strikeAfter({100, 900, 650, 400});
+  const Ball other = strikeAfter({420});
+  EXPECT_EQ(game.state, Rolling);
+  EXPECT_EQ(std::memcmp(&direct, &wandered, sizeof direct), 0) << "the same place, the same strike";
+  EXPECT_NE(direct.vx, other.vx);
+  EXPECT_EQ(direct.vx, strikeSpeed(powerAtPosition(400)) * gameCos(0.3f));
+
+  // Let go at the dead start plays nothing; a right press (a cancel) drops it.
+  strikeAfter({600, 20});
+  EXPECT_EQ(game.state, Aiming);
+  EXPECT_FALSE(app.view.charging);
+  SetUp();
+  aimingFrom(250.0f, 375.0f);
+  onPowerSet(700);
+  onRightButtonDown();
+  onPowerRelease();
+  EXPECT_EQ(game.state, Aiming);
+  // The computer's turn takes no charge, and Space after the control grows by time again.
+  SetUp();
+  aimingFrom(250.0f, 375.0f);
+  game.currentPlayer = 1;
+  onPowerSet(700);
+  EXPECT_FALSE(app.view.charging);
+  game.currentPlayer = 0;
+  onKeyDown(Key::Space, true);
+  updateGame(0.3f);
+  EXPECT_FLOAT_EQ(app.view.power, 0.2f);
+}
+
+TEST_F(InputTest, AFingerTurnsTheCueByItsTravelAcrossTheAim) {
+  struct Case {
+    const char* name;
+    int x, y;    // where the finger is, client px
+    int dx, dy;  // its travel, hundredths of a CSS px
+    bool fine;
+    float turn;  // rad
+  };
+  constexpr float kRate = 0.0017f;
+  const Case cases[] = {
+      {"a first touch far from the aim turns nothing", 900, 600, 0, 0, false, 0.0f},
+      {"across the aim, downwards: clockwise", 200, 200, 0, 1000, false, 10.0f * kRate},
+      {"the same far away on the other side", 1000, 650, 0, 1000, false, 10.0f * kRate},
+      {"across, upwards: anticlockwise", 600, 375, 0, -1000, false, -10.0f * kRate},
+      {"along the aim: nothing", 600, 375, 1000, 0, false, 0.0f},
+      {"fine aim: a tenth", 600, 375, 0, 1000, true, 1.0f * kRate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    aimingFrom(250.0f, 375.0f);
+    game.aimAngle = 0.0f;
+    headless::setKeyHeld(HeldKey::Shift, c.fine);
+    onTouchMove(c.x, c.y, c.dx, c.dy);
+    EXPECT_NEAR(game.aimAngle, c.turn, 1e-6f);
+    EXPECT_LE(std::fabs(game.aimAngle), 10.0f * 0.1f * kPi / 180.0f) << "at most 0.1 degree per CSS px";
+  }
+  headless::setKeyHeld(HeldKey::Shift, false);
+  // Nudges: 0.05 degree a step either way, and nothing for the computer.
+  SetUp();
+  aimingFrom(250.0f, 375.0f);
+  game.aimAngle = 1.0f;
+  onAimNudge(3);
+  onAimNudge(-1);
+  EXPECT_NEAR(game.aimAngle, 1.0f + 2.0f * 0.00087f, 1e-6f);
+  game.currentPlayer = 1;
+  onAimNudge(5);
+  onTouchMove(600, 375, 0, 5000);
+  EXPECT_NEAR(game.aimAngle, 1.0f + 2.0f * 0.00087f, 1e-6f);
+}
+
+TEST_F(InputTest, TapsAimAtABallPlaceInTheDAndCloseTheHelp) {
+  // A tap near a ball aims at its centre; on empty cloth it changes nothing.
+  aimingFrom(250.0f, 375.0f);
+  game.balls[19] = {550.0f, 300.0f, 0.0f, 0.0f, 1, 0.0f, 0.0f};
+  game.aimAngle = 2.0f;
+  onTap(700, 500, 12);
+  EXPECT_EQ(game.aimAngle, 2.0f);
+  onTap(556, 309, 12);
+  EXPECT_EQ(game.aimAngle, gameAtan2(300.0f - 375.0f, 550.0f - 250.0f));
+  EXPECT_FALSE(app.view.charging);
+  // The help goes with a tap, and the tap does nothing else.
+  app.view.helpVisible = true;
+  onTap(800, 600, 12);
+  EXPECT_FALSE(app.view.helpVisible);
+
+  struct Case {
+    const char* name;
+    int x, y;
+    bool brownOn;
+    float px, py;
+  };
+  const Case cases[] = {
+      {"inside the D: there", 250, 395, false, 250.0f, 395.0f},
+      {"far above the D: the top of its arc", 230, 150, false, 0.0f, 0.0f},
+      {"left of the D: on its arc", 50, 375, false, 285.85f - 73.59f, 375.0f},
+      {"right of the D: on the baulk line", 400, 360, false, 285.85f, 360.0f},
+      {"on the brown: beside it", 285, 375, true, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ballInHand();
+    if (c.brownOn) putBrown();
+    onTap(c.x, c.y, 12);
+    ASSERT_EQ(game.state, Aiming);
+    const Ball& cue = game.balls[kCueBall];
+    EXPECT_TRUE(isLegalCuePlace(game, cue.x, cue.y));
+    if (c.px != 0.0f) {
+      EXPECT_NEAR(cue.x, c.px, 0.02f);
+      EXPECT_NEAR(cue.y, c.py, 0.02f);
+    } else if (c.brownOn) {
+      EXPECT_NEAR(std::hypot(cue.x - kBrownX, cue.y - kBrownY), 14.3f, 1.0f) << "as near as the brown allows";
+    } else {
+      EXPECT_NEAR(std::hypot(cue.x - 285.85f, cue.y - 375.0f), 73.6f, 0.05f);
+      EXPECT_LT(cue.y, 375.0f);
+    }
+    EXPECT_EQ(std::strstr(game.message, "place the cue ball"), nullptr) << "the prompt moves on";
+  }
+  // A drag in hand moves the shadow only; a tap where it is puts the ball there.
+  SetUp();
+  ballInHand();
+  onTouchMove(200, 380, 0, 0);
+  onTouchMove(240, 390, 4000, 1000);
+  EXPECT_EQ(game.state, BallInHand);
+  EXPECT_EQ(app.view.mouseX, 240);
+  onTap(240, 390, 12);
+  EXPECT_EQ(game.state, Aiming);
+  EXPECT_EQ(game.balls[kCueBall].x, 240.0f);
+}
+
+TEST_F(InputTest, TapsAnswerTheQuestionAndPickMenuRows) {
+  headless::setNativeQuestionBox(false);
+  app.view.touch = 1;
+  aimingFrom(250.0f, 375.0f);
+  onKeyDown(Key::C, true);
+  ASSERT_TRUE(app.question.open);
+  onTap(700, 455, 12);  // below the mouse's Yes: the No a finger gets
+  runQuestion();
+  EXPECT_FALSE(app.question.open);
+  EXPECT_EQ(game.state, Aiming);
+  app.view.inGame = false;
+  onTap(550, 316, 12);
+  EXPECT_TRUE(app.view.inGame);
+  EXPECT_EQ(game.playerLevel[1], 1);
+}

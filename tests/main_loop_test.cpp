@@ -121,7 +121,7 @@ TEST_F(MainLoopTest, MenuSimulatesNothingAndPresentsOnlyWhatChanged) {
 // app.view, compared whole. A row for every field of the view and for the
 // game's fields the frame draws, each of which alone asks for a new frame;
 // and a row for every other field of app, none of which does.
-static_assert(sizeof(View) == 52 + kNoticeSize, "a new field of View needs its row below");
+static_assert(sizeof(View) == 56 + kNoticeSize, "a new field of View needs its row below");
 TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
   struct Case {
     const char* name;
@@ -139,6 +139,7 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
       {"the sound switch", [] { app.view.soundEnabled = 0; }, true},
       {"the power set in steps", [] { app.view.powerSteps = 3; }, true},
       {"the ball labels", [] { app.view.ballLabels = 1; }, true},
+      {"touch words", [] { app.view.touch = 1; }, true},
       {"in a match", [] { app.view.inGame = true; }, true},
       {"the help", [] { app.view.helpVisible = true; }, true},
       {"charging", [] { app.view.charging = true; }, true},
@@ -185,6 +186,7 @@ TEST_F(MainLoopTest, OnlyWhatAFrameShowsAsksForANewOne) {
       {"the spin drag", [] { app.spinDragging = true; }, false},
       {"the arranging drag", [] { app.arrangeDragging = true; }, false},
       {"the shots kept", [] { app.shots.count = 1; app.shots.shots[0].power = 0.5f; }, false},
+      {"power by position", [] { app.powerByPosition = true; }, false},
       {"the next breaker", [] { app.nextBreaker = 1; }, false},
       {"the step accumulator", [] { app.stepAccumulator += kStep; }, false},
       {"the step memory", [] { app.liveStep.started = 1; app.liveStep.xs[2] = 9.0f; }, false},

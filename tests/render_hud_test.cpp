@@ -364,6 +364,65 @@ TEST_F(RenderHud, FrameOverPanelAndHelpOnTop) {
   EXPECT_EQ(indexOf("FRAME OVER"), -1);
 }
 
+// On a touch screen every line that says how to play speaks of fingers,
+// in the same places and type as the mouse's; the other lines are the same.
+TEST_F(RenderHud, TouchScreensGetTouchWordsInTheMouseTextsPlaces) {
+  const auto screens = [](bool touch) {
+    std::vector<headless::TextCall> calls;
+    const auto take = [&calls] {
+      const auto& c = headless::textCalls();
+      calls.insert(calls.end(), c.begin(), c.end());
+    };
+    resetGlobals();
+    app.view.touch = touch ? 1 : 0;
+    render();
+    take();
+    startMatch(1);
+    app.view.touch = touch ? 1 : 0;
+    render();
+    take();
+    game.state = FrameOver;
+    app.view.helpVisible = true;
+    render();
+    take();
+    headless::clearTextCalls();
+    drawQuestionPanel(video.canvas, "Feltwick", "Concede this frame?", kNoButton, kNoButton, touch);
+    take();
+    return calls;
+  };
+  const std::vector<headless::TextCall> mouse = screens(false);
+  const std::vector<headless::TextCall> finger = screens(true);
+  ASSERT_EQ(mouse.size(), finger.size());
+  int changed = 0;
+  for (size_t i = 0; i < mouse.size(); ++i) {
+    const headless::TextCall& m = mouse[i];
+    const headless::TextCall& f = finger[i];
+    SCOPED_TRACE(m.text);
+    EXPECT_EQ(f.font, m.font);
+    for (const char* word : {"Mouse", "mouse", "LMB", "click", "Esc", "ENTER", "Press", "Space", "Shift"}) {
+      EXPECT_EQ(f.text.find(word), std::string::npos) << "a touch screen is told: " << f.text;
+    }
+    const bool questionButton = m.text == "Yes" || m.text == "No";
+    if (f.text == m.text) {
+      if (!questionButton) {
+        EXPECT_TRUE(f.left == m.left && f.top == m.top && f.right == m.right && f.bottom == m.bottom);
+      }
+      continue;
+    }
+    ++changed;
+    // The question's hint moves with its bigger buttons; the rest keep their places.
+    if (m.text.rfind("Y / Enter", 0) == 0) continue;
+    EXPECT_TRUE(f.left == m.left && f.top == m.top && f.right == m.right && f.bottom == m.bottom) << f.text;
+  }
+  // The menu's two lines, the footer (in two frames), the two lines of
+  // controls (each with its shadow) and the close line of the help, FRAME
+  // OVER's keys and the question's hint.
+  EXPECT_EQ(changed, 11);
+  EXPECT_EQ(questionButtonAt(700, 455, true), kNoAnswerButton);
+  EXPECT_EQ(questionButtonAt(700, 455, false), kNoButton);
+  EXPECT_EQ(questionButtonAt(660, 430, false), kYesButton);
+}
+
 TEST_F(RenderHud, MenuRowsAreTheClickableRowsAndShowTheHover) {
   app.view.inGame = false;
   for (int hover = -1; hover < 4; ++hover) {

@@ -123,6 +123,17 @@ void drawScreens() {
                     kNoButton);
   drawQuestionPanel(video.canvas, "Feltwick", "Concede this frame?", kNoButton, kNoButton);
   collect();
+  // The lines a touch screen shows instead.
+  drawQuestionPanel(video.canvas, "Feltwick", "Concede this frame?", kNoButton, kNoButton, true);
+  app.view.touch = 1;
+  renderFrame(video.canvas, game, app.view);
+  app.view.inGame = false;
+  renderFrame(video.canvas, game, app.view);
+  scenes::midFrame(300, 375);
+  app.view.touch = 1;
+  std::snprintf(game.message, kMessageSize, "%s", "Player 1 to play - drag to aim, slide along Power to shoot");
+  renderFrame(video.canvas, game, app.view);
+  collect();
 }
 
 }  // namespace
@@ -192,7 +203,9 @@ int main() {
           touches = true;
         }
       }
-      if (l.call.text.rfind("Mouse: aim  |", 0) == 0) footerEnd = right;
+      if (l.call.text.rfind("Mouse: aim  |", 0) == 0 || l.call.text.rfind("Drag: turn the cue  |", 0) == 0) {
+        footerEnd = right > footerEnd ? right : footerEnd;
+      }
     }
     std::printf("%-16s %-10s %9d %10.1f %% %10d %s\n", f.name, f.hasSemibold ? "semibold" : "bold",
                 tooWide, 100.0f * worst, footerEnd,

@@ -2,6 +2,9 @@
 // transparency: as a PNG for the desktop entry, or as a Windows .ico for
 // the exe's icon resource.
 //   feltwick_icon [SIZE] OUT.png | OUT.ico
+//   feltwick_icon --maskable SIZE OUT.png
+// (--maskable: the ball on an opaque square of the page's green, inside the
+// middle circle a launcher's mask always leaves, for an app icon.)
 // (SIZE in pixels: for a PNG the window icon's 64 when left out; an .ico
 // without it holds every size Windows draws an icon at, 16 to 256.)
 #include <cstdio>
@@ -151,6 +154,31 @@ bool writeIco(const char* path, const std::vector<Image>& images) {
   return std::fclose(f) == 0 && ok;
 }
 
+// The icon at 0.6 of the size over the theme's green, whole and opaque: a
+// mask of any shape keeps the central circle of 0.8 of the size.
+constexpr uint32_t kMaskableGround = 0x0B3A22u;
+Image maskable(int size) {
+  const int inner = size * 3 / 5;
+  const Image ball = painted(inner);
+  Image image{size, std::vector<uint32_t>(static_cast<size_t>(size) * size, kMaskableGround),
+              std::vector<uint8_t>(static_cast<size_t>(size) * size, 255)};
+  const int at = (size - inner) / 2;
+  for (int y = 0; y < inner; ++y) {
+    for (int x = 0; x < inner; ++x) {
+      const uint32_t a = ball.alpha[y * inner + x];
+      const uint32_t c = ball.pixels[y * inner + x];
+      uint32_t out = 0;
+      for (int shift : {16, 8, 0}) {
+        const uint32_t fg = (c >> shift) & 255u;
+        const uint32_t bg = (kMaskableGround >> shift) & 255u;
+        out |= ((fg * a + bg * (255u - a) + 127u) / 255u) << shift;
+      }
+      image.pixels[(y + at) * size + x + at] = out;
+    }
+  }
+  return image;
+}
+
 bool endsWith(const char* s, const char* tail) {
   const size_t n = std::strlen(s);
   const size_t t = std::strlen(tail);
@@ -160,12 +188,21 @@ bool endsWith(const char* s, const char* tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool isMaskable = argc == 4 && std::strcmp(argv[1], "--maskable") == 0;
+  if (isMaskable) {
+    ++argv;
+    --argc;
+  }
   const int size = argc == 3 ? std::atoi(argv[1]) : kIconSize;
   if ((argc != 2 && argc != 3) || size < 1 || size > kMaxIconSize) {
-    std::fprintf(stderr, "usage: feltwick_icon [SIZE 1..%d] OUT.png | OUT.ico\n", kMaxIconSize);
+    std::fprintf(stderr, "usage: feltwick_icon [--maskable] [SIZE 1..%d] OUT.png | OUT.ico\n", kMaxIconSize);
     return 2;
   }
   const char* out = argv[argc - 1];
+  if (isMaskable && (argc != 3 || endsWith(out, ".ico"))) {
+    std::fprintf(stderr, "feltwick_icon: --maskable takes a SIZE and a .png\n");
+    return 2;
+  }
   if (endsWith(out, ".ico")) {
     std::vector<Image> images;
     if (argc == 3) {
@@ -183,7 +220,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "feltwick_icon: built without libpng\n");
   return 1;
 #else
-  const Image painting = painted(size);
+  const Image painting = isMaskable ? maskable(size) : painted(size);
   const std::vector<uint32_t>& pixels = painting.pixels;
   const std::vector<uint8_t>& alpha = painting.alpha;
   std::vector<uint8_t> rgba(pixels.size() * 4);

@@ -100,7 +100,7 @@ static void updateRolling(float t) {
 }
 
 static void updateHumanAiming(float t) {
-  if (app.view.charging) {
+  if (app.view.charging && !app.powerByPosition) {
     app.view.power = clampf(app.view.power + t / 1.5f, 0.0f, 1.0f);
   }
   float rate = 0.55f;

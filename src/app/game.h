@@ -57,6 +57,7 @@ struct App {
   float lastMouseAngle;       // rad, at the previous aiming event
   bool spinDragging;          // the spin widget is being dragged
   bool arrangeDragging;       // the ball picked up while arranging follows the mouse
+  bool powerByPosition;       // the charge follows the power control, not the clock
   int32_t nextBreaker;        // who breaks the next frame
   float stepAccumulator;      // s of simulated-time debt
   StepMemory liveStep;        // the live shot's step memory (it notices a new shot itself)

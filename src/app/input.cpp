@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "app/game.h"
 #include "app/shots.h"
 #include "app/question.h"
 #include "platform/platform.h"
+#include "state/helpers.h"
 #include "state/layout.h"
 #include "state/float_math.h"
 
@@ -21,6 +23,21 @@ constexpr const char* kTitle = "Feltwick";
 constexpr float kAimDeadZoneSq = 100.0f;  // no aiming within 10 px of the cue ball
 constexpr float kFineAimRate = 0.12f;     // cue turn per mouse turn with Shift
 constexpr float kMinShotPower = 0.04f;    // a shorter charge is dropped
+
+// Fingers: the cue turns by travel across the aim line.
+constexpr float kTouchAimRate = 0.0017f;  // rad per CSS px, just under 0.1 degree
+constexpr float kTouchFineShare = 0.1f;   // of that with fine aim
+constexpr float kNudgeStep = 0.00087f;    // rad, 0.05 degree
+constexpr float kTravelUnit = 0.01f;      // CSS px per unit of reported travel
+
+// The power control: a dead start, then the soft shots with a stopping
+// distance that grows about evenly along the way (it goes as (p + 0.02)
+// to the 1.5), then the rest up to full power.
+constexpr float kPowerDeadEnd = 0.05f;    // of the way: up to here no shot
+constexpr float kPowerSoftEnd = 0.62f;    // of the way: the soft shots end here
+constexpr float kSoftTopPower = 0.16f;    // a roll just past the far cushion from the D
+constexpr float kRollOffset = 0.02f;
+constexpr float kRollExponent = 1.5f;
 
 // Menu row (or key 1-5) to the level of the match: Easy, Medium, Hard, two
 // players, then the practice table.
@@ -74,6 +91,7 @@ void noteKey(Key key, bool down) {
 void beginCharge() {
   if (!humanAiming() || app.view.charging) return;
   app.view.charging = true;
+  app.powerByPosition = false;
   app.view.power = 0.0f;
 }
 
@@ -453,6 +471,107 @@ void gamePointerPlaced(int x, int y) {
   if (mouseAngle(&a)) app.lastMouseAngle = a;
 }
 
+
+// Back-buffer point of client (x, y) by the last present, as floats.
+void toBuffer(int x, int y, float* bx, float* by) {
+  *bx = (static_cast<float>(x) - app.viewOffsetX) / app.viewScale;
+  *by = (static_cast<float>(y) - app.viewOffsetY) / app.viewScale;
+}
+
+// The cue ball in hand goes to the D's place nearest the finger (its
+// pixel, as the mouse's click and the shadow take it); the prompt then says
+// what comes next.
+void placeCueBallNear(int x, int y) {
+  mapMouse(x, y);
+  float px = 0.0f;
+  float py = 0.0f;
+  if (!nearestLegalCuePlace(game, static_cast<float>(app.view.mouseX), static_cast<float>(app.view.mouseY), &px,
+                            &py)) {
+    return;
+  }
+  placeCueBall(game, px, py);
+  app.lastMouseAngle = game.aimAngle;
+  std::snprintf(game.message, kMessageSize, "%s to play - drag to aim, slide along Power to shoot",
+                playerDisplayName(game, game.currentPlayer).text);
+  game.messageIsFoul = 0;
+}
+
+// The object ball on the table whose centre is nearest (bx, by), within
+// reach of its edge; -1 none.
+int objectBallAt(float bx, float by, float reach) {
+  int best = -1;
+  float bestSq = (kBallRadius + reach) * (kBallRadius + reach);
+  for (int id = 1; id < kBallCount; ++id) {
+    const Ball& b = game.balls[id];
+    if (!b.onTable) continue;
+    const float d = (b.x - bx) * (b.x - bx) + (b.y - by) * (b.y - by);
+    if (d <= bestSq) {
+      bestSq = d;
+      best = id;
+    }
+  }
+  return best;
+}
+
+float touchAimShare() { return platformKeyHeld(HeldKey::Shift) ? kTouchFineShare : 1.0f; }
+
+
+void gameTap(int x, int y, int slop) {
+  mapMouse(x, y);
+  setNotice("");
+  if (app.replay.active) {
+    endReplay();
+    return;
+  }
+  if (!app.view.inGame) {
+    const int row = menuRowAt(app.view.mouseX, app.view.mouseY);
+    if (row >= 0) startMatch(kRowLevel[row]);
+    return;
+  }
+  if (app.view.helpVisible) {
+    app.view.helpVisible = false;
+    return;
+  }
+  if (game.state == FrameOver || !humanToPlay() || app.view.charging) return;
+  if (game.state == BallInHand) {
+    placeCueBallNear(x, y);
+    return;
+  }
+  if (game.state != Aiming) return;
+  float bx = 0.0f;
+  float by = 0.0f;
+  toBuffer(x, y, &bx, &by);
+  const float reach = app.viewScale > 0.0f ? static_cast<float>(slop) / app.viewScale : 0.0f;
+  const int id = objectBallAt(bx, by, reach);
+  if (id < 0) return;
+  const Ball& cue = game.balls[kCueBall];
+  game.aimAngle = gameAtan2(game.balls[id].y - cue.y, game.balls[id].x - cue.x);
+}
+
+void gameTouchMove(int x, int y, int dx, int dy) {
+  mapMouse(x, y);
+  if (!app.view.inGame) {
+    app.view.menuHover = menuRowAt(app.view.mouseX, app.view.mouseY);
+    return;
+  }
+  if (!humanAiming()) return;
+  // Travel along the aim line turns nothing; across it, the line's far end
+  // follows the finger.
+  const float mx = static_cast<float>(dx) * kTravelUnit;
+  const float my = static_cast<float>(dy) * kTravelUnit;
+  const float across = my * gameCos(game.aimAngle) - mx * gameSin(game.aimAngle);
+  game.aimAngle += kTouchAimRate * touchAimShare() * across;
+}
+
+void gamePowerSet(int position) {
+  if (!app.view.charging) {
+    if (!humanAiming()) return;
+    app.view.charging = true;
+  }
+  app.powerByPosition = true;
+  app.view.power = powerAtPosition(position);
+}
+
 void gameInput(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::KeyDown: gameKeyDown(e.key, e.firstPress); break;
@@ -473,6 +592,15 @@ void gameInput(const InputEvent& e) {
       app.view.charging = false;
       break;
     case InputEvent::Kind::Wheel: stepPower(e.x); break;
+    case InputEvent::Kind::Tap: gameTap(e.x, e.y, e.dx); break;
+    case InputEvent::Kind::TouchMove: gameTouchMove(e.x, e.y, e.dx, e.dy); break;
+    case InputEvent::Kind::Nudge:
+      if (humanAiming()) game.aimAngle += kNudgeStep * touchAimShare() * static_cast<float>(e.x);
+      break;
+    case InputEvent::Kind::PowerSet: gamePowerSet(e.x); break;
+    case InputEvent::Kind::PowerRelease:
+      if (app.view.charging && app.powerByPosition) releaseCharge();
+      break;
   }
 }
 
@@ -493,33 +621,33 @@ void onKeyDown(Key key, bool firstPress) {
   // platform reports it once the question is gone.
   if (app.question.held[static_cast<int>(key)]) firstPress = false;
   noteKey(key, true);
-  route({InputEvent::Kind::KeyDown, key, firstPress, 0, 0});
+  route({InputEvent::Kind::KeyDown, key, firstPress, 0, 0, 0, 0});
 }
 
 void onKeyUp(Key key) {
   noteKey(key, false);
-  route({InputEvent::Kind::KeyUp, key, false, 0, 0});
+  route({InputEvent::Kind::KeyUp, key, false, 0, 0, 0, 0});
 }
 
-void onMouseMove(int x, int y) { route({InputEvent::Kind::MouseMove, Key::Other, false, x, y}); }
+void onMouseMove(int x, int y) { route({InputEvent::Kind::MouseMove, Key::Other, false, x, y, 0, 0}); }
 
 void onLeftButtonDown(int x, int y) {
   platformCaptureMouse(true);
-  route({InputEvent::Kind::LeftDown, Key::Other, false, x, y});
+  route({InputEvent::Kind::LeftDown, Key::Other, false, x, y, 0, 0});
 }
 
 void onLeftButtonUp(int x, int y) {
   platformCaptureMouse(false);
-  route({InputEvent::Kind::LeftUp, Key::Other, false, x, y});
+  route({InputEvent::Kind::LeftUp, Key::Other, false, x, y, 0, 0});
 }
 
 void onPointerPlaced(int x, int y) {
-  route({InputEvent::Kind::PointerPlaced, Key::Other, false, x, y});
+  route({InputEvent::Kind::PointerPlaced, Key::Other, false, x, y, 0, 0});
 }
 
-void onRightButtonDown() { route({InputEvent::Kind::RightDown, Key::Other, false, 0, 0}); }
+void onRightButtonDown() { route({InputEvent::Kind::RightDown, Key::Other, false, 0, 0, 0, 0}); }
 
-void onWheel(int notches) { route({InputEvent::Kind::Wheel, Key::Other, false, notches, 0}); }
+void onWheel(int notches) { route({InputEvent::Kind::Wheel, Key::Other, false, notches, 0, 0, 0}); }
 
 // The keys are let go where the game does not see it: none counts as down
 // or held any more.
@@ -530,12 +658,48 @@ void onFocusLost() {
   app.question.pressed = kNoButton;
 }
 
+void onTouchWords(bool on) { app.view.touch = on ? 1 : 0; }
+
+void onTap(int x, int y, int slop) { route({InputEvent::Kind::Tap, Key::Other, false, x, y, slop, 0}); }
+
+void onTouchMove(int x, int y, int dx, int dy) {
+  route({InputEvent::Kind::TouchMove, Key::Other, false, x, y, dx, dy});
+}
+
+void onAimNudge(int steps) { route({InputEvent::Kind::Nudge, Key::Other, false, steps, 0, 0, 0}); }
+
+float powerAtPosition(int position) {
+  const int p = position < 0 ? 0 : (position > kPowerPositions ? kPowerPositions : position);
+  const float u = static_cast<float>(p) / static_cast<float>(kPowerPositions);
+  if (u <= kPowerDeadEnd) return kMinShotPower * u / kPowerDeadEnd;
+  const float softRoll = gamePow(kSoftTopPower + kRollOffset, kRollExponent);
+  const float lowRoll = gamePow(kMinShotPower + kRollOffset, kRollExponent);
+  if (u <= kPowerSoftEnd) {
+    // The stopping distance grows evenly with the way along the soft part.
+    const float t = (u - kPowerDeadEnd) / (kPowerSoftEnd - kPowerDeadEnd);
+    return gamePow(lowRoll + (softRoll - lowRoll) * t, 1.0f / kRollExponent) - kRollOffset;
+  }
+  // Beyond, a square that leaves at the soft part's own slope and ends at 1.
+  const float slope = (softRoll - lowRoll) / (kPowerSoftEnd - kPowerDeadEnd) /
+                      (kRollExponent * gamePow(kSoftTopPower + kRollOffset, kRollExponent - 1.0f));
+  const float span = 1.0f - kPowerSoftEnd;
+  const float bend = (1.0f - kSoftTopPower - slope * span) / (span * span);
+  const float t = u - kPowerSoftEnd;
+  return clampf(kSoftTopPower + slope * t + bend * t * t, 0.0f, 1.0f);
+}
+
+void onPowerSet(int position) { route({InputEvent::Kind::PowerSet, Key::Other, false, position, 0, 0, 0}); }
+
+void onPowerRelease() { route({InputEvent::Kind::PowerRelease, Key::Other, false, 0, 0, 0, 0}); }
+
 void onCloseRequested() { app.quitRequested = true; }
 
 void onExposed() { present(); }
 
 ControlsView controlsView() {
-  ControlsView v{};
+  // Cleared whole, padding too: the page's side compares views byte for byte.
+  ControlsView v;
+  std::memset(&v, 0, sizeof v);
   v.inGame = app.view.inGame;
   v.frameOver = app.view.inGame && game.state == FrameOver;
   v.helpVisible = app.view.helpVisible;
@@ -557,6 +721,24 @@ ControlsView controlsView() {
   v.canReplay = canReplay();
   v.replaying = app.replay.active;
   v.hasShot = app.view.inGame && app.shots.count > 0;
+  v.power = app.view.charging ? app.view.power : 0.0f;
+  v.powerByPosition = app.view.charging && app.powerByPosition;
+  v.aimAngle = game.aimAngle;
+  for (int p = 0; p < 2; ++p) {
+    std::snprintf(v.names[p], sizeof v.names[p], "%s", playerDisplayName(game, p).text);
+    v.score[p] = game.score[p];
+    v.framesWon[p] = game.framesWon[p];
+  }
+  v.currentPlayer = game.currentPlayer;
+  v.currentBreak = game.currentBreak;
+  if (game.state != FrameOver) {
+    const BallsOn on = ballsOn(game.redsLeft, game.colourOn, game.colourIndex);
+    const int first = on.first > kBlackBall ? kBlackBall : on.first;
+    const char* word = on.count > 1 ? (on.first == 1 ? "red" : "a colour") : kBallNames[ballValue(first)];
+    std::snprintf(v.ballOn, sizeof v.ballOn, "%s", word);
+  }
+  std::snprintf(v.message, sizeof v.message, "%s", game.message);
+  v.messageIsFoul = game.messageIsFoul != 0;
   return v;
 }
 

@@ -59,6 +59,43 @@ void onRightButtonDown();
 // and PageDown do.
 void onWheel(int notches);
 void onFocusLost();
+
+// ---- Fingers ----------------------------------------------------------------------
+//
+// A touch screen's own rules, beside the mouse's: the cue turns by how far
+// a finger travels, never toward it, and the power is set by where a finger
+// rests on a power control, so the same place gives the same strike.
+
+// A finger plays (the page's touch controls show): the screens speak of
+// touches. Off again for a mouse.
+void onTouchWords(bool on);
+// A finger lifted where it went down, at client (x, y); slop: client px it
+// may miss a ball by. Answers a question's button, picks a menu row, closes
+// the help, places the cue ball in hand at the D's nearest free place, or
+// aims straight at the centre of the object ball tapped.
+void onTap(int x, int y, int slop);
+// A finger on the table at client (x, y) that travelled (dx, dy) hundredths
+// of a CSS px since it last reported (0, 0 when it goes down). It turns the
+// cue by its travel across the aim, at most 0.1 degree per CSS px (a tenth
+// of that with fine aim); with the cue ball in hand, its shadow follows (a
+// tap places the ball; a drag alone places nothing).
+void onTouchMove(int x, int y, int dx, int dy);
+// Turns the cue by steps of 0.05 degree (a tenth of that with fine aim);
+// steps < 0 turn it anticlockwise.
+void onAimNudge(int steps);
+
+// The power control's places: 0 at its start, kPowerPositions at its end.
+constexpr int kPowerPositions = 1000;
+// The power a place of the control gives: nothing below a twentieth of the
+// way; from there to 0.62 of the way the soft shots, from one that just
+// rolls to one that rolls just past the far cushion from the D (0.16), their
+// stopping distance growing about evenly; the rest quickening to full power.
+float powerAtPosition(int position);
+// A finger rests on the power control at position: the human to play
+// charges to powerAtPosition, the power bar showing it; no growth with time.
+void onPowerSet(int position);
+// The finger let go of the control: the strike (the release rule).
+void onPowerRelease();
 // The window's close button: the loop ends after this iteration.
 void onCloseRequested();
 // The window was uncovered: show the last frame again without rendering.
@@ -91,6 +128,18 @@ struct ControlsView {
   bool canReplay;     // a replay would do something now
   bool replaying;     // a replay is playing (a tap ends it)
   bool hasShot;       // a shot to share was played
+  float power;        // the charge, 0..1, while charging
+  bool powerByPosition;  // the charge is set by the power control
+  float aimAngle;     // rad, where the cue points
+  // What the scoreboard says, for a page's own type.
+  char names[2][24];
+  int score[2];
+  int framesWon[2];
+  int currentPlayer;  // 0 or 1
+  int currentBreak;
+  char ballOn[16];    // "red", "a colour", "yellow" .. "black"; empty at FRAME OVER
+  char message[200];  // the message line
+  bool messageIsFoul;
 };
 ControlsView controlsView();
 

@@ -16,7 +16,7 @@ namespace {
 int buttonAtClient(int x, int y) {
   const int bx = static_cast<int>((static_cast<float>(x) - app.viewOffsetX) / app.viewScale);
   const int by = static_cast<int>((static_cast<float>(y) - app.viewOffsetY) / app.viewScale);
-  return questionButtonAt(bx, by);
+  return questionButtonAt(bx, by, app.view.touch != 0);
 }
 
 void answer(bool yes) {
@@ -53,9 +53,19 @@ void questionInput(const InputEvent& e) {
       if (q.pressed != kNoButton && q.pressed == q.hover) answer(q.pressed == kYesButton);
       q.pressed = kNoButton;
       break;
+    case InputEvent::Kind::TouchMove: q.hover = buttonAtClient(e.x, e.y); break;
+    case InputEvent::Kind::Tap:
+      // A finger's tap is a press and a release on the same spot.
+      q.hover = buttonAtClient(e.x, e.y);
+      if (q.hover != kNoButton) answer(q.hover == kYesButton);
+      q.pressed = kNoButton;
+      break;
     case InputEvent::Kind::KeyUp:
     case InputEvent::Kind::RightDown:
-    case InputEvent::Kind::Wheel: break;
+    case InputEvent::Kind::Wheel:
+    case InputEvent::Kind::Nudge:
+    case InputEvent::Kind::PowerSet:
+    case InputEvent::Kind::PowerRelease: break;
   }
 }
 
@@ -81,7 +91,7 @@ void runQuestion() {
     const bool changed = q.hover != q.drawnHover || q.pressed != q.drawnPressed;
     if (changed) {
       copySurface(video.canvas, q.frameUnder);
-      drawQuestionPanel(video.canvas, q.title, q.text, q.hover, q.pressed);
+      drawQuestionPanel(video.canvas, q.title, q.text, q.hover, q.pressed, app.view.touch != 0);
       q.drawnHover = q.hover;
       q.drawnPressed = q.pressed;
     }

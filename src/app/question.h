@@ -40,11 +40,16 @@ struct QuestionBox {
 // One input call of app/input.h as a value, so that one function hands it
 // to the question or the game.
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, MouseMove, LeftDown, LeftUp, PointerPlaced, RightDown, Wheel };
+  enum class Kind {
+    KeyDown, KeyUp, MouseMove, LeftDown, LeftUp, PointerPlaced, RightDown, Wheel,
+    Tap, TouchMove, Nudge, PowerSet, PowerRelease,  // fingers
+  };
   Kind kind;
   Key key;          // KeyDown, KeyUp
   bool firstPress;  // KeyDown: not an auto-repeat, nor a key held since a question opened
-  int x, y;         // the pointer's client coordinates; Wheel: x the notches
+  int x, y;         // the pointer's client coordinates; Wheel: x the notches; Nudge: x the
+                    // steps; PowerSet: x the place
+  int dx, dy;       // TouchMove: the travel, hundredths of a CSS px; Tap: dx the slop, client px
 };
 
 // Opens the question over the frame last rendered; the iterations from

@@ -48,6 +48,14 @@ constexpr char kMenuInfo[3][144] = {
     "green, brown, blue, pink, black.",
     "Fouls give the opponent at least 4 points. Press H in game for the full help.   Esc - quit",
 };
+// The same lines for fingers; the rules' line is the same.
+constexpr char kMenuInfoTouch[3][144] = {
+    "Drag on the table to turn the cue, or tap a ball to aim at it. Slide along Power and let go "
+    "to shoot. Drag the spin ball for spin.",
+    "Pot a red, then a colour, repeat. After the last red, pot the colours in order: yellow, "
+    "green, brown, blue, pink, black.",
+    "Fouls give the opponent at least 4 points. Tap Help in game for the full help.",
+};
 
 // Thirteen lines of the help panel (6, 9 and 12 empty) and the note below.
 constexpr int kHelpLines = 13;
@@ -77,6 +85,22 @@ constexpr const char* kFooter =
     "Mouse: aim  |  Hold LMB / Space: power, release to shoot  |  Shift: fine aim  |  Drag spin "
     "ball  |  A: guide  |  H: help  |  Esc: menu";
 
+// What the mouse and key lines say for fingers.
+constexpr const char* kFooterTouch =
+    "Drag: turn the cue  |  Tap a ball: aim at it  |  Slide Power, let go: shoot  |  Fine aim: "
+    "slower  |  Drag spin ball";
+constexpr int kHelpControlLine = 10;  // the first of the two lines of controls
+constexpr char kHelpControlsTouch[2][128] = {
+    "Drag on the table: turn the cue (Fine aim: slower).   Tap a ball: aim at it.   Arrows: nudge.",
+    "Slide along Power, let go to shoot; slide off it to cancel.   Tap in the D: place the cue ball.",
+};
+constexpr const char* kHelpClose = "Press H or Esc to close";
+constexpr const char* kHelpCloseTouch = "Tap the table or Help to close";
+constexpr const char* kFrameOverKeys = "ENTER  next frame        M  main menu";
+constexpr const char* kFrameOverKeysTouch = "Tap  Next frame  or  Menu";
+constexpr const char* kQuestionKeys = "Y / Enter: Yes     N / Esc: No";
+constexpr const char* kQuestionKeysTouch = "Tap Yes or No";
+
 // Power bar: background box and the columns of the fill.
 constexpr int kPowerFillX = 167;
 constexpr int kPowerFillColumns = 396;
@@ -91,6 +115,10 @@ constexpr int kCaptionY1 = 302;
 constexpr int kButtonY0 = 412, kButtonY1 = 448;
 constexpr int kYesX0 = 610, kYesX1 = 710;
 constexpr int kNoX0 = 726, kNoX1 = 826;
+// For a finger, bigger buttons in the same row.
+constexpr int kTouchButtonY0 = 402, kTouchButtonY1 = 460;
+constexpr int kTouchYesX0 = 520, kTouchYesX1 = 670;
+constexpr int kTouchNoX0 = 684, kTouchNoX1 = 834;
 constexpr Rgb kQuestionPanel = kFrameOverPanelColour;
 constexpr Rgb kButton = {30, 70, 52};
 constexpr Rgb kButtonHover = {48, 102, 76};
@@ -100,11 +128,12 @@ constexpr Rgb kIconMark = {14, 36, 28};
 // ---- Local functions ----------------------------------------------------------
 
 
-void drawButton(Canvas& c, int x0, int x1, const char* label, bool hover, bool pressed) {
-  tintRect(c, x0, kButtonY0, x1, kButtonY1, pressed ? kButtonPressed : (hover ? kButtonHover : kButton),
-       0.95f);
-  drawRectOutline(c, x0, kButtonY0, x1, kButtonY1, hover || pressed ? kBrightGold : kGold, 1.0f);
-  drawText(c, x0, kButtonY0, x1, kButtonY1, kCentre, kMedium, kWhite, label);
+void drawButton(Canvas& c, int x0, int x1, const char* label, bool hover, bool pressed, bool touch) {
+  const int y0 = touch ? kTouchButtonY0 : kButtonY0;
+  const int y1 = touch ? kTouchButtonY1 : kButtonY1;
+  tintRect(c, x0, y0, x1, y1, pressed ? kButtonPressed : (hover ? kButtonHover : kButton), 0.95f);
+  drawRectOutline(c, x0, y0, x1, y1, hover || pressed ? kBrightGold : kGold, 1.0f);
+  drawText(c, x0, y0, x1, y1, kCentre, kMedium, kWhite, label);
 }
 
 bool panelActive(const Game& g, int player) {
@@ -276,7 +305,7 @@ void tintAround(Canvas& c, int x0, int y0, int x1, int y1, Rect hole, const Tint
 
 // What the FRAME OVER panel draws over its tint; all of it within
 // kFrameOverReach.
-void frameOverPanelDraws(Canvas& c, const Game& g) {
+void frameOverPanelDraws(Canvas& c, const Game& g, bool touch) {
   const Rect& p = kFrameOverPanel;
   drawRectOutline(c, p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
   drawText(c, 200, 262, 900, 322, kCentre, kHeading, kCream, "FRAME OVER");
@@ -288,10 +317,10 @@ void frameOverPanelDraws(Canvas& c, const Game& g) {
   std::snprintf(line, sizeof line, "%s %d   -   %d %s", name0.text, static_cast<int>(g.score[0]),
                 static_cast<int>(g.score[1]), name1.text);
   drawText(c, 200, 370, 900, 400, kCentre, kMedium, Rgb{208, 220, 212}, line);
-  drawText(c, 200, 420, 900, 446, kCentre, kSmall, kLightGrey, "ENTER  next frame        M  main menu");
+  drawText(c, 200, 420, 900, 446, kCentre, kSmall, kLightGrey, touch ? kFrameOverKeysTouch : kFrameOverKeys);
 }
 
-void helpPanelDraws(Canvas& c, int help) {
+void helpPanelDraws(Canvas& c, int help, bool touch) {
   const Rect& p = kHelpPanel;
   drawRectOutline(c, p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
   if (help == 3) {
@@ -299,10 +328,13 @@ void helpPanelDraws(Canvas& c, int help) {
     return;
   }
   drawText(c, 90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
-  for (int k = 0; k < kHelpLines; ++k)
-    drawText(c, 120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, Rgb{230, 230, 220}, kHelpText[k]);
+  for (int k = 0; k < kHelpLines; ++k) {
+    const bool controls = touch && k >= kHelpControlLine && k < kHelpControlLine + 2;
+    drawText(c, 120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, Rgb{230, 230, 220},
+             controls ? kHelpControlsTouch[k - kHelpControlLine] : kHelpText[k]);
+  }
   drawText(c, 120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
-  drawText(c, 90, 600, 1010, 628, kCentre, kSmall, kLightGrey, "Press H or Esc to close");
+  drawText(c, 90, 600, 1010, 628, kCentre, kSmall, kLightGrey, touch ? kHelpCloseTouch : kHelpClose);
   if (help == 2) drawHelpPageHint(c);
 }
 
@@ -328,7 +360,7 @@ void drawMainMenuItems(Canvas& c, const View& v) {
   }
   for (int k = 0; k < 3; ++k)
     drawText(c, 0, kMenuInfoTop + kMenuInfoPitch * k, 1100, kMenuInfoTop + kMenuInfoPitch * (k + 1),
-             kCentre, kSmall, kLightGrey, kMenuInfo[k]);
+             kCentre, kSmall, kLightGrey, v.touch ? kMenuInfoTouch[k] : kMenuInfo[k]);
   drawText(c, 0, 710, 1100, 736, kCentre, kMedium, kCreditsGold, kCredits);
 }
 
@@ -382,11 +414,11 @@ void drawHudWithBand(Canvas& c, const Game& g, const View& v, bool bandInPlace, 
   drawGuideWidget(c, v);
   drawSpinWidget(c, g);
 
-  drawText(c, 50, 701, 1050, 719, kCentre, kSmall, Rgb{140, 152, 162}, kFooter);
+  drawText(c, 50, 701, 1050, 719, kCentre, kSmall, Rgb{140, 152, 162}, v.touch ? kFooterTouch : kFooter);
   drawText(c, 50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
 }
 
-void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help) {
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help, bool touch) {
   const Tint frameOverDim = {{0, 0, 0}, 0.6f}, helpDim = {{0, 0, 0}, 0.72f};
   const Tint frameOverPanel = {kFrameOverPanelColour, 0.95f};
   const Tint helpPanel = {kHelpPanelColour, 0.97f};
@@ -404,10 +436,10 @@ void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help) {
                kFrameOverPanel, &frameOverDim, 1);
     tintRectChain(c, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
                   kFrameOverPanel.y1, panel, 2);
-    frameOverPanelDraws(c, g);
+    frameOverPanelDraws(c, g, touch);
     tintRectChain(c, kFrameOverReach.x0, kFrameOverReach.y0, kFrameOverReach.x1,
                   kFrameOverReach.y1, over, 2);
-    helpPanelDraws(c, help);
+    helpPanelDraws(c, help, touch);
     return;
   }
   if (frameOver) {
@@ -415,18 +447,24 @@ void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help) {
     tintAround(c, 0, 0, kTableW, kTableH, kFrameOverPanel, &frameOverDim, 1);
     tintRectChain(c, kFrameOverPanel.x0, kFrameOverPanel.y0, kFrameOverPanel.x1,
                   kFrameOverPanel.y1, panel, 2);
-    frameOverPanelDraws(c, g);
+    frameOverPanelDraws(c, g, touch);
   }
   if (help) {
     const Tint panel[2] = {helpDim, helpPanel};
     tintAround(c, 0, 0, kTableW, kTableH, kHelpPanel, &helpDim, 1);
     tintRectChain(c, kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, panel,
                   2);
-    helpPanelDraws(c, help);
+    helpPanelDraws(c, help, touch);
   }
 }
 
-int questionButtonAt(int x, int y) {
+int questionButtonAt(int x, int y, bool touch) {
+  if (touch) {
+    if (y < kTouchButtonY0 || y >= kTouchButtonY1) return kNoButton;
+    if (x >= kTouchYesX0 && x < kTouchYesX1) return kYesButton;
+    if (x >= kTouchNoX0 && x < kTouchNoX1) return kNoAnswerButton;
+    return kNoButton;
+  }
   if (y < kButtonY0 || y >= kButtonY1) return kNoButton;
   if (x >= kYesX0 && x < kYesX1) return kYesButton;
   if (x >= kNoX0 && x < kNoX1) return kNoAnswerButton;
@@ -434,7 +472,8 @@ int questionButtonAt(int x, int y) {
 }
 
 // The question as the game draws it, in the colours of the FRAME OVER panel.
-void drawQuestionPanel(Canvas& c, const char* title, const char* text, int hover, int pressed) {
+void drawQuestionPanel(Canvas& c, const char* title, const char* text, int hover, int pressed,
+                       bool touch) {
   tintRect(c, 0, 0, kTableW, kTableH, {0, 0, 0}, 0.45f);
   tintRect(c, kPanelX0, kPanelY0, kPanelX1, kPanelY1, kQuestionPanel, 0.96f);
   tintRect(c, kPanelX0 + 1, kPanelY0 + 1, kPanelX1 - 1, kCaptionY1, {6, 18, 14}, 0.8f);
@@ -448,8 +487,14 @@ void drawQuestionPanel(Canvas& c, const char* title, const char* text, int hover
   drawText(c, 278, 334, 323, 382, kCentre, kHeading, kIconMark, "?");
   drawText(c, 340, 336, kPanelX1 - 16, 380, kLeft, kMedium, kWhite, text);
 
-  drawText(c, kPanelX0 + 16, kButtonY0, kYesX0 - 12, kButtonY1, kLeft, kSmall, kLightGrey,
-           "Y / Enter: Yes     N / Esc: No");
-  drawButton(c, kYesX0, kYesX1, "Yes", hover == kYesButton, pressed == kYesButton);
-  drawButton(c, kNoX0, kNoX1, "No", hover == kNoAnswerButton, pressed == kNoAnswerButton);
+  if (touch) {
+    drawText(c, kPanelX0 + 16, kTouchButtonY0, kTouchYesX0 - 12, kTouchButtonY1, kLeft, kSmall, kLightGrey,
+             kQuestionKeysTouch);
+    drawButton(c, kTouchYesX0, kTouchYesX1, "Yes", hover == kYesButton, pressed == kYesButton, true);
+    drawButton(c, kTouchNoX0, kTouchNoX1, "No", hover == kNoAnswerButton, pressed == kNoAnswerButton, true);
+    return;
+  }
+  drawText(c, kPanelX0 + 16, kButtonY0, kYesX0 - 12, kButtonY1, kLeft, kSmall, kLightGrey, kQuestionKeys);
+  drawButton(c, kYesX0, kYesX1, "Yes", hover == kYesButton, pressed == kYesButton, false);
+  drawButton(c, kNoX0, kNoX1, "No", hover == kNoAnswerButton, pressed == kNoAnswerButton, false);
 }

@@ -175,8 +175,9 @@ void drawMainMenuItems(Canvas& c, const View& v);
 // the help panel over the FRAME OVER panel (wherever nothing is drawn
 // between them, their dims and tints run as one pass, with the same bits).
 // help is 0 for none, 1 the first page, 2 the first page of a practice
-// table (with its pointer to the second), 3 the second page. Reads g.
-void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help);
+// table (with its pointer to the second), 3 the second page. touch: the
+// lines of keys speak of touches instead. Reads g.
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help, bool touch = false);
 
 // ---- Practice, replay and shot codes ---------------------------------------------
 //
@@ -205,10 +206,12 @@ void drawHelpPageHint(Canvas& c);
 enum QuestionButton { kNoButton = 0, kYesButton = 1, kNoAnswerButton = 2 };
 
 // The button (kYesButton, kNoAnswerButton) containing back-buffer point
-// (x, y), else kNoButton. Pure; the drawing uses the same rectangles.
-int questionButtonAt(int x, int y);
+// (x, y), else kNoButton; touch: the bigger buttons drawn for a finger.
+// Pure; the drawing uses the same rectangles.
+int questionButtonAt(int x, int y, bool touch = false);
 
 // Draws the panel over what c holds, dimming it first. hover is
 // the button under the mouse, pressed the one the left button went down
-// on (both kNoButton for none).
-void drawQuestionPanel(Canvas& c, const char* title, const char* text, int hover, int pressed);
+// on (both kNoButton for none). touch: bigger buttons and a hint for fingers.
+void drawQuestionPanel(Canvas& c, const char* title, const char* text, int hover, int pressed,
+                       bool touch = false);

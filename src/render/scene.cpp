@@ -74,6 +74,11 @@ void drawDHighlight(Canvas& c) {
 
 void drawPlacementPreview(Canvas& c, const Game& g, const View& v) {
   float x = 0.0f, y = 0.0f;
+  // A finger puts the ball where the shadow shows it: the D's nearest free place.
+  if (v.touch && nearestLegalCuePlace(g, static_cast<float>(v.mouseX), static_cast<float>(v.mouseY), &x, &y)) {
+    drawShadedBall(c, x, y, kBallRadius, {244, 244, 236}, 0.7f);
+    return;
+  }
   clampPlacement(v.mouseX, v.mouseY, &x, &y);
   if (isLegalCuePlace(g, x, y)) {
     drawShadedBall(c, x, y, kBallRadius, {244, 244, 236}, 0.7f);
@@ -220,7 +225,7 @@ void renderFrame(Canvas& c, const Game& g, const View& v) {
   drawHudWithBand(c, g, v, bandInPlace, bandClear);
   if (g.state == FrameOver || v.helpVisible) {
     const int help = !v.helpVisible ? 0 : (v.helpPage == 1 ? 3 : (isPractice(g) ? 2 : 1));
-    drawOverlayPanels(c, g, g.state == FrameOver, help);
+    drawOverlayPanels(c, g, g.state == FrameOver, help, v.touch != 0);
   }
   drawShotMarks(c, g, v);
 }

@@ -1,7 +1,10 @@
 // The players' names and the table tests.
 #include "state/state.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "state/helpers.h"
 
 PlayerName playerDisplayName(const Game& g, int player) {
   PlayerName name;
@@ -48,6 +51,44 @@ bool isLegalBallPlace(const Game& g, int id, float x, float y) {
     if (dx * dx + dy * dy < p.radius * p.radius) return false;
   }
   return isSpotFree(g, x, y, id);
+}
+
+bool nearestLegalCuePlace(const Game& g, float x, float y, float* px, float* py) {
+  // The D's nearest point: itself inside, the baulk line right of it, the
+  // arc (a hair inside, so rounding keeps it in) elsewhere.
+  float nx = x;
+  float ny = y;
+  const float dx = x - kDCentreX;
+  const float dy = y - kDCentreY;
+  const float r = kDRadius - 0.01f;
+  if (x > kBaulkX) {
+    nx = kBaulkX;
+    ny = clampf(y, kDCentreY - r, kDCentreY + r);
+  } else if (!(dx * dx + dy * dy <= kDRadiusSq)) {
+    const float len = std::sqrt(dx * dx + dy * dy);
+    nx = kDCentreX + r * dx / len;
+    ny = kDCentreY + r * dy / len;
+  }
+  if (isLegalCuePlace(g, nx, ny)) {
+    *px = nx;
+    *py = ny;
+    return true;
+  }
+  // A ball is in the way: the nearest free whole pixel of the D.
+  float best = 1e30f;
+  for (int gy = static_cast<int>(kDCentreY - kDRadius); gy <= static_cast<int>(kDCentreY + kDRadius); ++gy) {
+    for (int gx = static_cast<int>(kDCentreX - kDRadius); gx <= static_cast<int>(kBaulkX); ++gx) {
+      const float cx = static_cast<float>(gx);
+      const float cy = static_cast<float>(gy);
+      const float d = (cx - nx) * (cx - nx) + (cy - ny) * (cy - ny);
+      if (d < best && isLegalCuePlace(g, cx, cy)) {
+        best = d;
+        *px = cx;
+        *py = cy;
+      }
+    }
+  }
+  return best < 1e30f;
 }
 
 void clampPlacement(int mouseX, int mouseY, float* x, float* y) {

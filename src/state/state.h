@@ -106,6 +106,7 @@ struct View {
   int32_t soundEnabled;       // 0 silences new sounds
   int32_t powerSteps;         // power set by PageUp/PageDown or the wheel, 0..kPowerSteps; 0 none
   int32_t ballLabels;         // 1: values on the balls, the balls named in words
+  int32_t touch;              // 1: fingers play: the texts speak of touches
   bool inGame;                // false while the main menu is shown
   bool helpVisible;           // HOW TO PLAY panel shown
   bool charging;              // the human is charging power
@@ -116,7 +117,7 @@ struct View {
   int32_t helpPage;           // 0 the HOW TO PLAY page, 1 the keys of practice and replay
   char notice[kNoticeSize];   // one line over the table ("" none): a refused code, say
 };
-static_assert(sizeof(View) == 52 + kNoticeSize, "View has no padding");
+static_assert(sizeof(View) == 56 + kNoticeSize, "View has no padding");
 
 // The computer's turn in progress: the part of App the computer keeps
 // between frames. No frame shows any of it.
@@ -194,6 +195,12 @@ bool isLegalBallPlace(const Game& g, int id, float x, float y);
 // baulk line 285.85; y = mouseY if above 156 else 157, then at most 593.
 // Whether the place is legal is isLegalCuePlace(g, x, y).
 void clampPlacement(int mouseX, int mouseY, float* x, float* y);
+
+// Where a finger at (x, y) puts the cue ball in hand: the legal place of g
+// nearest to it (the point itself inside the D; the D's edge outside it;
+// past a ball in the way, the nearest free whole pixel). False when the D
+// has no free place at all.
+bool nearestLegalCuePlace(const Game& g, float x, float y, float* px, float* py);
 
 // A player's name as the screens and the messages show it.
 struct PlayerName {

@@ -277,6 +277,9 @@ function driver(page) {
   return { page, grab, nextFrames, waitFor, until, stats, view, onPage, boot };
 }
 
+// The desktop's own frames, for the touch screen's to be compared with.
+const desktopFrames = {};
+
 function watch(page) {
   // Errors, and the browser's word on a touch the page tried to cancel in vain.
   page.on('console', (m) => {
@@ -328,7 +331,7 @@ async function shotLinks() {
   };
   await tapButton('b-arrange');
   check(await d.until(() => Module.feltwickPage.view.arranging), 'practice: Arrange starts arranging');
-  check(await d.until(() => !document.getElementById('b-rerack').hidden && document.getElementById('b-shoot').hidden),
+  check(await d.until(() => !document.getElementById('b-rerack').hidden && document.getElementById('b-power').hidden),
         'practice: the arranging buttons take the shot buttons\' places');
   await tapButton('b-rerack');
   await d.nextFrames(4);
@@ -377,6 +380,7 @@ async function desktop() {
   // The menu.
   let frame = await grab();
   check(frame.opaque, 'every pixel of the canvas is opaque');
+  desktopFrames.menu = frame;
   const menuDiff = differences(frame, menuRef);
   check(menuDiff === 0, 'menu: pixels outside text equal the headless render', `${menuDiff} differ`);
   let ink = 0;
@@ -390,6 +394,7 @@ async function desktop() {
   await page.keyboard.press('1');
   frame = await waitFor('key 1 starts a match like the headless render', (f) => differences(f, matchRef) === 0);
   check(differences(frame, matchRef) === 0, 'match: pixels outside text equal the headless render');
+  desktopFrames.match = frame;
 
   // A click in the D places the cue ball; it stays when the mouse moves on.
   const spot = [250, 420];
@@ -590,7 +595,8 @@ async function withoutSight() {
         'the accessibility tree names the canvas');
   check(nodes.some((n) => n.role === 'log'), 'the accessibility tree holds the live region');
   const domButtons = await page.evaluate(() => [...document.querySelectorAll('button')]
-    .filter((b) => !b.hidden).map((b) => ({ name: b.textContent.trim(), pressed: b.getAttribute('aria-pressed') })));
+    .filter((b) => !b.hidden).map((b) => ({ name: b.getAttribute('aria-label') || b.textContent.trim(),
+                                             pressed: b.getAttribute('aria-pressed') })));
   const treeButtons = nodes.filter((n) => n.role === 'button');
   for (const b of domButtons) {
     const node = treeButtons.find((n) => n.name === b.name);
@@ -764,6 +770,313 @@ async function layouts() {
 
 // ---- Phones: a frame with touches alone ---------------------------------------------------
 
+// A touch at the middle of a page element.
+async function tapElement(page, id) {
+  const [x, y] = await page.evaluate((i) => {
+    const r = document.getElementById(i).getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  }, id);
+  await page.touchscreen.tap(x, y);
+}
+
+// A finger rests on the power control at u of its way (from its start end),
+// does `during` while it rests, and then lets go there ('release'), slides
+// off it first ('off'), or the browser cancels the touch ('cancel').
+function powerControl(d) {
+  const { page, until, nextFrames } = d;
+  return async (u, how = 'release', during = null) => {
+    const r = await page.evaluate(() => {
+      const q = document.getElementById('b-power').getBoundingClientRect();
+      return { x: q.x, y: q.y, w: q.width, h: q.height, side: document.body.classList.contains('side') };
+    });
+    const [x, y] = r.side ? [r.x + r.w / 2, r.y + r.h * (1 - u)] : [r.x + r.w * u, r.y + r.h / 2];
+    if (how === 'cancel') {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+      await until(() => Module.feltwickPage.view.powerByPosition);
+      if (during) await during();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+      await cdp.detach();
+      await nextFrames(2);
+      return;
+    }
+    await page.touchscreen.touchStart(x, y);
+    await until(() => Module.feltwickPage.view.powerByPosition);
+    if (during) await during();
+    if (how === 'off') {
+      await page.touchscreen.touchMove(...(r.side ? [r.x - 60, y] : [x, r.y - 60]));
+      await nextFrames(2);
+    }
+    await page.touchscreen.touchEnd();
+    await nextFrames(2);
+  };
+}
+
+const kTouchRate = 0.0017;  // rad per CSS px of a finger's travel across the aim
+const normalised = (a) => Math.atan2(Math.sin(a), Math.cos(a));
+
+// Turns the cue to `target` (rad) by drags across the aim on open cloth,
+// as a player would, to within a fifth of a degree.
+async function aimAt(d, target) {
+  const { page, view, onPage, nextFrames } = d;
+  const [cx, cy] = await onPage(700, 250);
+  for (let k = 0; k < 16; ++k) {
+    const a = (await view()).aimAngle;
+    const delta = normalised(target - a);
+    if (Math.abs(delta) < 0.0035) return true;
+    const css = Math.max(-120, Math.min(120, delta / kTouchRate));
+    const n = [-Math.sin(a), Math.cos(a)];
+    await page.touchscreen.touchStart(cx - n[0] * css / 2, cy - n[1] * css / 2);
+    for (let i = 1; i <= 8; ++i) {
+      await page.touchscreen.touchMove(cx + n[0] * css * (i / 8 - 0.5), cy + n[1] * css * (i / 8 - 0.5));
+      await nextFrames(1);
+    }
+    await page.touchscreen.touchEnd();
+    await nextFrames(2);
+  }
+  return Math.abs(normalised(target - (await view()).aimAngle)) < 0.0035;
+}
+
+async function aimUp(d) {
+  check(await aimAt(d, -Math.PI / 2), 'touch: drags across the aim turn the cue straight up the table');
+}
+
+// The aim by touch: a touch alone never turns the cue; a drag turns it by
+// its travel, at most a degree for 10 CSS px wherever it is; a tap on a
+// ball aims at its centre; the nudges turn it by a small step.
+async function aimChecks(d, spot) {
+  const { page, view, onPage, nextFrames, until } = d;
+  const deg = Math.PI / 180;
+  const a0 = (await view()).aimAngle;
+  for (const [bx, by] of [[700, 200], [150, 600], [spot[0] + 30, spot[1] + 5], [1000, 180]]) {
+    await page.touchscreen.tap(...await onPage(bx, by));
+    await nextFrames(3);
+  }
+  check((await view()).aimAngle === a0, 'touch: a touch anywhere on the cloth leaves the aim as it was',
+        `${a0} -> ${(await view()).aimAngle}`);
+  // Across the aim (it points about right), along it, and slant, near the
+  // cue ball and far from it.
+  const cases = [[spot[0] + 20, spot[1] + 10, 0, 10], [900, 200, 0, -10], [600, 550, 10, 0], [150, 200, 7.07, 7.07]];
+  const turns = [];
+  for (const [bx, by, dx, dy] of cases) {
+    const before = (await view()).aimAngle;
+    const [x, y] = await onPage(bx, by);
+    await page.touchscreen.touchStart(x, y);
+    for (let i = 1; i <= 5; ++i) {
+      await page.touchscreen.touchMove(x + dx * i / 5, y + dy * i / 5);
+      await nextFrames(1);
+    }
+    await page.touchscreen.touchEnd();
+    await nextFrames(2);
+    turns.push(((await view()).aimAngle - before) / deg);
+  }
+  check(turns.every((t) => Math.abs(t) <= 1 + 1e-4) && turns[0] > 0.8 && turns[1] < -0.8 &&
+        Math.abs(turns[2]) < 0.1 && turns[3] > 0.4,
+        'touch: a 10 CSS px drag turns the cue by its travel across the aim, at most a degree, wherever it is',
+        turns.map((t) => t.toFixed(3)).join(', '));
+  // Taps on the blue off its centre, either side: the cue points the same
+  // way both times, at the centre (the cue ball lies within a pixel of
+  // where the finger put it), not at either finger.
+  const before = (await view()).aimAngle;
+  await page.touchscreen.tap(...await onPage(553, 379));
+  await until((a) => Module.feltwickPage.view.aimAngle !== a, before);
+  const first = (await view()).aimAngle;
+  await page.touchscreen.tap(...await onPage(547, 371));
+  await nextFrames(3);
+  const got = (await view()).aimAngle;
+  const want = Math.atan2(375 - spot[1], 550 - spot[0]);
+  const fingers = [Math.atan2(379 - spot[1], 553 - spot[0]), Math.atan2(371 - spot[1], 547 - spot[0])];
+  check(got === first && Math.abs(got - want) < 0.004 && fingers.every((f) => Math.abs(f - got) > 0.008),
+        'touch: a tap on a ball aims straight at its centre, not at the finger',
+        `${first}, ${got} against ${want} (the fingers ${fingers.join(', ')})`);
+  // The nudges: a tap is one step of 0.05 degree, either way.
+  await tapElement(page, 'b-right');
+  await until((a) => Module.feltwickPage.view.aimAngle !== a, got);
+  const right = (await view()).aimAngle;
+  await tapElement(page, 'b-left');
+  await until((a) => Module.feltwickPage.view.aimAngle !== a, right);
+  const left = (await view()).aimAngle;
+  check(Math.abs(right - got - 0.00087) < 1e-6 && Math.abs(left - got) < 1e-6,
+        'touch: each nudge turns the cue a step of 0.05 degree', `${right - got}, ${left - got}`);
+  // Held, a nudge repeats.
+  const [nx, ny] = await page.evaluate(() => {
+    const r = document.getElementById('b-right').getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  });
+  await page.touchscreen.touchStart(nx, ny);
+  const repeated = await until((a) => Module.feltwickPage.view.aimAngle > a + 3.5 * 0.00087, left);
+  await page.touchscreen.touchEnd();
+  check(repeated, 'touch: a nudge held repeats');
+}
+
+// Where the cue ball rests: the centre of the near-white pixels around the
+// first whole 6 x 6 block of them inside the rectangle; null if none.
+function cueBallIn(f, x0, y0, x1, y1) {
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      if (whiteIn(f, x, y, x + 6, y + 6) !== 36) continue;
+      // The centre of the white within 10 px, found again round that centre.
+      let c = [x + 3, y + 3];
+      for (let k = 0; k < 3; ++k) {
+        let sx = 0, sy = 0, n = 0;
+        for (let v = Math.round(c[1]) - 10; v <= Math.round(c[1]) + 10; ++v) {
+          for (let u = Math.round(c[0]) - 10; u <= Math.round(c[0]) + 10; ++u) {
+            if (cueBallAt(f, u, v)) { sx += u + 0.5; sy += v + 0.5; ++n; }
+          }
+        }
+        c = [sx / n, sy / n];
+      }
+      return c;
+    }
+  }
+  return null;
+}
+
+// The readable page at the phone's two sizes: the scoreboard in the page's
+// own type beside the table, following the game through a shot, and the
+// frame's words for fingers where the desktop's speak of a mouse.
+async function phoneBoard() {
+  // FELTWICK_SHOTS=DIR keeps pictures of the page while aiming, setting the
+  // power and at FRAME OVER.
+  const shots = process.env.FELTWICK_SHOTS;
+  for (const [name, viewport] of [['portrait', phone], ['landscape', phoneSideways]]) {
+    const shoot = async (what, page) => {
+      if (shots) await page.screenshot({ path: path.join(shots, `${name}-${what}.png`) });
+    };
+    const page = await browser.newPage();
+    watch(page);
+    await page.setViewport(viewport);
+    const d = driver(page);
+    check(await d.boot(), `${name}: the page boots`);
+    await d.nextFrames(3);
+    const menu = await d.grab();
+    // The menu's instruction lines are the fingers' own; nothing else differs.
+    const rows = (f, g, y0, y1, x0 = 0, x1 = W) => {
+      let n = 0;
+      for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) if (px(f, x, y) !== px(g, x, y)) ++n;
+      return n;
+    };
+    // Two lines below the rows differ (how to play, and where the help is),
+    // with the rules' line between them the same.
+    const differ = [];
+    for (let y = 0; y < H; ++y) if (rows(menu, desktopFrames.menu, y, y + 1) > 0) differ.push(y);
+    const gaps = differ.filter((y, i) => i > 0 && y - differ[i - 1] > 20).length;
+    check(differ.length > 0 && differ[0] >= 540 && differ[differ.length - 1] - differ[0] < 3 * 24 && gaps === 1,
+          `${name}: the menu's instruction speaks of touches, the rest of the menu is the desktop's`,
+          `rows ${differ[0]}..${differ[differ.length - 1]}, ${gaps} gaps`);
+    await page.touchscreen.tap(...await d.onPage(550, 496));
+    await d.until(() => Module.feltwickPage.view && Module.feltwickPage.view.inGame);
+    const match = await d.waitFor(`${name}: the match's first frame`, (f) => !menuRow(f));
+    // (The D differs: a finger's shadow of the cue ball is where the finger was.)
+    check(rows(match, desktopFrames.match, 701, 719) > 0 && rows(match, desktopFrames.match, 102, 640, 380) === 0,
+          `${name}: the footer speaks of touches, the table is the desktop's`);
+
+    const board = () => page.evaluate(() => {
+      const el = (id) => document.getElementById(id);
+      const c = el('feltwick').getBoundingClientRect();
+      const shown = (e) => {
+        const r = e.getBoundingClientRect();
+        const size = parseFloat(getComputedStyle(e).fontSize);
+        const onTable = r.x < c.x + c.width && r.x + r.width > c.x && r.y < c.y + c.height && r.y + r.height > c.y;
+        return { text: e.textContent, size, ok: e.offsetParent !== null && r.width > 0 && r.height > 0 && size >= 14 &&
+                 r.x >= 0 && r.y >= 0 && r.x + r.width <= innerWidth + 0.5 && r.y + r.height <= innerHeight + 0.5 && !onTable };
+      };
+      const player = (p) => ({ name: shown(el('r-p' + p).querySelector('.name')),
+                               score: shown(el('r-p' + p).querySelector('.score')),
+                               turn: el('r-p' + p).classList.contains('turn') });
+      return { p: [player(0), player(1)], brk: shown(el('r-break')), on: shown(el('r-on')),
+               message: shown(el('r-message')), power: shown(el('power-text')) };
+    });
+    const readable = (b, over = false) => [b.p[0].name, b.p[0].score, b.p[1].name, b.p[1].score, b.brk,
+                                           ...(over ? [] : [b.on]), b.message].every((e) => e.ok);
+    let b = await board();
+    check(readable(b) && b.p[0].name.text === 'Player 1' && b.p[1].name.text === 'Player 2' &&
+          b.p[0].score.text === '0' && b.p[1].score.text === '0' && b.p[0].turn && !b.p[1].turn &&
+          b.brk.text === 'Break 0' && b.on.text === 'Ball on: red' &&
+          b.message.text === 'Player 1 to break - place the cue ball in the D',
+          `${name}: both scores with the turn, the break, the ball on and the message, at 14 CSS px or more, off the table`,
+          JSON.stringify(b));
+    // The prompt changes once the cue ball is placed.
+    await page.touchscreen.tap(...await d.onPage(230, 400));
+    check(await d.until(() => !/place the cue ball/.test(document.getElementById('r-message').textContent)),
+          `${name}: once the cue ball is placed the prompt moves on`, (await board()).message.text);
+    // A soft shot at nothing: a foul, four points to the other player, whose turn it is.
+    await aimAt(d, Math.PI / 2 + 0.3);
+    await shoot('aiming', page);
+    const power = powerControl(d);
+    await power(0.3, 'release', async () => {
+      await shoot('power', page);
+      const now = await board();
+      check(now.power.ok && /^Power \d+\.\d$/.test(now.power.text), `${name}: the power shows as a number while it is set`,
+            JSON.stringify(now.power));
+    });
+    check(await d.until(() => /FOUL/.test(document.getElementById('r-message').textContent)),
+          `${name}: the message follows the shot`, (await board()).message.text);
+    b = await board();
+    check(readable(b) && b.p[1].score.text === '4' && b.p[0].score.text === '0' && b.p[1].turn && !b.p[0].turn,
+          `${name}: the scores and the turn follow the shot`, JSON.stringify(b));
+    // FRAME OVER: the result.
+    await tapElement(page, 'b-concede');
+    await d.until(() => !document.getElementById('b-yes').hidden);
+    await tapElement(page, 'b-yes');
+    check(await d.until(() => Module.feltwickPage.view.frameOver), `${name}: conceded, the frame is over`);
+    await d.nextFrames(3);
+    await shoot('frame-over', page);
+    b = await board();
+    check(readable(b, true) && b.brk.text === 'Frame over' && /wins the frame/.test(b.message.text) && !b.p[0].turn && !b.p[1].turn,
+          `${name}: at FRAME OVER the page says the result`, JSON.stringify(b));
+    check(await page.evaluate(() => document.getElementById('b-fine').disabled), `${name}: no fine aim at FRAME OVER`);
+    await page.close();
+  }
+}
+
+// Power by position: the same place twice gives the same balls at rest,
+// another place another shot, and 3 CSS px of finger moves a soft shot's
+// stop by less than a ball's width. Each shot is played on a fresh run.
+async function powerShots() {
+  const page = await browser.newPage();
+  watch(page);
+  await page.setViewport(phoneSideways);
+  const d = driver(page);
+  const power = powerControl(d);
+  const track = async () => page.evaluate(() => document.getElementById('b-power').getBoundingClientRect().height);
+  // From the D at the blue, soft: it stops short of it, a foul.
+  const shot = async (u) => {
+    check(await d.boot(), `power at ${u.toFixed(4)}: the page boots`);
+    await page.touchscreen.tap(...await d.onPage(550, 496));
+    await d.until(() => Module.feltwickPage.view && Module.feltwickPage.view.inGame);
+    await page.touchscreen.tap(...await d.onPage(230, 400));
+    await d.until(() => Module.feltwickPage.view.humanAiming);
+    await tapElement(page, 'b-guide');
+    await page.touchscreen.tap(...await d.onPage(550, 375));
+    await d.until((a) => Module.feltwickPage.view.aimAngle !== a, (await d.view()).aimAngle);
+    await power(u);
+    await d.until(() => /FOUL|potted|missed/.test(document.getElementById('r-message').textContent));
+    await d.until(() => Module.feltwickPage.view.humanAiming);
+    await d.nextFrames(3);
+    return d.grab();
+  };
+  const length = await (async () => {
+    check(await d.boot(), 'power: the page boots');
+    return track();
+  })();
+  const soft = 0.3;
+  const a = await shot(soft);
+  const again = await shot(soft);
+  const other = await shot(0.4);
+  const slipped = await shot(soft + 3 / length);
+  let same = 0;
+  for (let i = 0; i < W * H; ++i) if (a.words[i] !== again.words[i]) ++same;
+  check(same === 0, 'power: the same place twice, the same balls at rest', `${same} pixels differ`);
+  const at = (f) => cueBallIn(f, 236, 355, 545, 410);
+  const [pa, po, ps] = [at(a), at(other), at(slipped)];
+  check(pa && po && po[0] > pa[0] + 14, 'power: another place, another shot', JSON.stringify([pa, po]));
+  check(pa && ps && Math.hypot(ps[0] - pa[0], ps[1] - pa[1]) < 14,
+        `power: 3 CSS px of finger on the ${length.toFixed(0)} px control moves a soft shot's stop by less than a ball's width`,
+        JSON.stringify([pa, ps]));
+  await page.close();
+}
+
 async function touchPlay() {
   const page = await browser.newPage();
   watch(page);
@@ -794,18 +1107,7 @@ async function touchPlay() {
     await nextFrames(2);
   };
   const barBefore = px(matchRef, 170, 690);
-  // Holds the shoot button until the power bar reaches x (back-buffer px),
-  // then lets go, on the button or off it.
-  const shoot = async (x, offFirst = false) => {
-    const r = await page.evaluate(() => {
-      const q = document.getElementById('b-shoot').getBoundingClientRect();
-      return [q.x + q.width / 2, q.y + q.height / 2, q.height];
-    });
-    await page.touchscreen.touchStart(r[0], r[1]);
-    await waitFor(`touch: holding Shoot fills the power bar to ${x}`, (f) => px(f, x, 690) !== barBefore);
-    if (offFirst) await page.touchscreen.touchMove(r[0], r[1] - r[2]);
-    await page.touchscreen.touchEnd();
-  };
+  const power = powerControl(d);
 
   // The four players' row: both turns are played by touch.
   check(await page.evaluate(() => getComputedStyle(document.getElementById('pads')).display !== 'none'),
@@ -865,8 +1167,8 @@ async function touchPlay() {
     check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the first finger lifted plays no shot');
   }
 
-  // Aim by drag: up from the cue ball, towards the top cushion.
-  await drag([spot[0] + 150, spot[1] + 40], [spot[0], spot[1] - 150]);
+  await aimChecks(d, spot);
+
   // Spin: a drag from the spin ball upwards sets top spin; the cue stays.
   frame = await grab();
   const dot0 = spinDot(frame);
@@ -923,52 +1225,57 @@ async function touchPlay() {
   await until(() => Module.feltwickPage.view.spinTop === 0);
   check((await view()).spinTop === 0, 'touch: Centre spin centres it');
 
-  // A touch the browser cancels (a system gesture) while Shoot is held: no shot.
-  {
-    const r = await page.evaluate(() => {
-      const q = document.getElementById('b-shoot').getBoundingClientRect();
-      return [q.x + q.width / 2, q.y + q.height / 2];
-    });
-    const cdp = await page.createCDPSession();
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: r[0], y: r[1] }] });
-    await waitFor('touch: Shoot held fills the bar', (f) => px(f, 200, 690) !== barBefore);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
-    await cdp.detach();
-    await waitFor('touch: a cancelled touch drops the charge', (f) => px(f, 170, 690) === barBefore);
-    await nextFrames(5);
-    check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the cancelled touch plays no shot');
-  }
-
-  // Shoot held, then the page left (another window takes the focus): the
-  // game drops the charge, the button stops showing one, and letting go
-  // plays no shot.
-  {
-    const r = await page.evaluate(() => {
-      const q = document.getElementById('b-shoot').getBoundingClientRect();
-      return [q.x + q.width / 2, q.y + q.height / 2];
-    });
-    const lit = () => page.evaluate(() => document.getElementById('b-shoot').classList.contains('charging'));
-    await page.touchscreen.touchStart(r[0], r[1]);
-    await waitFor('touch: Shoot held fills the bar before the page is left', (f) => px(f, 200, 690) !== barBefore);
-    const litWhileHeld = await lit();
-    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-    await waitFor('touch: leaving the page drops the charge', (f) => px(f, 170, 690) === barBefore);
-    const dropped = await until(() => !document.getElementById('b-shoot').classList.contains('charging'));
-    check(litWhileHeld && dropped, 'touch: the Shoot button follows the charge the game dropped',
-          `lit while held ${litWhileHeld}, unlit after ${dropped}`);
-    await page.touchscreen.touchEnd();
-    await nextFrames(5);
-    check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming,
-          'touch: letting go of Shoot after the page was left plays no shot');
-  }
-
-  // Shoot held and let go off the button: no shot.
-  await shoot(200, true);
-  await waitFor('touch: a charge let go off the button empties the bar', (f) => px(f, 170, 690) === barBefore);
+  // A touch the browser cancels (a system gesture) on the power control: no shot.
+  await power(0.5, 'cancel');
+  await waitFor('touch: a cancelled touch drops the charge', (f) => px(f, 170, 690) === barBefore);
   await nextFrames(5);
-  check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the cancelled charge plays no shot');
-  // Shoot held and let go on it: the cue ball runs up the table.
-  await shoot(300);
+  check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the cancelled touch plays no shot');
+
+  // The finger on the power control, then the page left (another window
+  // takes the focus): the game drops the charge, the control stops showing
+  // one, the finger moving on sets nothing, and letting go plays no shot.
+  {
+    const lit = () => page.evaluate(() => document.getElementById('b-power').classList.contains('charging'));
+    let litWhileHeld = false, dropped = false;
+    await power(0.5, 'release', async () => {
+      await waitFor('touch: the power set fills the bar before the page is left', (f) => px(f, 200, 690) !== barBefore);
+      litWhileHeld = await lit();
+      await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+      await waitFor('touch: leaving the page drops the charge', (f) => px(f, 170, 690) === barBefore);
+      dropped = await until(() => !document.getElementById('b-power').classList.contains('charging'));
+      const r = await page.evaluate(() => document.getElementById('b-power').getBoundingClientRect().toJSON());
+      await page.touchscreen.touchMove(r.x + r.width / 2, r.y + r.height * 0.2);
+      await nextFrames(3);
+    });
+    check(litWhileHeld && dropped, 'touch: the power control follows the charge the game dropped',
+          `lit while held ${litWhileHeld}, unlit after ${dropped}`);
+    await nextFrames(5);
+    check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming && !(await view()).charging,
+          'touch: moving on and letting go of the control after the page was left plays no shot');
+  }
+
+  // Power set and the finger slid off the control before letting go: no shot.
+  await power(0.5, 'off');
+  await waitFor('touch: a charge let go off the control empties the bar', (f) => px(f, 170, 690) === barBefore);
+  await nextFrames(5);
+  check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the dropped charge plays no shot');
+  // A tap on the control's dead start: no shot either, and the control says so.
+  await power(0.01, 'release', async () => {
+    check(/no shot/.test(await label('power-text')), 'touch: the dead start says it plays no shot',
+          await label('power-text'));
+  });
+  await nextFrames(5);
+  check(cueBallAt(await grab(), ...spot) && (await view()).humanAiming, 'touch: the dead start plays no shot');
+  // Turned straight up the table by drags, let go on the control: the cue
+  // ball runs up the table.
+  await aimUp(d, spot);
+  await power(0.8, 'release', async () => {
+    const v = await view();
+    const text = await label('power-text');
+    check(v.powerByPosition && text === `Power ${(100 * v.power).toFixed(1)}`,
+          'touch: the control shows the power the game has as a number', `${text}, ${v.power}`);
+    await waitFor('touch: the frame\'s power bar shows it', (f) => px(f, 170, 690) !== barBefore);
+  });
   await waitFor('touch: the shot sends the cue ball up the table',
                 (f) => !cueBallAt(f, ...spot) && whiteIn(f, spot[0] - 12, 130, spot[0] + 12, spot[1] - 20) > 20);
   check(await aiming(), 'touch: the balls come to rest and the other player is to play');
@@ -985,16 +1292,29 @@ async function touchPlay() {
   }
   check(ball !== null, 'touch: the cue ball is found after the shot', JSON.stringify(ball));
   if (ball) {
-    // The cue points down now (the ball came back from the top cushion) or
-    // wherever the last aim left it: first aim straight right, coarse.
+    // Fine aim on: a long drag across turns the cue a tenth of what it
+    // would, so the shot still runs nearly where the nudges pointed it.
     await button('b-fine');
-    await drag([ball[0] + 60, ball[1] + 60], [ball[0] + 200, ball[1]]);
+    await aimAt(d, 0);
     await button('b-fine');
-    await drag([ball[0] + 200, ball[1] - 5], [ball[0] + 5, ball[1] - 200], 16);
-    await shoot(250);
+    const a0 = (await view()).aimAngle;
+    await drag([ball[0] + 200, ball[1] + 150], [ball[0] + 200, ball[1] - 150], 16);
+    const a1 = (await view()).aimAngle;
+    const [, y0] = await onPage(0, ball[1] + 150);
+    const [, y1] = await onPage(0, ball[1] - 150);
+    const css = Math.abs(y1 - y0);
+    check(a1 < a0 && a0 - a1 <= css * 0.01 * Math.PI / 180 + 1e-6,
+          'touch: with fine aim a drag turns the cue at most 0.01 degree per CSS px',
+          `${((a0 - a1) * 180 / Math.PI).toFixed(3)} degrees for ${css.toFixed(0)} px`);
+    const still = await grab();
+    await power(0.72);
     const ran = await waitFor('touch: the fine-aimed shot runs nearly straight right',
       (f) => whiteIn(f, ball[0] + 40, ball[1] - 40, 1040, ball[1] + 40) > 20);
-    const above = whiteIn(ran, ball[0] - 40, 150, ball[0] + 40, ball[1] - 40);
+    // White that was not there before the shot, above the ball.
+    let above = 0;
+    for (let y = 150; y < ball[1] - 40; ++y) for (let x = ball[0] - 40; x < ball[0] + 40; ++x) {
+      if (cueBallAt(ran, x, y) && !cueBallAt(still, x, y)) ++above;
+    }
     check(above === 0, 'touch: fine aim did not follow the finger round', `${above} white pixels above the ball`);
     check(await aiming(), 'touch: the balls rest again');
     await button('b-fine');
@@ -1008,8 +1328,13 @@ async function touchPlay() {
   await button('b-sound');
   await button('b-help');
   await waitFor('touch: Help shows the help panel', inPanel);
+  check(await page.evaluate(() => document.getElementById('b-fine').disabled), 'touch: no fine aim offered in the help');
   await button('b-help');
   await waitFor('touch: Help again closes it', (f) => !inPanel(f));
+  await button('b-help');
+  await waitFor('touch: Help shows the help panel again', inPanel);
+  await tap(700, 560);
+  await waitFor('touch: a tap on the table closes it', (f) => !inPanel(f));
 
   // Concede: a tap on No plays on, a tap on Yes gives the frame away.
   const asked = async (what) => {
@@ -1043,11 +1368,24 @@ async function touchPlay() {
   await tap(...yesButton);
   check(await until(() => !Module.feltwickPage.view.inGame), 'touch: Yes leaves for the menu');
 
-  // A second frame to its end by conceding, then Menu.
+  // A second frame to its end by conceding, then Menu. A tap above the D
+  // puts the cue ball on the D's edge nearest it.
   await tap(550, 496);
   await until(() => Module.feltwickPage.view.inGame);
-  await tap(...spot);
-  await aiming();
+  await tap(200, 200);
+  check(await aiming(), 'touch: a tap outside the D places the cue ball');
+  {
+    const f = await grab();
+    let placed = null;
+    for (let y = 290; y < 460 && !placed; ++y) for (let x = 200; x < 290; ++x) {
+      if (whiteIn(f, x - 3, y - 3, x + 3, y + 3) === 36 && !(x > 279 && Math.abs(y - 375) < 80)) { placed = [x, y]; break; }
+    }
+    const inD = placed && Math.hypot(placed[0] - 285.85, placed[1] - 375) <= 73.6 + 4 && placed[0] <= 290;
+    check(inD && placed[1] < 375 && placed[0] < 260, 'touch: it lies in the D, on the side the finger was',
+          JSON.stringify(placed));
+    check(await page.evaluate(() => document.getElementById('b-fine').disabled === false),
+          'touch: fine aim is offered while aiming');
+  }
   await button('b-concede');
   await waitFor('touch: Concede asks', questionShown);
   await button('b-no');
@@ -1088,7 +1426,7 @@ function pngSize(file) {
 
 async function siteChecks() {
   const files = fs.readdirSync(webDir).sort();
-  const want = ['icon-192.png', 'icon-512.png', 'index.html', 'index.js', 'index.wasm', 'licences.txt',
+  const want = ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'index.html', 'index.js', 'index.wasm', 'licences.txt',
                 'manifest.webmanifest', 'sw.js'];
   check(JSON.stringify(files) === JSON.stringify(want), 'the site folder holds the site and nothing else',
         files.join(' '));
@@ -1108,6 +1446,34 @@ async function siteChecks() {
   check(good.length === icons.length && ['192x192', '512x512'].every((s) => good.some((i) => i.sizes === s)) &&
         good.some((i) => i.actual[0] >= 144), 'manifest: square PNG icons of 192 and 512 px, as their files are',
         JSON.stringify(icons.map((i) => [i.src, i.sizes, i.actual])));
+  // A maskable one: opaque, and all it draws inside the circle every mask keeps.
+  const maskable = icons.find((i) => (i.purpose || '').split(' ').includes('maskable'));
+  check(maskable && maskable.actual && maskable.actual[0] >= 512, 'manifest: a maskable icon of 512 px',
+        JSON.stringify(maskable));
+  if (maskable) {
+    const p = await browser.newPage();
+    watch(p);
+    await p.goto(url, { waitUntil: 'load' });
+    const m = await p.evaluate(async (src) => {
+      const img = await createImageBitmap(await (await fetch(src)).blob());
+      const n = img.width;
+      const g = new OffscreenCanvas(n, n).getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, n, n).data;
+      let opaque = true, outside = 0, drawn = 0;
+      for (let y = 0; y < n; ++y) for (let x = 0; x < n; ++x) {
+        const i = 4 * (y * n + x);
+        if (d[i + 3] !== 255) opaque = false;
+        if (d[i] === d[0] && d[i + 1] === d[1] && d[i + 2] === d[2]) continue;
+        ++drawn;
+        if (Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) > 0.4 * n) ++outside;
+      }
+      return { n, opaque, outside, drawn, ground: [d[0], d[1], d[2]] };
+    }, new URL(maskable.src, url).href);
+    check(m.opaque && m.outside === 0 && m.drawn > 0.15 * m.n * m.n,
+          'the maskable icon is opaque and draws the ball only inside the middle circle', JSON.stringify(m));
+    await p.close();
+  }
 
   // Offline: on a server of its own, the worker takes the page over; the
   // server stops; a reload boots the game from the cache and it plays.
@@ -1325,6 +1691,8 @@ try {
   await layouts();
   await touchPlay();
   await shotLinks();
+  await phoneBoard();
+  await powerShots();
   await siteChecks();
   const other = otherBuild();
   try {

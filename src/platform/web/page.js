@@ -9,7 +9,8 @@
 Module.feltwickPage = (function () {
   // What the queue's event types and key codes mean (web_events.cpp).
   const Ev = {KeyDown: 0, KeyUp: 1, Move: 2, LeftDown: 3, LeftUp: 4, RightDown: 5, FocusLost: 6, Placed: 7,
-              Fine: 8, Wheel: 9, Paste: 10, Share: 11};
+              Fine: 8, Wheel: 9, Paste: 10, Share: 11, Tap: 12, TouchMove: 13, Nudge: 14, PowerSet: 15,
+              PowerRelease: 16, TouchWords: 17};
   const Code = {escape: 5, enter: 6, space: 7, a: 8, c: 9, h: 10, m: 11, s: 12, x: 13, n: 18, y: 19,
                 pageup: 20, pagedown: 21, l: 22, u: 24, backspace: 25, r: 26, q: 27, v: 28, t: 29,
                 p: 30, k: 31, tab: 32, up: 33, down: 34};
@@ -19,6 +20,12 @@ Module.feltwickPage = (function () {
   const kTapSlop = 10;      // CSS px a finger may stray and still tap
   const kSpinTravel = 40;   // CSS px of finger travel for one unit of spin at most
   const kFingerGrab = 22;   // CSS px, the least grab radius of the spin ball for a finger
+  const kBallSlop = 12;     // CSS px a tap may miss a ball by and still aim at it
+  const kBoardColumn = 132; // CSS px, the columns beside the table when they carry the scoreboard
+  const kSmallestText = 9;  // CSS px: the frame's 14 px text any smaller, and the page writes it itself
+  const kOffMargin = 28;    // CSS px a finger may stray off the power control and still set it
+  const kNudgeDelay = 400;  // ms a nudge button is held before it repeats
+  const kNudgeRepeat = 50;  // ms between repeated nudges
 
   const page = {
     area: {x: 0, y: 0, w: 0, h: 0},  // the client area, CSS px
@@ -30,11 +37,15 @@ Module.feltwickPage = (function () {
     tabbed: false,        // the Tab key has reached the buttons
     told: 0,              // announcements put in the live region
     fine: false,
-    shooter: null,        // the pointer holding the shoot button
-    chargeSeen: false,    // the game has charged since it was pressed
+    shooter: null,        // the pointer on the power control
+    chargeSeen: false,    // the game has charged since it was touched
+    powerPositions: 1000, // the power control's places (set by install)
+    boardShown: false,    // the scoreboard in the page's own type
+    board: null,          // what the game last said the scoreboard shows
+    touchWords: null,     // as the game was last told
   };
   const $ = (id) => document.getElementById(id);
-  const queue = (type, a, b) => _feltwickWebQueue(type, a, b, 0, 0);
+  const queue = (type, a, b, c, d) => _feltwickWebQueue(type, a, b, 0, 0, c || 0, d || 0);
 
   // ---- Layout ---------------------------------------------------------------
 
@@ -54,6 +65,14 @@ Module.feltwickPage = (function () {
     el.style.height = h === null ? '' : h + 'px';
   }
 
+  // The game is told whether fingers play, so its texts speak of them.
+  function sendTouchWords() {
+    const on = controlsShown();
+    if (page.touchWords === on) return;
+    page.touchWords = on;
+    queue(Ev.TouchWords, on ? 1 : 0, 0);
+  }
+
   page.layout = function () {
     const vv = window.visualViewport;
     const vw = vv ? vv.width : window.innerWidth;
@@ -61,28 +80,54 @@ Module.feltwickPage = (function () {
     const s = insets();
     const avail = {x: s.l, y: s.t, w: Math.max(0, vw - s.l - s.r), h: Math.max(0, vh - s.t - s.b)};
     const body = document.body;
+    const board = $('board');
     page.dpr = window.devicePixelRatio || 1;
+    sendTouchWords();
     if (!controlsShown()) {
-      body.classList.remove('bottom', 'side');
+      body.classList.remove('bottom', 'side', 'boarded');
+      board.hidden = true;
+      page.boardShown = false;
       page.area = avail;
       return;
     }
     // The strip below the table, as high as its buttons wrap at this width,
-    // or a column each side: whichever leaves the bigger table.
+    // or a column each side: whichever leaves the bigger table. Where the
+    // frame's text would be too small to read, the scoreboard comes too:
+    // above the table, or at the top of the left column.
     const pads = $('pads');
-    body.classList.remove('side');
-    body.classList.add('bottom');
     $('hint').hidden = avail.w >= avail.h;
-    place(pads, avail.x, 0, avail.w, null);
-    const strip = pads.offsetHeight;
     const fit = (w, h) => Math.min(w / kW, h / kH);
-    const below = fit(avail.w, avail.h - strip);
-    const beside = fit(avail.w - 2 * kSideColumn, avail.h);
-    if (beside > below) {
+    const measure = (withBoard) => {
+      body.classList.remove('side');
+      body.classList.add('bottom');
+      body.classList.toggle('boarded', withBoard);
+      board.hidden = !withBoard;
+      place(pads, avail.x, 0, avail.w, null);
+      place(board, avail.x, 0, avail.w, null);
+      const strip = pads.offsetHeight;
+      const top = withBoard ? board.offsetHeight : 0;
+      const side = withBoard ? kBoardColumn : kSideColumn;
+      return {strip: strip, top: top, side: side, below: fit(avail.w, avail.h - strip - top),
+              beside: fit(avail.w - 2 * side, avail.h)};
+    };
+    let m = measure(false);
+    const small = Math.max(m.below, m.beside) * 14 < kSmallestText;
+    if (small) m = measure(true);
+    page.boardShown = small;
+    if (m.beside > m.below) {
       body.classList.remove('bottom');
       body.classList.add('side');
-      const column = (avail.w - Math.floor(beside * kW)) / 2;
-      place($('pad-a'), avail.x, avail.y, column, avail.h);
+      const column = (avail.w - Math.floor(m.beside * kW)) / 2;
+      if (small) {
+        // The buttons at the foot of the column as high as they need, the
+        // scoreboard above them in the rest.
+        place($('pad-a'), avail.x, avail.y, column, null);
+        const padH = Math.min(avail.h, $('pad-a').offsetHeight);
+        place($('pad-a'), avail.x, avail.y + avail.h - padH, column, padH);
+        place(board, avail.x, avail.y, column, avail.h - padH);
+      } else {
+        place($('pad-a'), avail.x, avail.y, column, avail.h);
+      }
       place($('pad-b'), avail.x + avail.w - column, avail.y, column, avail.h);
       // Buttons at full size, one above the other, or smaller where a
       // column would otherwise run past the screen.
@@ -94,11 +139,13 @@ Module.feltwickPage = (function () {
     } else {
       // The table and the strip together, centred: the buttons right below
       // the table, where a thumb finds them.
-      const h = Math.max(0, Math.min(avail.h - strip, below * kH));
-      const y = avail.y + Math.max(0, avail.h - strip - h) / 2;
+      const h = Math.max(0, Math.min(avail.h - m.strip - m.top, m.below * kH));
+      const y = avail.y + m.top + Math.max(0, avail.h - m.strip - m.top - h) / 2;
       page.area = {x: avail.x, y: y, w: avail.w, h: h};
-      place(pads, avail.x, y + h, avail.w, strip);
+      place(pads, avail.x, y + h, avail.w, m.strip);
+      if (small) place(board, avail.x, y - m.top, avail.w, m.top);
     }
+    showPower();
   };
 
   // The client area in device px, whole and never past the visible screen.
@@ -164,7 +211,8 @@ Module.feltwickPage = (function () {
       page.relayout();
     }
     if (finger || page.shooter !== null) return;  // a second finger does not play
-    finger = {id: e.pointerId, x0: e.clientX, y0: e.clientY, far: false, kind: 'table'};
+    finger = {id: e.pointerId, x0: e.clientX, y0: e.clientY, far: false, kind: 'table', lastX: e.clientX,
+              lastY: e.clientY, restX: 0, restY: 0};
     try {
       e.target.setPointerCapture(e.pointerId);
     } catch (err) {
@@ -183,20 +231,36 @@ Module.feltwickPage = (function () {
       finger.dotY = page.spin.y - v.spinTop * page.spin.radius;
       queue(Ev.LeftDown, ...toClient(finger.dotX, finger.dotY));
     } else {
-      queue(Ev.Placed, ...client(e));
+      // Where it went down, with no travel: the cue stays as it was.
+      queue(Ev.TouchMove, ...client(e), 0, 0);
     }
+  }
+
+  // The travel since the last report in hundredths of a CSS px, whole,
+  // the rest carried to the next.
+  function travel(f, e) {
+    const tx = (e.clientX - f.lastX) * 100 + f.restX;
+    const ty = (e.clientY - f.lastY) * 100 + f.restY;
+    f.lastX = e.clientX;
+    f.lastY = e.clientY;
+    const dx = Math.trunc(tx);
+    const dy = Math.trunc(ty);
+    f.restX = tx - dx;
+    f.restY = ty - dy;
+    return [dx, dy];
   }
 
   function fingerMove(e) {
     if (!finger || e.pointerId !== finger.id) return;
     if (Math.hypot(e.clientX - finger.x0, e.clientY - finger.y0) > kTapSlop) finger.far = true;
     if (finger.kind === 'spin') queue(Ev.Move, ...spinPoint(finger, e));
-    else if (finger.kind === 'table' || finger.kind === 'arrange') queue(Ev.Move, ...client(e));
+    else if (finger.kind === 'arrange') queue(Ev.Move, ...client(e));
+    else if (finger.kind === 'table') queue(Ev.TouchMove, ...client(e), ...travel(finger, e));
   }
 
-  // A tap is a click where it lifted (a menu row, the cue ball's place in
-  // the D); a drag has aimed already and clicks nothing. A cancelled touch
-  // plays nothing.
+  // A tap is the game's tap where it lifted (a menu row, the cue ball's
+  // place in the D, a ball to aim at); a drag has aimed already, or moved
+  // the cue ball's shadow, and places nothing. A cancelled touch plays nothing.
   function fingerUp(e, cancelled) {
     if (!finger || e.pointerId !== finger.id) return;
     const f = finger;
@@ -206,10 +270,8 @@ Module.feltwickPage = (function () {
     } else if (f.kind === 'spin') {
       if (cancelled) queue(Ev.RightDown, 0, 0);
       queue(Ev.LeftUp, ...spinPoint(f, e));
-    } else if (f.kind === 'table' && !cancelled && !f.far) {
-      const p = client(e);
-      queue(Ev.LeftDown, ...p);
-      queue(Ev.LeftUp, ...p);
+    } else if (f.kind === 'table' && !cancelled) {
+      if (!f.far) queue(Ev.Tap, ...client(e), Math.round(kBallSlop * page.dpr));
     }
   }
 
@@ -223,7 +285,7 @@ Module.feltwickPage = (function () {
   }
 
   function installPointers() {
-    const onControls = (e) => e.target instanceof Element && e.target.closest('#pads');
+    const onControls = (e) => e.target instanceof Element && e.target.closest('#pads, #board');
     window.addEventListener('pointerdown', (e) => {
       if (onControls(e)) return;
       e.preventDefault();
@@ -439,38 +501,57 @@ Module.feltwickPage = (function () {
       queue(Ev.Fine, page.fine ? 1 : 0, 0);
       $('b-fine').setAttribute('aria-pressed', String(page.fine));
     });
-    // Held, it charges as Space does; let go, it strikes; let go off the
-    // button (or a cancelled touch), the charge is dropped.
-    const shoot = $('b-shoot');
-    const off = (e) => {
-      const r = shoot.getBoundingClientRect();
-      return e.clientX < r.left || e.clientX > r.right || e.clientY < r.top || e.clientY > r.bottom;
+    // The power control: where the finger rests along it sets the power
+    // (from the left, or from the bottom in a column); let go, it strikes;
+    // let go off it (or a cancelled touch), the charge is dropped.
+    const power = $('b-power');
+    const placeOn = (e) => {
+      const r = power.getBoundingClientRect();
+      const u = document.body.classList.contains('side') ? (r.bottom - e.clientY) / r.height
+                                                          : (e.clientX - r.left) / r.width;
+      return Math.round(Math.min(1, Math.max(0, u)) * page.powerPositions);
     };
-    shoot.addEventListener('pointerdown', (e) => {
+    const off = (e) => {
+      const r = power.getBoundingClientRect();
+      return e.clientX < r.left - kOffMargin || e.clientX > r.right + kOffMargin ||
+             e.clientY < r.top - kOffMargin || e.clientY > r.bottom + kOffMargin;
+    };
+    const setPower = (e) => {
+      page.powerAt = placeOn(e);
+      queue(Ev.PowerSet, page.powerAt, 0);
+      showPower();
+    };
+    power.addEventListener('pointerdown', (e) => {
       e.preventDefault();
-      if (page.shooter !== null || finger || !page.gesture()) return;
+      if (page.shooter !== null || finger || power.classList.contains('disabled') || !page.gesture()) return;
       page.shooter = e.pointerId;
       try {
-        shoot.setPointerCapture(e.pointerId);
+        power.setPointerCapture(e.pointerId);
       } catch (err) {
       }
-      queue(Ev.KeyDown, Code.space, 1);
-      shoot.classList.add('charging');
+      power.classList.add('charging');
+      setPower(e);
     });
-    shoot.addEventListener('pointermove', (e) => {
-      if (e.pointerId === page.shooter) shoot.classList.toggle('off', off(e));
+    power.addEventListener('pointermove', (e) => {
+      if (e.pointerId !== page.shooter) return;
+      const away = off(e);
+      power.classList.toggle('off', away);
+      if (!away) setPower(e);
     });
     const release = (e, cancelled) => {
       if (e.pointerId !== page.shooter) return;
       page.shooter = null;
+      page.powerAt = null;
       if (cancelled || off(e)) queue(Ev.RightDown, 0, 0);
-      queue(Ev.KeyUp, Code.space, 0);
-      shoot.classList.remove('charging', 'off');
+      else queue(Ev.PowerRelease, 0, 0);
+      power.classList.remove('charging', 'off');
+      showPower();
     };
-    shoot.addEventListener('pointerup', (e) => release(e, false));
-    shoot.addEventListener('pointercancel', (e) => release(e, true));
+    power.addEventListener('pointerup', (e) => release(e, false));
+    power.addEventListener('pointercancel', (e) => release(e, true));
     // The game may drop a charge itself (the page hidden or left, Esc): the
-    // button then stops showing one, and letting go of it strikes nothing.
+    // control then stops showing one, the finger on it sets nothing more, and
+    // letting go strikes nothing.
     page.followCharge = (charging) => {
       if (page.shooter === null) {
         page.chargeSeen = false;
@@ -481,10 +562,37 @@ Module.feltwickPage = (function () {
       } else if (page.chargeSeen) {
         page.shooter = null;
         page.chargeSeen = false;
-        queue(Ev.KeyUp, Code.space, 0);
-        shoot.classList.remove('charging', 'off');
+        page.powerAt = null;
+        power.classList.remove('charging', 'off');
+        showPower();
       }
     };
+    // The nudges turn the cue a step, and go on while held.
+    for (const nudge of [{id: 'b-left', steps: -1}, {id: 'b-right', steps: 1}]) {
+      const b = $(nudge.id);
+      const steps = nudge.steps;
+      let timer = null;
+      const stop = () => {
+        if (timer !== null) clearTimeout(timer);
+        timer = null;
+      };
+      b.addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        stop();
+        if (b.disabled || !page.gesture()) return;
+        try {
+          b.setPointerCapture(e.pointerId);
+        } catch (err) {
+        }
+        queue(Ev.Nudge, steps, 0);
+        const again = () => {
+          queue(Ev.Nudge, steps, 0);
+          timer = setTimeout(again, kNudgeRepeat);
+        };
+        timer = setTimeout(again, kNudgeDelay);
+      });
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) b.addEventListener(type, stop);
+    }
     const full = $('b-full');
     const root = document.documentElement;
     if (document.fullscreenEnabled && root.requestFullscreen) {
@@ -502,6 +610,7 @@ Module.feltwickPage = (function () {
       });
       document.addEventListener('fullscreenchange', () => {
         full.setAttribute('aria-pressed', String(!!document.fullscreenElement));
+        full.textContent = document.fullscreenElement ? 'Exit full screen' : 'Full screen';
       });
     }
   }
@@ -549,8 +658,10 @@ Module.feltwickPage = (function () {
     set('b-leave', open && v.inGame);
     set('b-next', open && v.frameOver && !v.helpVisible);
     set('b-menu', open && v.frameOver && !v.helpVisible);
-    set('b-fine', v.inGame);
-    set('b-shoot', open && (v.humanAiming || v.charging));
+    set('b-fine', playing);
+    set('b-left', playing && v.humanAiming);
+    set('b-right', playing && v.humanAiming);
+    $('b-power').classList.toggle('disabled', !(open && (v.humanAiming || v.charging)));
     if (page.followCharge) page.followCharge(v.charging);
     // Practice, retry, replay and share show only where they do something.
     // While arranging, the arranging buttons take the places of the shot's.
@@ -560,14 +671,58 @@ Module.feltwickPage = (function () {
                    ['b-retry', open && v.canRetry && !arranging],
                    ['b-replay', open && v.canReplay && !arranging],
                    ['b-share', open && v.hasShot && !v.replaying && !arranging],
-                   ['b-fine', !arranging], ['b-shoot', !arranging]];
+                   ['b-fine', !arranging], ['b-left', !arranging], ['b-power', !arranging],
+                   ['b-right', !arranging]];
     for (const [id, shown] of shots) {
       if ($(id).hidden === shown) relabelled = true;
       $(id).hidden = !shown;
     }
     $('b-arrange').setAttribute('aria-pressed', String(!!v.arranging));
+    showPower();
     // A longer label may wrap the strip onto another row: measured again.
     if (relabelled && page.relayout && controlsShown()) page.relayout();
+  };
+
+  const setText = (el, text) => {
+    if (el.textContent !== text) el.textContent = text;
+  };
+
+  // The power control's fill where the finger is, and the game's power as a number.
+  function showPower() {
+    const power = $('b-power');
+    const v = page.view;
+    const at = page.powerAt === undefined || page.powerAt === null ? 0 : page.powerAt / page.powerPositions;
+    const side = document.body.classList.contains('side');
+    const fill = $('power-fill').style;
+    fill.width = side ? '100%' : (100 * at).toFixed(2) + '%';
+    fill.height = side ? (100 * at).toFixed(2) + '%' : '100%';
+    let text = 'Power: slide, let go to shoot';
+    if (v && v.powerByPosition) {
+      text = v.power > 0.04 ? 'Power ' + (100 * v.power).toFixed(1) : 'Power 0: no shot';
+    }
+    setText($('power-text'), text);
+    const now = v && v.powerByPosition ? String(Math.round(1000 * v.power) / 10) : '0';
+    if (power.getAttribute('aria-valuenow') !== now) power.setAttribute('aria-valuenow', now);
+  }
+
+  // The scoreboard in the page's own type: both players with whose turn it
+  // is, the break and the ball on, the message line; at FRAME OVER the
+  // result. Only what changed is written.
+  page.showBoard = function (b) {
+    page.board = b;
+    const over = !!(page.view && page.view.frameOver);
+    for (let p = 0; p < 2; ++p) {
+      const row = $('r-p' + p);
+      setText(row.querySelector('.name'), b.names[p]);
+      setText(row.querySelector('.score'), String(b.score[p]));
+      setText(row.querySelector('.frames'), b.framesWon[p] === 1 ? '1 frame' : b.framesWon[p] + ' frames');
+      row.classList.toggle('turn', !over && b.currentPlayer === p);
+    }
+    setText($('r-break'), over ? 'Frame over' : 'Break ' + b.currentBreak);
+    setText($('r-on'), over ? '' : 'Ball on: ' + b.ballOn);
+    const message = $('r-message');
+    setText(message, b.message);
+    message.classList.toggle('foul', b.messageIsFoul);
   };
 
   // ---- Start, end and failure -------------------------------------------------------
@@ -579,7 +734,12 @@ Module.feltwickPage = (function () {
     return _feltwickWebGesture() !== 0;
   };
 
-  page.shown = function () { $('status').hidden = true; };
+  // A run starts with the game's view cleared: it is told about fingers again.
+  page.shown = function () {
+    $('status').hidden = true;
+    page.touchWords = null;
+    sendTouchWords();
+  };
 
   page.ended = function () {
     const s = $('status');
@@ -587,8 +747,9 @@ Module.feltwickPage = (function () {
     s.hidden = false;
   };
 
-  page.install = function (spinX, spinY, spinRadius, spinGrab) {
+  page.install = function (spinX, spinY, spinRadius, spinGrab, powerPositions) {
     page.spin = {x: spinX, y: spinY, radius: spinRadius, grab: spinGrab};
+    page.powerPositions = powerPositions;
     if (page.installed) return;
     page.installed = true;
     installKeys();

@@ -30,6 +30,13 @@ enum EventType : int {
   Wheel = 9,      // a: whole notches, away from the player positive
   Paste = 10,     // text pasted on the page (Ctrl+V): the page holds it
   Share = 11,     // the Share button: the page is handed the last shot's code
+  // Fingers (app/input.h's rules for them).
+  Tap = 12,            // a, b: client px; c: client px a ball may be missed by
+  TouchMove = 13,     // a, b: client px; c, d: travel, hundredths of a CSS px
+  Nudge = 14,         // a: steps
+  PowerSet = 15,      // a: place on the power control
+  PowerRelease = 16,
+  TouchWords = 17,    // a: 1 while the touch controls show
 };
 
 // Key codes the handlers send (see jsInstall).
@@ -49,6 +56,7 @@ struct PageEvent {
   int type;
   int a, b;
   bool shift, ctrl;  // held when the event happened
+  int c, d;
 };
 
 std::vector<PageEvent> queue;
@@ -149,6 +157,12 @@ void dispatch(const PageEvent& e) {
     case Wheel: onWheel(e.a); break;
     case Paste: openPasted(); break;
     case Share: shareLastShot(); break;
+    case Tap: onTap(e.a, e.b, e.c); break;
+    case TouchMove: onTouchMove(e.a, e.b, e.c, e.d); break;
+    case Nudge: onAimNudge(e.a); break;
+    case PowerSet: onPowerSet(e.a); break;
+    case PowerRelease: onPowerRelease(); break;
+    case TouchWords: onTouchWords(e.a != 0); break;
     case FocusLost:
       for (bool& h : held) h = false;
       onFocusLost();
@@ -158,22 +172,24 @@ void dispatch(const PageEvent& e) {
 }
 
 // The page's handlers (page.js), told where the spin ball is.
-EM_JS(void, jsInstall, (int spinX, int spinY, float spinRadius, float spinGrab), {
-  Module.feltwickPage.install(spinX, spinY, spinRadius, spinGrab);
+EM_JS(void, jsInstall, (int spinX, int spinY, float spinRadius, float spinGrab, int powerPositions), {
+  Module.feltwickPage.install(spinX, spinY, spinRadius, spinGrab, powerPositions);
 });
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebQueue(int type, int a, int b, int shift, int ctrl) {
+extern "C" EMSCRIPTEN_KEEPALIVE void feltwickWebQueue(int type, int a, int b, int shift, int ctrl, int c,
+                                                      int d) {
   // Bounded, should the loop stop taking events (a run ended with Esc).
   if (queue.size() >= 4096) return;
-  queue.push_back(PageEvent{type, a, b, shift != 0, ctrl != 0});
+  queue.push_back(PageEvent{type, a, b, shift != 0, ctrl != 0, c, d});
 }
 
 namespace web {
 
 void installEvents() {
-  jsInstall(kSpinWidgetX, kSpinWidgetY, kSpinWidgetRadius, std::sqrt(static_cast<float>(kSpinGrabSq)));
+  jsInstall(kSpinWidgetX, kSpinWidgetY, kSpinWidgetRadius, std::sqrt(static_cast<float>(kSpinGrabSq)),
+            kPowerPositions);
 }
 
 // Nothing the page saw while no run was going reaches the next one, not

@@ -11,6 +11,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
+
 #include "app/input.h"
 #include "platform/web/web_backend.h"
 
@@ -32,7 +34,8 @@ EM_JS(void, jsNoteIteration, (double ms), {
 EM_JS(void, jsShowControls, (int inGame, int frameOver, int helpVisible, int humanAiming, int charging,
                              int guideMode, int soundEnabled, float spinSide, float spinTop,
                              int questionOpen, int powerSteps, int ballLabels,
-                             const char* announcement, int announcements, int shots), {
+                             const char* announcement, int announcements, int shots, float power,
+                             int powerByPosition, float aimAngle), {
   Module.feltwickPage.showControls({inGame: !!inGame, frameOver: !!frameOver, helpVisible: !!helpVisible,
                                     humanAiming: !!humanAiming, charging: !!charging, guideMode: guideMode,
                                     soundEnabled: !!soundEnabled, spinSide: spinSide, spinTop: spinTop,
@@ -42,7 +45,18 @@ EM_JS(void, jsShowControls, (int inGame, int frameOver, int helpVisible, int hum
                                     practice: !!(shots & 1), canArrange: !!(shots & 2),
                                     arranging: !!(shots & 4), canRetry: !!(shots & 8),
                                     canReplay: !!(shots & 16), replaying: !!(shots & 32),
-                                    hasShot: !!(shots & 64)});
+                                    hasShot: !!(shots & 64), power: power,
+                                    powerByPosition: !!powerByPosition, aimAngle: aimAngle});
+});
+
+// The scoreboard in the page's own type.
+EM_JS(void, jsShowBoard, (const char* name0, const char* name1, int score0, int score1, int frames0,
+                          int frames1, int currentPlayer, int currentBreak, const char* ballOn,
+                          const char* message, int messageIsFoul), {
+  Module.feltwickPage.showBoard({names: [UTF8ToString(name0), UTF8ToString(name1)], score: [score0, score1],
+                                 framesWon: [frames0, frames1], currentPlayer: currentPlayer,
+                                 currentBreak: currentBreak, ballOn: UTF8ToString(ballOn),
+                                 message: UTF8ToString(message), messageIsFoul: !!messageIsFoul});
 });
 
 // The shots' switches as bits, for the page.
@@ -79,18 +93,40 @@ bool sameControls(const ControlsView& a, const ControlsView& b) {
          a.soundEnabled == b.soundEnabled && a.spinSide == b.spinSide && a.spinTop == b.spinTop &&
          a.questionOpen == b.questionOpen && a.powerSteps == b.powerSteps &&
          a.ballLabels == b.ballLabels && a.announcements == b.announcements &&
-         shotBits(a) == shotBits(b);
+         shotBits(a) == shotBits(b) && a.power == b.power && a.powerByPosition == b.powerByPosition &&
+         a.aimAngle == b.aimAngle;
+}
+
+bool sameBoard(const ControlsView& a, const ControlsView& b) {
+  for (int p = 0; p < 2; ++p) {
+    if (std::strcmp(a.names[p], b.names[p]) != 0 || a.score[p] != b.score[p] ||
+        a.framesWon[p] != b.framesWon[p]) {
+      return false;
+    }
+  }
+  return a.currentPlayer == b.currentPlayer && a.currentBreak == b.currentBreak &&
+         a.frameOver == b.frameOver && std::strcmp(a.ballOn, b.ballOn) == 0 &&
+         std::strcmp(a.message, b.message) == 0 && a.messageIsFoul == b.messageIsFoul;
 }
 
 // The buttons follow the game only when something they show has changed.
 void updateControls() {
   const ControlsView v = controlsView();
-  if (controlsShown && sameControls(v, shownControls)) return;
+  const bool controls = !controlsShown || !sameControls(v, shownControls);
+  const bool board = !controlsShown || !sameBoard(v, shownControls);
+  if (!controls && !board) return;
   shownControls = v;
   controlsShown = true;
-  jsShowControls(v.inGame, v.frameOver, v.helpVisible, v.humanAiming, v.charging, v.guideMode,
-                 v.soundEnabled, v.spinSide, v.spinTop, v.questionOpen, v.powerSteps, v.ballLabels,
-                 v.announcement, v.announcements, shotBits(v));
+  if (controls) {
+    jsShowControls(v.inGame, v.frameOver, v.helpVisible, v.humanAiming, v.charging, v.guideMode,
+                   v.soundEnabled, v.spinSide, v.spinTop, v.questionOpen, v.powerSteps, v.ballLabels,
+                   v.announcement, v.announcements, shotBits(v), v.power, v.powerByPosition,
+                   v.aimAngle);
+  }
+  if (board) {
+    jsShowBoard(v.names[0], v.names[1], v.score[0], v.score[1], v.framesWon[0], v.framesWon[1],
+                v.currentPlayer, v.currentBreak, v.ballOn, v.message, v.messageIsFoul);
+  }
 }
 
 void endRun() {
