@@ -76,7 +76,7 @@ const Pinned kPinned[] = {
     {"practice_arranging", 0x7271423b1fb1edd7ull, 0xd8948acddf43a93full},
     {"practice_replay", 0xa0956f47a07d0401ull, 0xf7b0a68b3e3bb85dull},
     {"practice_help", 0x9f1c077a427302a5ull, 0xdf2dad46f1c4d259ull},
-    {"help_keys_page", 0x9f1c077a427302a5ull, 0x34a19faa08acb3cbull},
+    {"help_keys_page", 0x9f1c077a427302a5ull, 0x6f04b5b9b3007694ull},
     {"refused_code", 0x3c4e4619040fbbd9ull, 0x764b3f8f1a09dc70ull},
 };
 // Every random frame chained into one digest, both ways.

@@ -447,6 +447,23 @@ TEST_F(RenderHud, MenuRowsAreTheClickableRowsAndShowTheHover) {
   }
 }
 
+// Between them the help's two pages name every key a player has at the table.
+TEST_F(RenderHud, HelpPagesNameEveryKey) {
+  app.view.inGame = true;
+  app.view.helpVisible = true;
+  std::string said;
+  for (int page : {0, 1}) {
+    app.view.helpPage = page;
+    for (const auto& t : render()) said += t.text + "\n";
+  }
+  for (const char* key : {"Shift + mouse", "Left/Right", "Space", "Right click", "A: aim guide",
+                          "X: centre spin", "S: sound", "C: concede", "Esc", "L: ball values",
+                          "PageUp/PageDown or the wheel", "Enter: strike", "T: arrange",
+                          "U or Backspace", "R: replay", "Shift+R", "Q during a replay", "Ctrl+C",
+                          "Ctrl+V", "H or Esc"})
+    EXPECT_NE(said.find(key), std::string::npos) << key;
+}
+
 #if defined(FELTWICK_HAVE_TEXT)
 // The menu's small lines are read against the cloth or the dark around the
 // table, never across a pocket's rim or a rail with its sights: each line's

@@ -21,7 +21,7 @@ constexpr char kArrangingLine[] =
     "ARRANGING: drag a ball  |  Tab, arrows: move one  |  P put back  |  K clear reds  |  N re-rack"
     "  |  T done";
 
-constexpr int kKeyLines = 12;
+constexpr int kKeyLines = 14;
 // Arrays of characters: nothing for the loader to fill in.
 constexpr char kKeysPage[kKeyLines][96] = {
     "5 in the menu: a practice table - one player, the referee as in a frame, no opponent.",
@@ -36,6 +36,8 @@ constexpr char kKeysPage[kKeyLines][96] = {
     "",
     "Ctrl+C: copy the last shot's code.   Ctrl+V: open a code on a practice table - its replay",
     "plays, then the shot is yours to try. In the browser the Share button gives a link.",
+    "",
+    "L: ball values.   PageUp/PageDown or the wheel: power in steps of 5 %.   Enter: strike.",
 };
 
 void panelLine(Canvas& c, int x0, int x1, const char* text, Rgb colour, TextFont font) {
