@@ -92,6 +92,20 @@ void makeTableAndSounds() {
   buildSoundBank(app.sound.bank, noiseSeed);
 }
 
+#if !defined(__EMSCRIPTEN__)
+// The first write to a fresh page of zero-initialised storage makes the
+// kernel find and clear it. The canvas's own surface is first written by
+// the menu frame, after the window is open; the maker thread takes those
+// faults while the window is still being opened. Each page is written back
+// with what it holds (the icon was painted into its corner), so nothing
+// seen changes.
+void touchPages(uint32_t* words, size_t count) {
+  constexpr size_t kWordsPerPage = 4096 / sizeof(uint32_t);
+  volatile uint32_t* v = words;
+  for (size_t i = 0; i < count; i += kWordsPerPage) v[i] = v[i];
+}
+#endif
+
 }  // namespace
 
 bool startGame() {
@@ -112,7 +126,11 @@ bool startGame() {
 #else
   std::thread maker;
   try {
-    maker = std::thread(makeTableAndSounds);
+    maker = std::thread([] {
+      makeTableAndSounds();
+      if (video.canvas.pixels == video.ownSurface)
+        touchPages(video.ownSurface, sizeof video.ownSurface / sizeof video.ownSurface[0]);
+    });
   } catch (const std::system_error&) {
     makeTableAndSounds();
   }
@@ -123,7 +141,6 @@ bool startGame() {
   // The platform has said why on stderr.
   if (!opened) return false;
   if (uint32_t* memory = platformBackBufferMemory()) setCanvasSurface(video.canvas, memory);
-  openVoices(app.sound);
   // The game record starts cleared and the menu at its start values,
   // whatever the window's opening delivered.
   std::memset(&game, 0, sizeof game);
@@ -138,6 +155,9 @@ bool startGame() {
   platformShowWindow();
   presentFrame(true);
   noteFrameShown();
+  // The sound device opens once the first frame is up: nothing sounds
+  // before the first iteration, and the player waits on the frame.
+  openVoices(app.sound);
   app.frameStart = platformSeconds();
   return true;
 }
