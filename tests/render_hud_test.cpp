@@ -475,8 +475,9 @@ TEST_F(RenderHud, MenuSmallTextKeepsOffThePocketsAndTheRails) {
   std::vector<uint32_t> scratch(static_cast<size_t>(kTableW) * kTableH);
   app.view.inGame = false;
   int lines = 0;
-  for (int hover = -1; hover < kMenuRows; ++hover) {
-    app.view.menuHover = hover;
+  for (int k = 0; k < 2 * (kMenuRows + 1); ++k) {
+    app.view.touch = k % 2;  // the lines for fingers too
+    app.view.menuHover = k / 2 - 1;
     for (const auto& t : render()) {
       if (t.font != static_cast<int>(TextFont::Small)) continue;
       ++lines;
