@@ -154,6 +154,7 @@ bool writeIco(const char* path, const std::vector<Image>& images) {
   return std::fclose(f) == 0 && ok;
 }
 
+#ifdef FELTWICK_HAS_PNG
 // The icon at 0.6 of the size over the theme's green, whole and opaque: a
 // mask of any shape keeps the central circle of 0.8 of the size.
 constexpr uint32_t kMaskableGround = 0x0B3A22u;
@@ -178,6 +179,7 @@ Image maskable(int size) {
   }
   return image;
 }
+#endif
 
 bool endsWith(const char* s, const char* tail) {
   const size_t n = std::strlen(s);
