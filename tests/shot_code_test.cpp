@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "rules/referee.h"
-#include "rules/shot.h"
 #include "state/layout.h"
 #include "shot_code_fuzz_driver.h"
 #include "test_support.h"

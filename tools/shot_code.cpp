@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "rules/shot.h"
+#include "rules/referee.h"
 
 namespace {
 

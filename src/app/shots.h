@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "physics/physics.h"
-#include "rules/shot.h"
+#include "rules/referee.h"
 #include "state/state.h"
 
 constexpr int kBreakShots = 48;  // shots kept; a maximum break takes 36 or so

@@ -1,11 +1,10 @@
 // A shot as a record of its own: its start, its replay, the digest of the
 // table it leaves, and its code.
-#include "rules/shot.h"
+#include "rules/referee.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "rules/referee.h"
 #include "state/float_math.h"
 #include "state/helpers.h"
 #include "state/layout.h"

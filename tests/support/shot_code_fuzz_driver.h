@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "rules/shot.h"
+#include "rules/referee.h"
 
 namespace shot_fuzz {
 
