@@ -761,9 +761,8 @@ TEST(DesktopLowMemory, AnAllocationFailureIsNotALostDisplay) {
     SCOPED_TRACE(std::to_string(mb) + " MB: " + run.err);
     // The libraries' own ends on a failed allocation of theirs (seen: Xlib
     // following a null pointer in XOpenDisplay after a failed XCreateGC,
-    // FreeType rendering a line, GLib aborting by design, Xlib waiting for
-    // ever on a reply inside SDL_ShowWindow): counted, not the game's to
-    // mend. The game's own abort would be an uncaught exception's.
+    // GLib aborting by design, Xlib waiting for ever on a reply inside
+    // SDL_ShowWindow): counted, not the game's to mend. The game's own abort would be an uncaught exception's.
     if (run.status == -1 ||
         (run.status >= 128 && run.err.find("terminate called") == std::string::npos)) {
       ++libraryEnds;

@@ -8,15 +8,15 @@
 #include "platform/platform.h"
 
 // Opens the five fonts from the bytes built into the program; false when
-// the font library or a font fails. Call once before textDraw.
+// a font fails to open. Call once before textDraw.
 bool textOpenFonts();
 
 // Draws one line of text into the 1100 x 740 0x00RRGGBB surface pixels,
 // vertically centred in the half-open rectangle (left, top, right, bottom),
 // align 0 left, 1 centre, anything else right, clipped to the rectangle and
 // the surface. A line wider than its rectangle is first narrowed to fit (to
-// no less than three quarters of its width). Antialiased and blended onto what is there (a transparent
-// background); colour is 0xRRGGBB. Draws nothing for an empty text, a font
+// no less than three quarters of its width). Antialiased and blended onto
+// what is there (a transparent background); colour is 0xRRGGBB. Draws nothing for an empty text, a font
 // index outside 0..4 or before the fonts are open. Returns the part of the
 // rectangle the line's image covers (empty when nothing was drawn).
 // The blend runs eight pixels at a time when lanes is 8 and the processor

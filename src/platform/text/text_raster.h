@@ -1,5 +1,5 @@
-// The two calls the text rasteriser (text_stb.cpp, stb_truetype) supplies
-// to the layout of text.cpp.
+// What the text rasteriser (text_stb.cpp, stb_truetype) supplies to the
+// layout of text.cpp.
 #pragma once
 
 #include <cstddef>
