@@ -211,6 +211,7 @@ TEST_F(Practice, AReplayEndsOnEscOrAClickAndRunsAtAQuarter) {
     EXPECT_FALSE(app.replay.active);
     EXPECT_TRUE(sameGame(game, live));
     EXPECT_FALSE(app.view.arranging);
+    EXPECT_TRUE(headless::shotHashes().empty()) << "a replay cut short reached no hash";
   }
   // A quarter of the speed: the same shot, four times the frames.
   auto framesOfReplay = [] {

@@ -177,7 +177,9 @@ void startReplay(bool wholeBreak) {
 }
 
 void endReplay() {
-  if (app.replay.active) finishReplay();
+  // Cut short, the replay reached no table of its own: the page is told
+  // nothing (its hash would be the last shot's, or none at all).
+  app.replay.active = false;
 }
 
 void updateReplay(float t) {
@@ -362,7 +364,6 @@ bool openShotCode(const char* text, int len) {
   app.view.arrangeBall = -1;
   setNotice("");
   startReplay(false);
-  app.replay.openAfter = true;
   return true;
 }
 

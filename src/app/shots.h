@@ -45,7 +45,6 @@ struct Replay {
   Rng rng;
   StepMemory step;
   uint64_t hash;         // tableHash where the last shot came to rest
-  bool openAfter;        // a code's replay: the start is left to try when it ends
 };
 
 // ---- Shots and retry (the live records) -----------------------------------------
@@ -74,12 +73,12 @@ bool canReplay();
 // Starts the replay of the last shot (wholeBreak: every shot of the last
 // break, one after another). The live records stay as they are.
 void startReplay(bool wholeBreak);
-// Ends a replay at once (Esc, a click, a tap).
+// Ends a replay at once (Esc, a click, a tap), telling the platform no hash.
 void endReplay();
 // One frame of the replay, t the capped frame time: the aim shown, the
 // steps as the live loop runs them (a quarter of t at quarter speed), the
 // judgement at rest, the rest shown, then the next shot or the end. At the
-// end of a code's replay the page is told the hash (platformShotHash).
+// end the platform is told the hash reached (platformShotReplayed).
 void updateReplay(float t);
 // The view a replay frame is drawn with: the live view without charge,
 // guide or help, and the REPLAY mark.
