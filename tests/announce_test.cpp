@@ -48,7 +48,8 @@ void judged(int redsBefore, int colourOnBefore, int firstHit, int potted, float 
 
 TEST_F(AnnounceTest, AFrameToldOnceInOrder) {
   const char* const kMenu =
-      "Main menu. 1, 2 or 3: play the computer, easy, medium or hard. 4: two players. Esc: quit.";
+      "Main menu. 1, 2 or 3: play the computer, easy, medium or hard. 4: two players. 5: a "
+      "practice table. Esc: quit.";
   struct Step {
     const char* name;
     void (*change)();

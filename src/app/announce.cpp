@@ -97,7 +97,7 @@ void announceChanges(const Game& g, const View& v, const QuestionBox& q, Told& t
   if (!v.inGame) {
     if (!told.valid || told.inGame) {
       say(w, "Main menu. 1, 2 or 3: play the computer, easy, medium or hard. 4: two players. "
-             "Esc: quit.");
+             "5: a practice table. Esc: quit.");
     }
     told.valid = true;
     told.inGame = false;
