@@ -320,10 +320,10 @@ void frameOverPanelDraws(Canvas& c, const Game& g, bool touch) {
   drawText(c, 200, 420, 900, 446, kCentre, kSmall, kLightGrey, touch ? kFrameOverKeysTouch : kFrameOverKeys);
 }
 
-void helpPanelDraws(Canvas& c, int help, bool touch) {
+void helpPanelDraws(Canvas& c, HelpPanel help, bool touch) {
   const Rect& p = kHelpPanel;
   drawRectOutline(c, p.x0, p.y0, p.x1, p.y1, kBrightGold, 1.0f);
-  if (help == 3) {
+  if (help == HelpPanel::Keys) {
     drawHelpKeysPage(c);
     return;
   }
@@ -335,7 +335,7 @@ void helpPanelDraws(Canvas& c, int help, bool touch) {
   }
   drawText(c, 120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);
   drawText(c, 90, 600, 1010, 628, kCentre, kSmall, kLightGrey, touch ? kHelpCloseTouch : kHelpClose);
-  if (help == 2) drawHelpPageHint(c);
+  if (help == HelpPanel::HowToPlayPractice) drawHelpPageHint(c);
 }
 
 }  // namespace
@@ -418,11 +418,11 @@ void drawHudWithBand(Canvas& c, const Game& g, const View& v, bool bandInPlace, 
   drawText(c, 50, 720, 1050, 738, kCentre, kSmall, kCreditsGold, kCredits);
 }
 
-void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help, bool touch) {
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, HelpPanel help, bool touch) {
   const Tint frameOverDim = {{0, 0, 0}, 0.6f}, helpDim = {{0, 0, 0}, 0.72f};
   const Tint frameOverPanel = {kFrameOverPanelColour, 0.95f};
   const Tint helpPanel = {kHelpPanelColour, 0.97f};
-  if (frameOver && help) {
+  if (frameOver && help != HelpPanel::None) {
     // Between the two dims only the FRAME OVER panel and its text are
     // drawn, all inside its reach; everywhere else the four tints collapse
     // into one pass, and inside the reach into one before and one after.
@@ -449,7 +449,7 @@ void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help, bool 
                   kFrameOverPanel.y1, panel, 2);
     frameOverPanelDraws(c, g, touch);
   }
-  if (help) {
+  if (help != HelpPanel::None) {
     const Tint panel[2] = {helpDim, helpPanel};
     tintAround(c, 0, 0, kTableW, kTableH, kHelpPanel, &helpDim, 1);
     tintRectChain(c, kHelpPanel.x0, kHelpPanel.y0, kHelpPanel.x1, kHelpPanel.y1, panel,

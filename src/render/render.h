@@ -174,10 +174,16 @@ void drawMainMenuItems(Canvas& c, const View& v);
 // score line) when frameOver, the HOW TO PLAY panel when help, and with both
 // the help panel over the FRAME OVER panel (wherever nothing is drawn
 // between them, their dims and tints run as one pass, with the same bits).
-// help is 0 for none, 1 the first page, 2 the first page of a practice
-// table (with its pointer to the second), 3 the second page. touch: the
+// help says which page of the help panel, if any, is drawn. touch: the
 // lines of keys speak of touches instead. Reads g.
-void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, int help, bool touch = false);
+enum class HelpPanel {
+  None = 0,
+  HowToPlay,          // the first page
+  HowToPlayPractice,  // the first page on a practice table, pointing to the second
+  Keys,               // the second page: practice, retry, replay and codes
+};
+void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, HelpPanel help,
+                       bool touch = false);
 
 // ---- Practice, replay and shot codes ---------------------------------------------
 //

@@ -224,7 +224,10 @@ void renderFrame(Canvas& c, const Game& g, const View& v) {
   drawTableScene(c, g, v);
   drawHudWithBand(c, g, v, bandInPlace, bandClear);
   if (g.state == FrameOver || v.helpVisible) {
-    const int help = !v.helpVisible ? 0 : (v.helpPage == 1 ? 3 : (isPractice(g) ? 2 : 1));
+    const HelpPanel help = !v.helpVisible   ? HelpPanel::None
+                           : v.helpPage == 1 ? HelpPanel::Keys
+                           : isPractice(g)   ? HelpPanel::HowToPlayPractice
+                                             : HelpPanel::HowToPlay;
     drawOverlayPanels(c, g, g.state == FrameOver, help, v.touch != 0);
   }
   drawShotMarks(c, g, v);

@@ -246,7 +246,7 @@ inline void heaviestScene() {
 // drawn over the aiming frame by hand: an upper bound on any real frame.
 inline void heaviestFrame() {
   renderFrame(video.canvas, game, app.view);
-  drawOverlayPanels(video.canvas, game, true, true);
+  drawOverlayPanels(video.canvas, game, true, HelpPanel::HowToPlay);
 }
 
 // A screen the game really shows: help opened over FRAME OVER.
