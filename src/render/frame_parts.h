@@ -1,13 +1,22 @@
 // render: what the frame's drawing shares between its files: the gate every
 // primitive passes, the float rule's tint, the measuring of the table scene,
-// the putting back of the background and the HUD band kept from frame to
-// frame.
+// the putting back of the background, the HUD band kept from frame to
+// frame, the colours of the HUD's text and panels, and the marks of
+// practice and replay.
 #pragma once
 
 #include <cstdint>
 
 #include "render/canvas.h"
 #include "state/state.h"
+
+// ---- The HUD's colours -------------------------------------------------------------
+
+constexpr Rgb kWhite = {255, 255, 255};
+constexpr Rgb kLightGrey = {184, 196, 204};
+constexpr Rgb kCream = {255, 233, 168};
+constexpr Rgb kBrightGold = {236, 196, 90};
+constexpr Rgb kHelpLine = {230, 230, 220};  // the help panel's lines
 
 // ---- The primitives' gate ---------------------------------------------------------
 //
@@ -75,3 +84,21 @@ void drawHudWithBand(Canvas& c, const Game& g, const View& v, bool bandInPlace, 
 // its value in digits for a colour, a light ring for a red, nothing for the
 // cue ball.
 void drawBallLabel(Canvas& c, int id, float cx, float cy);
+
+// ---- Practice, replay and shot codes ---------------------------------------------
+//
+// What is drawn only when it is used: nothing at all for a view with none
+// of it set.
+
+// Over a match frame of g: the ball picked up while v arranges the table
+// (a ring) and the arranging line, the REPLAY mark (v.replayMark) and the
+// notice line (v.notice). Reads g.balls and v.
+void drawShotMarks(Canvas& c, const Game& g, const View& v);
+
+// The help's second page (the keys of practice, retry, replay and codes),
+// in the panel the first page's lines would fill.
+void drawHelpKeysPage(Canvas& c);
+
+// The line on the help's first page of a practice table that points to the
+// second page, below the note.
+void drawHelpPageHint(Canvas& c);

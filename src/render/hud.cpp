@@ -17,12 +17,8 @@ constexpr TextAlign kLeft = TextAlign::Left, kCentre = TextAlign::Centre, kRight
 constexpr TextFont kSmall = TextFont::Small, kMedium = TextFont::Medium, kHeading = TextFont::Heading,
                kTitle = TextFont::Title, kScore = TextFont::Score;
 
-constexpr Rgb kWhite = {255, 255, 255};
-constexpr Rgb kLightGrey = {184, 196, 204};
-constexpr Rgb kCream = {255, 233, 168};
 constexpr Rgb kCreditsGold = {217, 180, 90};
 constexpr Rgb kGold = {196, 154, 62};
-constexpr Rgb kBrightGold = {236, 196, 90};
 
 constexpr const char* kCredits = "Feltwick  -  every pixel and every sound made by the program";
 
@@ -330,7 +326,7 @@ void helpPanelDraws(Canvas& c, HelpPanel help, bool touch) {
   drawText(c, 90, 130, 1010, 174, kCentre, kHeading, kCream, "HOW TO PLAY");
   for (int k = 0; k < kHelpLines; ++k) {
     const bool controls = touch && k >= kHelpControlLine && k < kHelpControlLine + 2;
-    drawText(c, 120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, Rgb{230, 230, 220},
+    drawText(c, 120, 190 + 28 * k, 980, 214 + 28 * k, kLeft, kMedium, kHelpLine,
              controls ? kHelpControlsTouch[k - kHelpControlLine] : kHelpText[k]);
   }
   drawText(c, 120, 554, 980, 578, kLeft, kMedium, kLightGrey, kHelpText[kHelpLines]);

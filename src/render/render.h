@@ -185,24 +185,6 @@ enum class HelpPanel {
 void drawOverlayPanels(Canvas& c, const Game& g, bool frameOver, HelpPanel help,
                        bool touch = false);
 
-// ---- Practice, replay and shot codes ---------------------------------------------
-//
-// What is drawn only when it is used: nothing at all for a view with none
-// of it set.
-
-// Over a match frame of g: the ball picked up while v arranges the table
-// (a ring) and the arranging line, the REPLAY mark (v.replayMark) and the
-// notice line (v.notice). Reads g.balls and v.
-void drawShotMarks(Canvas& c, const Game& g, const View& v);
-
-// The help's second page (the keys of practice, retry, replay and codes),
-// in the panel the first page's lines would fill.
-void drawHelpKeysPage(Canvas& c);
-
-// The line on the help's first page of a practice table that points to the
-// second page, below the note.
-void drawHelpPageHint(Canvas& c);
-
 // ---- Question box --------------------------------------------------------------
 //
 // A Yes/No question drawn in the game's own style, for platforms without a

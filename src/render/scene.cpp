@@ -22,7 +22,6 @@ struct Vec {
   float x, y;
 };
 
-constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kBlack = {0, 0, 0};
 constexpr Rgb kDHighlight = {255, 230, 120};
 

@@ -1,14 +1,11 @@
 // The marks of practice, replay and shot codes over a match frame, and the
 // help's page of their keys. Each draws only when its view field is set,
 // so a frame without them has the very pixels it had before they existed.
+#include "render/frame_parts.h"
 #include "render/render.h"
 
 namespace {
 
-constexpr Rgb kCream = {255, 233, 168};
-constexpr Rgb kLightGrey = {184, 196, 204};
-constexpr Rgb kHelpLine = {230, 230, 220};
-constexpr Rgb kGold = {236, 196, 90};
 constexpr Rgb kMarkPanel = {10, 14, 18};
 
 // Over the top rail, clear of the corner pockets: the REPLAY mark at the
@@ -42,7 +39,7 @@ constexpr char kKeysPage[kKeyLines][96] = {
 
 void panelLine(Canvas& c, int x0, int x1, const char* text, Rgb colour, TextFont font) {
   tintRect(c, x0, kRailTop, x1, kRailBottom, kMarkPanel, 0.8f);
-  drawRectOutline(c, x0, kRailTop, x1, kRailBottom, kGold, 0.9f);
+  drawRectOutline(c, x0, kRailTop, x1, kRailBottom, kBrightGold, 0.9f);
   drawText(c, x0 + 6, kRailTop, x1 - 6, kRailBottom, TextAlign::Centre, font, colour, text);
 }
 
@@ -52,7 +49,7 @@ void drawShotMarks(Canvas& c, const Game& g, const View& v) {
   if (v.arranging) {
     const int id = v.arrangeBall;
     if (id >= 0 && id < kBallCount && g.balls[id].onTable) {
-      drawRing(c, g.balls[id].x, g.balls[id].y, kBallRadius + 3.0f, 2.0f, kGold, 1.0f);
+      drawRing(c, g.balls[id].x, g.balls[id].y, kBallRadius + 3.0f, 2.0f, kBrightGold, 1.0f);
     }
     if (v.notice[0] == '\0') panelLine(c, kLineX0, kLineX1, kArrangingLine, kLightGrey, TextFont::Small);
   }
