@@ -156,7 +156,8 @@ bool writeIco(const char* path, const std::vector<Image>& images) {
 
 #ifdef FELTWICK_HAS_PNG
 // The icon at 0.6 of the size over the theme's green, whole and opaque: a
-// mask of any shape keeps the central circle of 0.8 of the size.
+// mask of any shape keeps the central circle of 0.8 of the size. Written as
+// a PNG only, so a build without libpng has no use for it.
 constexpr uint32_t kMaskableGround = 0x0B3A22u;
 Image maskable(int size) {
   const int inner = size * 3 / 5;
