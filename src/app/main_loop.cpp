@@ -84,15 +84,20 @@ int frameSleepMs(double elapsedMs) {
 
 namespace {
 
-// What the first frame needs that no window does. The sounds are
-// synthesized in a fixed order from the noise generator's seed.
-void makeTableAndSounds() {
-  paintBackgrounds(video.backgrounds);
+// The sounds are synthesized in a fixed order from the noise generator's
+// seed.
+void makeSounds() {
   uint32_t noiseSeed = kNoiseSeed;
   buildSoundBank(app.sound.bank, noiseSeed);
 }
 
 #if !defined(__EMSCRIPTEN__)
+// What the first frame and the first iteration need that no window does.
+void makeTableAndSounds() {
+  paintBackgrounds(video.backgrounds);
+  makeSounds();
+}
+
 // The first write to a fresh page of zero-initialised storage makes the
 // kernel find and clear it. The canvas's own surface is first written by
 // the menu frame, after the window is open; the maker thread takes those
@@ -116,13 +121,14 @@ bool startGame() {
   paintWindowIcon(video.canvas, icon.pixels, icon.alpha);
   // The table and the sounds are made while the platform opens the window,
   // which on a desktop is mostly waiting on the display server. Nothing else
-  // touches them until the maker is done. The web has no threads, and a
-  // system that refuses a second one (a process limit) gets them made here
-  // first: only a little later, the very same table and sounds.
+  // touches them until the maker is done. The web has no threads: it paints
+  // the table before the first frame and makes the sounds after it. A
+  // system that refuses a second thread (a process limit) gets both made
+  // here first: only a little later, the very same table and sounds.
 #if defined(__EMSCRIPTEN__)
   const bool opened =
       platformCreateWindow("Feltwick", kTableW, kTableH, icon.pixels, icon.alpha, kIconSize);
-  if (opened) makeTableAndSounds();
+  if (opened) paintBackgrounds(video.backgrounds);
 #else
   std::thread maker;
   try {
@@ -158,6 +164,9 @@ bool startGame() {
   // The sound device opens once the first frame is up: nothing sounds
   // before the first iteration, and the player waits on the frame.
   openVoices(app.sound);
+#if defined(__EMSCRIPTEN__)
+  makeSounds();
+#endif
   app.frameStart = platformSeconds();
   return true;
 }
