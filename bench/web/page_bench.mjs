@@ -19,6 +19,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { floorFramesPage } from '../../tests/web/floor_pages.mjs';
 
 const W = 1100;
 const H = 740;
@@ -51,22 +52,7 @@ const floorLoad = `<!doctype html><canvas id="c" width="${W}" height="${H}"></ca
   window.firstFrameMs = performance.now();
 </script>`;
 // A whole frame filled and put every animation frame.
-const floorFrames = `<!doctype html><canvas id="c" width="${W}" height="${H}"></canvas><script>
-  const ctx = document.getElementById('c').getContext('2d', {alpha: false});
-  const img = ctx.createImageData(${W}, ${H});
-  const px = new Uint32Array(img.data.buffer);
-  window.floor = {frames: 0, ms: 0};
-  let k = 0;
-  const tick = () => {
-    const start = performance.now();
-    px.fill(0xff000000 | (k++ & 0xff) * 0x010101);
-    ctx.putImageData(img, 0, 0);
-    floor.ms += performance.now() - start;
-    floor.frames += 1;
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-</script>`;
+const floorFrames = floorFramesPage(W, H);
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png' };

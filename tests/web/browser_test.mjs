@@ -42,6 +42,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { floorFramesPage } from './floor_pages.mjs';
 
 const W = 1100;
 const H = 740;
@@ -96,22 +97,7 @@ const matchRef = readReference('match.bin');
 // A page of the test's own beside the site: the floor the game's cost is
 // measured against, a canvas that fills and puts a whole 1100 x 740 frame
 // each animation frame.
-const floorPage = `<!doctype html><canvas id="c" width="${W}" height="${H}"></canvas><script>
-  const ctx = document.getElementById('c').getContext('2d', {alpha: false});
-  const img = ctx.createImageData(${W}, ${H});
-  const px = new Uint32Array(img.data.buffer);
-  window.floor = {frames: 0, ms: 0};
-  let k = 0;
-  const tick = () => {
-    const start = performance.now();
-    px.fill(0xff000000 | (k++ & 0xff) * 0x010101);
-    ctx.putImageData(img, 0, 0);
-    floor.ms += performance.now() - start;
-    floor.frames += 1;
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-</script>`;
+const floorPage = floorFramesPage(W, H);
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
