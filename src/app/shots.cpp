@@ -17,7 +17,8 @@
 namespace {
 
 constexpr float kPickRadiusSq = 9.0f * 9.0f;  // a press this near a ball's centre picks it up
-constexpr const char* kShotPrefix = "#shot=";
+constexpr char kShotPrefix[] = "#shot=";
+constexpr int kShotPrefixLength = sizeof kShotPrefix - 1;
 // Longer clipboard text is not a code; read a little more than the longest
 // so that it is refused as too long rather than cut to fit.
 constexpr int kClipboardRead = 1024;
@@ -341,8 +342,8 @@ bool openShotCode(const char* text, int len) {
   if (len < 0) len = 0;
   // A whole link, or the code alone, with spaces or a line end around it.
   int begin = 0;
-  for (int i = 0; i + 6 <= len; ++i) {
-    if (std::memcmp(text + i, kShotPrefix, 6) == 0) begin = i + 6;
+  for (int i = 0; i + kShotPrefixLength <= len; ++i) {
+    if (std::memcmp(text + i, kShotPrefix, kShotPrefixLength) == 0) begin = i + kShotPrefixLength;
   }
   int end = len;
   while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
