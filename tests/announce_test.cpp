@@ -115,6 +115,23 @@ TEST_F(AnnounceTest, TheEndOfAFrame) {
   EXPECT_EQ(tell(), "");
 }
 
+// A practice table tells its one player's score, never an opponent's, and
+// its end without frames won.
+TEST_F(AnnounceTest, APracticeTableTellsOneScore) {
+  startPractice();
+  tell();
+  judged(15, 0, 3, 3, 2.0f);
+  EXPECT_EQ(tell(), "You potted a red (+1) - break 1. Score: You 1. You to play, ball on any colour.");
+  game.redsLeft = 0;
+  game.colourIndex = 5;
+  for (int id = 1; id < kBlackBall; ++id) game.balls[id].onTable = 0;
+  game.state = Aiming;
+  tell();
+  judged(0, 0, kBlackBall, kBlackBall, 4.0f, 5);
+  ASSERT_EQ(game.state, FrameOver);
+  EXPECT_EQ(tell(), "Table cleared - 8 points. Score: You 8. Enter: next frame. M: main menu.");
+}
+
 // The live announcer behind the page's view: a new text moves the count on,
 // nothing new leaves both as they were.
 TEST_F(AnnounceTest, TheLiveCountMovesOnlyWithNews) {

@@ -43,6 +43,11 @@ void sayTurn(Words& w, const Game& g) {
 }
 
 void sayScore(Words& w, const Game& g, const char* what, const int32_t* points) {
+  // A practice table has one player: "No opponent 0" would be noise.
+  if (isPractice(g)) {
+    say(w, "%s: %s %d.", what, playerDisplayName(g, 0).text, static_cast<int>(points[0]));
+    return;
+  }
   say(w, "%s: %s %d, %s %d.", what, playerDisplayName(g, 0).text, static_cast<int>(points[0]),
       playerDisplayName(g, 1).text, static_cast<int>(points[1]));
 }
@@ -127,7 +132,7 @@ void announceChanges(const Game& g, const View& v, const QuestionBox& q, Told& t
   }
   if (g.state == FrameOver && (told.state != FrameOver || newMatchScreen)) {
     if (!outcome) sayScore(w, g, "Score", g.score);
-    sayScore(w, g, "Frames won", g.framesWon);
+    if (!isPractice(g)) sayScore(w, g, "Frames won", g.framesWon);
     say(w, "Enter: next frame. M: main menu.");
   }
   const BallsOn on = ballsOn(g.redsLeft, g.colourOn, g.colourIndex);
