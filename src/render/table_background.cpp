@@ -2,7 +2,6 @@
 // grain, cushions, cloth with light and noise, pockets with brass rims,
 // baulk line, D, spots and sight markers.
 #include <cmath>
-#include <cstring>
 
 #include "render/frame_parts.h"
 #include "render/render.h"
@@ -324,14 +323,21 @@ void paintBackgrounds(Backgrounds& b) {
   paintClothEdgeShadow(c);
   paintPockets(c);
   paintMarkings(c);
-  // The menu's dimmed copy, a band of rows at a time: each band is dimmed
-  // while its copy is still in the cache.
+  // The menu's dimmed copy. The tint works on each channel alone, so it is
+  // tinted once over a row of the 256 greys, and those results map every
+  // pixel of the table straight into the menu in one pass: the same bits as
+  // a copy tinted whole, without a second sweep over 3 MB.
   setCanvasSurface(c, b.menu);
-  constexpr int kBandRows = 16;
-  for (int y = 0; y < kTableH; y += kBandRows) {
-    const int end = y + kBandRows < kTableH ? y + kBandRows : kTableH;
-    std::memcpy(b.menu + y * kTableW, b.table + y * kTableW,
-                sizeof(uint32_t) * kTableW * static_cast<size_t>(end - y));
-    tintRect(c, 0, y, kTableW, end, kMenuDim, kMenuDimFactor);
+  for (uint32_t v = 0; v < 256; ++v) b.menu[v] = v * 0x010101u;
+  tintRect(c, 0, 0, 256, 1, kMenuDim, kMenuDimFactor);
+  uint32_t red[256], green[256], blue[256];
+  for (int v = 0; v < 256; ++v) {
+    red[v] = b.menu[v] & 0xFF0000u;
+    green[v] = b.menu[v] & 0x00FF00u;
+    blue[v] = b.menu[v] & 0x0000FFu;
+  }
+  for (int i = 0; i < kTableW * kTableH; ++i) {
+    const uint32_t v = b.table[i];
+    b.menu[i] = red[(v >> 16) & 0xFFu] | green[(v >> 8) & 0xFFu] | blue[v & 0xFFu];
   }
 }
