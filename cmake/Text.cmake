@@ -48,12 +48,14 @@ if(CMAKE_CROSSCOMPILING)
   add_custom_command(OUTPUT ${FELTWICK_FACE_CUT}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
                      COMMAND ${FELTWICK_HOST_CXX} -std=c++17 -O2 -isystem ${FELTWICK_STB_DIR}
-                             -o ${FELTWICK_FACE_CUT} ${FELTWICK_FACE_CUT_SOURCE}
-                     DEPENDS ${FELTWICK_FACE_CUT_SOURCE} VERBATIM)
+                             -I ${PROJECT_SOURCE_DIR}/src -o ${FELTWICK_FACE_CUT} ${FELTWICK_FACE_CUT_SOURCE}
+                     DEPENDS ${FELTWICK_FACE_CUT_SOURCE}
+                             ${PROJECT_SOURCE_DIR}/src/platform/text/stb_truetype_impl.h VERBATIM)
 else()
   # Built only as the cut faces need it: a step of the build, not a program of it.
   add_executable(face_cut EXCLUDE_FROM_ALL ${FELTWICK_FACE_CUT_SOURCE})
   target_include_directories(face_cut SYSTEM PRIVATE ${FELTWICK_STB_DIR})
+  target_include_directories(face_cut PRIVATE ${PROJECT_SOURCE_DIR}/src)
   set(FELTWICK_FACE_CUT face_cut)
 endif()
 set(drawn "")
